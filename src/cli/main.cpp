@@ -1,0 +1,83 @@
+// zemo: the command-line twin of the desktop program. Scripted runs and the catalogue tools.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "cli/run.h"
+#ifdef ZEMO_HAVE_CATALOGUE_CMD
+#include "cli/catalogue_cmd.h"
+#endif
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: zemo run [-C DIR] [-s DIR] [-a] SCRIPT      SCRIPT is a file, or - for standard input\n"
+    "       zemo catalogue compile SOURCE -o zemow.cfg\n"
+    "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
+    "       zemo catalogue check zemow.cfg\n"
+    "       zemo --help | --version\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "zemo runs the configurator of ZEMO for Windows without windows: it loads the same data files\n"
+    "(zemow.cfg, pricing.pro and its price lists, ZEMOW.PRM) and answers the dialogs from a\n"
+    "script. The catalogue commands compile a catalogue source into zemow.cfg, dump a zemow.cfg\n"
+    "as source, and check one for faults.\n"
+    "\n"
+    "  -C DIR   the data directory (default: the current directory)\n"
+    "  -s DIR   the directory of the settings file (default: the data directory)\n"
+    "  -a       also write the second export format when saving\n"
+    "\n"
+    "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
+    "error, 3 script and program out of step.\n";
+
+int Run(int argc, char** argv) {
+    zemo::RunOptions options;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "-C" || a == "-s") && i + 1 < argc) {
+            (a == "-C" ? options.dataDirectory : options.settingsDirectory) = argv[++i];
+        } else if (a == "-a") {
+            options.altOutput = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
+            return 2;
+        } else if (options.scriptPath.empty()) {
+            options.scriptPath = a;
+        } else {
+            std::cerr << "zemo: more than one script\n" << kUsage;
+            return 2;
+        }
+    }
+    if (options.scriptPath.empty()) {
+        std::cerr << "zemo: run needs a script\n" << kUsage;
+        return 2;
+    }
+    return zemo::RunScript(options, std::cin, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h") {
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::cout << "zemo " << ZEMO_VERSION << "\n";
+        return 0;
+    }
+    if (cmd == "run") return Run(argc, argv);
+#ifdef ZEMO_HAVE_CATALOGUE_CMD
+    if (cmd == "catalogue") return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
+#endif
+    std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
+    return 2;
+}

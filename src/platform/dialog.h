@@ -1,0 +1,64 @@
+#pragma once
+// A modal dialog as the dialog procedures see it: controls addressed by the numbers of the dialog
+// template, events delivered to a procedure object. The same procedure runs under the Qt host,
+// the scripted host and the tests.
+
+#include <string>
+#include <string_view>
+
+namespace zemo {
+
+// The platform's identifiers of the OK and Cancel (Escape) commands.
+inline constexpr int kIdOkCommand = 1;
+inline constexpr int kIdCancelCommand = 2;
+
+enum class Notify { Clicked, SelChange, DblClick, Changed };
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+
+    virtual void SetTitle(std::string_view text) = 0;
+    virtual std::string Title() const = 0;
+    virtual void SetText(int id, std::string_view text) = 0;
+    virtual std::string GetText(int id) const = 0;
+    virtual void Enable(int id, bool enabled) = 0;
+    virtual bool IsEnabled(int id) const = 0;
+    virtual void SetFocus(int id) = 0;
+
+    // List boxes.
+    virtual void ListReset(int id) = 0;
+    virtual void ListAdd(int id, std::string_view text) = 0;
+    virtual int ListCount(int id) const = 0;
+    virtual std::string ListText(int id, int index) const = 0;
+    virtual void ListSelect(int id, int index) = 0;  // -1 clears the selection
+    virtual int ListSelection(int id) const = 0;     // -1 when nothing is selected
+
+    // Scroll bars.
+    virtual void SetScrollRange(int id, int min, int max) = 0;
+    virtual void SetScrollPos(int id, int pos) = 0;
+    virtual int ScrollPos(int id) const = 0;
+
+    // Ends the dialog; RunDialog returns `result` once the current event handler returns.
+    virtual void End(int result) = 0;
+};
+
+// Scroll bar actions, as a scroll bar reports them.
+enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom };
+
+class DialogProc {
+public:
+    virtual ~DialogProc() = default;
+    virtual void OnInit(DialogHost& dlg) = 0;
+    virtual void OnCommand(DialogHost& dlg, int id, Notify code) = 0;
+    virtual void OnScroll(DialogHost& /*dlg*/, int /*id*/, ScrollAction /*action*/, int /*pos*/) {}
+    // The command that the dialog's Cancel sends (Escape).
+    virtual int CancelId() const { return kIdCancelCommand; }
+    // The list entry a scripted selector names ("#3", a part number, a description), or -1.
+    // By default only "#K" is understood.
+    virtual int FindListEntry(const DialogHost& dlg, int listId, const std::string& selector) const;
+    // The system menu's Close; by default the same as Cancel.
+    virtual void OnClose(DialogHost& dlg) { OnCommand(dlg, CancelId(), Notify::Clicked); }
+};
+
+}  // namespace zemo

@@ -1,0 +1,70 @@
+#include "platform/headless/headless_dialog.h"
+
+#include <algorithm>
+
+namespace zemo {
+
+const HeadlessDialog::Control* HeadlessDialog::Find(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+std::string HeadlessDialog::GetText(int id) const {
+    const Control* c = Find(id);
+    return c ? c->text : std::string();
+}
+
+bool HeadlessDialog::IsEnabled(int id) const {
+    const Control* c = Find(id);
+    return !c || c->enabled;
+}
+
+void HeadlessDialog::ListReset(int id) {
+    Control& c = controls_[id];
+    c.items.clear();
+    c.selection = -1;
+}
+
+void HeadlessDialog::ListAdd(int id, std::string_view text) {
+    controls_[id].items.emplace_back(text);
+}
+
+int HeadlessDialog::ListCount(int id) const {
+    const Control* c = Find(id);
+    return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+std::string HeadlessDialog::ListText(int id, int index) const {
+    const Control* c = Find(id);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+    return c->items[static_cast<size_t>(index)];
+}
+
+void HeadlessDialog::ListSelect(int id, int index) {
+    Control& c = controls_[id];
+    c.selection = (index >= 0 && index < static_cast<int>(c.items.size())) ? index : -1;
+}
+
+int HeadlessDialog::ListSelection(int id) const {
+    const Control* c = Find(id);
+    return c ? c->selection : -1;
+}
+
+void HeadlessDialog::SetScrollRange(int id, int min, int max) {
+    Control& c = controls_[id];
+    c.scrollMin = min;
+    c.scrollMax = std::max(min, max);
+    c.scrollPos = std::clamp(c.scrollPos, c.scrollMin, c.scrollMax);
+}
+
+void HeadlessDialog::SetScrollPos(int id, int pos) {
+    Control& c = controls_[id];
+    c.scrollPos = std::clamp(pos, c.scrollMin, c.scrollMax);
+}
+
+int HeadlessDialog::ScrollPos(int id) const {
+    const Control* c = Find(id);
+    return c ? c->scrollPos : 0;
+}
+
+}  // namespace zemo

@@ -1,0 +1,63 @@
+#pragma once
+// A modal dialog of the scripted host: control state kept in memory.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace zemo {
+
+class HeadlessDialog : public DialogHost {
+public:
+    explicit HeadlessDialog(int templateId) : templateId_(templateId) {}
+
+    int templateId() const { return templateId_; }
+    bool ended() const { return ended_; }
+    int result() const { return result_; }
+
+    void SetTitle(std::string_view text) override { title_ = std::string(text); }
+    std::string Title() const override { return title_; }
+    void SetText(int id, std::string_view text) override { controls_[id].text = std::string(text); }
+    std::string GetText(int id) const override;
+    void Enable(int id, bool enabled) override { controls_[id].enabled = enabled; }
+    bool IsEnabled(int id) const override;
+    void SetFocus(int id) override { focus_ = id; }
+    int focus() const { return focus_; }
+
+    void ListReset(int id) override;
+    void ListAdd(int id, std::string_view text) override;
+    int ListCount(int id) const override;
+    std::string ListText(int id, int index) const override;
+    void ListSelect(int id, int index) override;
+    int ListSelection(int id) const override;
+
+    void SetScrollRange(int id, int min, int max) override;
+    void SetScrollPos(int id, int pos) override;
+    int ScrollPos(int id) const override;
+
+    void End(int result) override {
+        ended_ = true;
+        result_ = result;
+    }
+
+private:
+    struct Control {
+        std::string text;
+        bool enabled = true;
+        std::vector<std::string> items;
+        int selection = -1;
+        int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+    };
+    const Control* Find(int id) const;
+
+    int templateId_;
+    std::string title_;
+    std::map<int, Control> controls_;
+    int focus_ = 0;
+    bool ended_ = false;
+    int result_ = 0;
+};
+
+}  // namespace zemo

@@ -1,0 +1,170 @@
+#include "platform/headless/headless_ui.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/charset.h"
+#include "platform/headless/headless_dialog.h"
+
+namespace zemo {
+
+namespace {
+
+// Script words that stand for a dialog's own controls.
+struct DialogWords {
+    int templateId;
+    int listId;   // pick
+    int enterId;  // enter
+    int yesId;    // yes, take
+    int noId;     // no
+};
+constexpr DialogWords kDialogWords[] = {
+    {259, 257, 234, 0, 0},
+    {408, 0, 0, 406, 407},
+    {430, 433, 0, 406, 407},
+};
+
+const DialogWords* WordsFor(int templateId) {
+    for (const DialogWords& w : kDialogWords)
+        if (w.templateId == templateId) return &w;
+    return nullptr;
+}
+
+bool ParseIndex(const std::string& word, int& value) {
+    char* end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != 0) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+std::string ToWindowText(const std::string& utf8) {
+    if (auto t = Utf8ToCp1252(utf8)) return *t;
+    std::string out;
+    for (char c : utf8) out += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
+    return out;
+}
+
+}  // namespace
+
+bool HeadlessMenu::IsChecked(int command) const {
+    auto it = checked_.find(command);
+    return it != checked_.end() && it->second;
+}
+
+bool HeadlessMenu::IsEnabled(int command) const {
+    auto it = enabled_.find(command);
+    return it == enabled_.end() || it->second;
+}
+
+std::string HeadlessMenu::Text(int command) const {
+    auto it = text_.find(command);
+    return it == text_.end() ? std::string() : it->second;
+}
+
+std::string BoxEventText(std::string_view caption, std::string_view text) {
+    std::string line = "box: ";
+    line += caption.empty() ? std::string_view("Error") : caption;
+    line += ": ";
+    for (char c : text) {
+        if (c == '\n') line += " / ";
+        else if (c != '\r') line += c;
+    }
+    return line;
+}
+
+void HeadlessUi::MarkOutOfStep(int line, std::string why) {
+    if (!outOfStep_) outOfStep_ = OutOfStep{line, std::move(why)};
+}
+
+const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
+    if (outOfStep_) return nullptr;
+    const ScriptLine* line = script_ ? script_->Take() : nullptr;
+    if (!line) MarkOutOfStep(0, "the script ended while " + std::string(waitingFor) + " was waiting");
+    return line;
+}
+
+int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                           BoxIcon) {
+    events_.Line("", BoxEventText(caption, text));
+    if (nextBoxAnswer_) {
+        int answer = *nextBoxAnswer_;
+        nextBoxAnswer_.reset();
+        return answer;
+    }
+    const bool hasCancel = buttons == BoxButtons::OkCancel || buttons == BoxButtons::YesNoCancel;
+    const bool yesNo = buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel;
+    const int refusal = hasCancel ? kIdCancel : (yesNo ? kIdNo : kIdOk);
+    if (!boxesWait_) return kIdOk;
+    const ScriptLine* line = NextAnswer("a message box");
+    if (!line) return refusal;
+    const std::string& w = line->words[0];
+    if (w == "ok" && !yesNo) return kIdOk;
+    if (w == "cancel" && hasCancel) return kIdCancel;
+    if (w == "yes" && yesNo) return kIdYes;
+    if (w == "no" && yesNo) return kIdNo;
+    MarkOutOfStep(line->number, "'" + line->text + "' does not answer the message box");
+    return refusal;
+}
+
+int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
+    HeadlessDialog dlg(templateId);
+    proc.OnInit(dlg);
+    events_.Line("dialog " + std::to_string(templateId) + ": ", dlg.Title());
+    const DialogWords* words = WordsFor(templateId);
+    const std::string name = "dialog " + std::to_string(templateId);
+    while (!dlg.ended()) {
+        const ScriptLine* line = NextAnswer(name);
+        if (!line) return proc.CancelId();
+        const auto& w = line->words;
+        const std::string& kw = w[0];
+        int id = 0, k = 0;
+        auto bad = [&](const std::string& why) {
+            MarkOutOfStep(line->number, why + " (" + name + " is open)");
+        };
+        auto pickEntry = [&](const std::string& selector) {
+            int index = proc.FindListEntry(dlg, words->listId, selector);
+            if (index < 0) {
+                bad("'" + selector + "' matches no entry");
+                return false;
+            }
+            dlg.ListSelect(words->listId, index);
+            proc.OnCommand(dlg, words->listId, Notify::SelChange);
+            return true;
+        };
+        if (kw == "ok" && w.size() == 1) {
+            proc.OnCommand(dlg, kIdOkCommand, Notify::Clicked);
+        } else if (kw == "cancel" && w.size() == 1) {
+            proc.OnCommand(dlg, proc.CancelId(), Notify::Clicked);
+        } else if (kw == "press" && w.size() == 2 && ParseIndex(w[1], id)) {
+            proc.OnCommand(dlg, id, Notify::Clicked);
+        } else if (kw == "type" && w.size() == 3 && ParseIndex(w[1], id)) {
+            dlg.SetText(id, ToWindowText(w[2]));
+            proc.OnCommand(dlg, id, Notify::Changed);
+        } else if ((kw == "select" || kw == "dblclick") && w.size() == 3 && ParseIndex(w[1], id) &&
+                   ParseIndex(w[2], k)) {
+            if (k < 1 || k > dlg.ListCount(id)) {
+                bad("entry " + w[2] + " of list " + w[1] + " does not exist");
+            } else {
+                dlg.ListSelect(id, k - 1);
+                proc.OnCommand(dlg, id, kw == "select" ? Notify::SelChange : Notify::DblClick);
+            }
+        } else if (kw == "pick" && w.size() == 2 && words && words->listId) {
+            pickEntry(w[1]);
+        } else if (kw == "take" && w.size() == 2 && words && words->listId && words->yesId) {
+            if (pickEntry(w[1])) proc.OnCommand(dlg, words->yesId, Notify::Clicked);
+        } else if (kw == "enter" && w.size() == 1 && words && words->enterId) {
+            proc.OnCommand(dlg, words->enterId, Notify::Clicked);
+        } else if (kw == "yes" && w.size() == 1 && words && words->yesId) {
+            proc.OnCommand(dlg, words->yesId, Notify::Clicked);
+        } else if (kw == "no" && w.size() == 1 && words && words->noId) {
+            proc.OnCommand(dlg, words->noId, Notify::Clicked);
+        } else {
+            bad("'" + line->text + "' does not answer the dialog");
+        }
+        if (outOfStep_ && !dlg.ended()) return proc.CancelId();
+    }
+    return dlg.result();
+}
+
+}  // namespace zemo

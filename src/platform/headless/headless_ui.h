@@ -1,0 +1,74 @@
+#pragma once
+// The scripted host: message boxes and modal dialogs are answered from the script of a run,
+// what a user would see is printed as event lines, and the menu state is kept in memory.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/headless/events.h"
+#include "platform/headless/script.h"
+#include "platform/ui.h"
+
+namespace zemo {
+
+class HeadlessMenu : public MenuHost {
+public:
+    void CheckItem(int command, bool checked) override { checked_[command] = checked; }
+    void EnableItem(int command, bool enabled) override { enabled_[command] = enabled; }
+    void SetItemText(int command, std::string_view text) override {
+        text_[command] = std::string(text);
+    }
+    bool IsChecked(int command) const;
+    bool IsEnabled(int command) const;  // items are enabled until disabled
+    std::string Text(int command) const;
+
+private:
+    std::map<int, bool> checked_;
+    std::map<int, bool> enabled_;
+    std::map<int, std::string> text_;
+};
+
+// Where a run stopped because the script and the program disagreed.
+struct OutOfStep {
+    int line = 0;  // script line, 0 when the script ended
+    std::string why;
+};
+
+class HeadlessUi : public Ui {
+public:
+    HeadlessUi(EventLog& events, Script* script) : events_(events), script_(script) {}
+
+    int MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                   BoxIcon icon) override;
+    void Beep() override { events_.Line("beep", ""); }
+    void SetHourglass(bool) override {}
+    int RunDialog(int templateId, DialogProc& proc) override;
+    MenuHost& Menu() override { return menu_; }
+    HeadlessMenu& menu() { return menu_; }
+
+    // Boxes are shown without waiting for an answer (the start-up box: the program ends).
+    void SetBoxesWait(bool wait) { boxesWait_ = wait; }
+    // The next message box is answered with `answer` without reading the script.
+    void AnswerNextBox(int answer) { nextBoxAnswer_ = answer; }
+
+    const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
+    EventLog& events() { return events_; }
+
+private:
+    // The next script line for an open dialog or box; nullptr (and out of step) at the end.
+    const ScriptLine* NextAnswer(std::string_view waitingFor);
+    void MarkOutOfStep(int line, std::string why);
+
+    EventLog& events_;
+    Script* script_;
+    HeadlessMenu menu_;
+    bool boxesWait_ = true;
+    std::optional<int> nextBoxAnswer_;
+    std::optional<OutOfStep> outOfStep_;
+};
+
+// "box: CAPTION: TEXT" with line breaks written as " / ".
+std::string BoxEventText(std::string_view caption, std::string_view text);
+
+}  // namespace zemo

@@ -1,0 +1,41 @@
+#pragma once
+// The script of a scripted run: one command a line, words separated by blanks, an argument in
+// double quotes may hold blanks, blank lines and "#" comment lines skipped.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zemo {
+
+struct ScriptLine {
+    int number = 0;                  // line number in the script, from 1
+    std::vector<std::string> words;  // words[0] is the keyword, lower-cased
+    std::string text;                // the line as written
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string why;
+};
+
+class Script {
+public:
+    // Parses the whole text; on a line that cannot be parsed returns nullopt and fills `error`.
+    static std::optional<Script> Parse(const std::string& text, ScriptError& error);
+
+    std::string name;  // as given on the command line, for messages
+
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    const ScriptLine* Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
+    const ScriptLine* Take() { return AtEnd() ? nullptr : &lines_[next_++]; }
+
+private:
+    std::vector<ScriptLine> lines_;
+    size_t next_ = 0;
+};
+
+// Splits one line into words; nullopt (with `why`) on an unterminated quote.
+std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line, std::string& why);
+
+}  // namespace zemo

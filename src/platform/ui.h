@@ -1,0 +1,45 @@
+#pragma once
+// The services of the window system that the program logic calls: message boxes, the beep, the
+// hourglass, modal dialogs and the menu. The Qt host and the scripted host implement them; the
+// logic above never knows which one it talks to. Texts are window character set bytes.
+
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+
+namespace zemo {
+
+// Message box buttons and icons, and the answers.
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class BoxIcon { None, Stop, Exclamation, Question, Information };
+enum BoxAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// The menu of the main window, addressed by command number.
+class MenuHost {
+public:
+    virtual ~MenuHost() = default;
+    virtual void CheckItem(int command, bool checked) = 0;
+    virtual void EnableItem(int command, bool enabled) = 0;
+    virtual void SetItemText(int command, std::string_view text) = 0;
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // Shows a modal message box and returns the button pressed. An empty caption stands for the
+    // platform's default caption of error boxes.
+    virtual int MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                           BoxIcon icon) = 0;
+    virtual void Beep() = 0;
+    virtual void SetHourglass(bool on) = 0;
+
+    // Runs dialog `templateId` modally with `proc` handling its events; returns the value the
+    // procedure ended it with, or -1 when the dialog cannot be created.
+    virtual int RunDialog(int templateId, DialogProc& proc) = 0;
+
+    virtual MenuHost& Menu() = 0;
+};
+
+}  // namespace zemo

@@ -1,0 +1,93 @@
+#pragma once
+// The systems configuration file: its header, data pools and text blocks, loaded once and
+// relocated so that every stored reference designates a checked place in a loaded block.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "common/bytes.h"
+
+namespace zemo {
+
+inline constexpr int kBlockSlots = 30;
+inline constexpr size_t kCfgPrefBytes = 247;
+inline constexpr size_t kRecordHeaderBytes = 17;
+inline constexpr size_t kDescrBytes = 30;
+inline constexpr uint16_t kRecLink = 0xFFFD;
+inline constexpr uint16_t kRecEnd = 0xFFFE;  // this and 0xFFFF end a chain
+inline constexpr uint32_t kRefDivisor = 100000;
+inline constexpr char kCfgVersion[] = "V7.02";
+inline constexpr uint16_t kMinRelease = 602;
+
+// Record and entry field offsets.
+namespace rec {
+inline constexpr size_t RecLen = 0;
+inline constexpr size_t RecType = 2;
+inline constexpr size_t EntryCount = 4;
+inline constexpr size_t PartNum = 6;
+inline constexpr size_t Descr = 13;
+}  // namespace rec
+namespace ent {
+inline constexpr size_t EntLen = 0;
+inline constexpr size_t EntType = 2;
+inline constexpr size_t Qty = 4;
+inline constexpr size_t Payload = 6;
+inline constexpr size_t ResLabel = 24;  // the label reference of a slot or bay descriptor
+}  // namespace ent
+
+enum class BlockKind : uint8_t { Pool, Text };
+
+// Where a stored reference of a given entry type points, and at which offset of the entry.
+struct EntryRefSite {
+    BlockKind kind;
+    size_t offset;
+    bool zeroMeansNone;  // the stored value 0 means "no reference" and stays 0
+};
+// The relocated reference of an entry type, or nullopt for types left as stored.
+std::optional<EntryRefSite> EntryReference(uint16_t entType);
+
+// A reference as stored in the file: V designates byte V % 100000 of block V / 100000.
+inline uint16_t GetIndex(uint32_t stored) { return static_cast<uint16_t>(stored / kRefDivisor); }
+inline uint16_t GetOffset(uint32_t stored) { return static_cast<uint16_t>(stored % kRefDivisor); }
+
+// After loading, a reference slot holds kRelocatedTag | block << 16 | offset: the tag tells a
+// relocated slot from one that no relocation reached, and 0 stays "none".
+inline constexpr uint32_t kRelocatedTag = 0x80000000u;
+
+class Catalogue {
+public:
+    // GetSystems: reads "zemow.cfg" from `directory` (which ends in "/") and loads it. Returns 0,
+    // or 8 with the reason in initError: 0 cannot open, 1 short or malformed, 2 wrong version.
+    int GetSystems(const std::string& directory, int16_t& initError);
+    // Loads and relocates a file image; the same results as GetSystems.
+    int Load(ByteSpan file, int16_t& initError);
+    void Clear();
+
+    bool loaded() const { return loaded_; }
+    int poolCount() const { return poolCount_; }
+    int headCount() const { return headCount_; }
+    std::span<const uint8_t> pool(int i) const;
+    std::span<const uint8_t> head(int i) const;
+    uint16_t release() const { return release_; }
+
+    // The byte a relocated reference slot designates, or nullptr when the slot holds none.
+    const uint8_t* Resolve(const uint8_t* slot) const;
+    // The record a pool reference designates (a relocated Descr of a link, or an entry's record
+    // reference); nullptr when none.
+    const uint8_t* ResolveRecord(const uint8_t* slot) const { return Resolve(slot); }
+
+private:
+    int Fail(int16_t& initError, int16_t code);
+
+    std::array<Bytes, kBlockSlots> pools_{};
+    std::array<Bytes, kBlockSlots> heads_{};
+    int poolCount_ = 0;
+    int headCount_ = 0;
+    uint16_t release_ = 0;
+    bool loaded_ = false;
+};
+
+}  // namespace zemo

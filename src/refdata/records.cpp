@@ -1,0 +1,50 @@
+#include "refdata/records.h"
+
+namespace zemo {
+
+std::string_view CatEntry::bytes(size_t at, size_t n) const {
+    size_t len = EntLen();
+    if (at >= len) return {};
+    if (n > len - at) n = len - at;
+    return {reinterpret_cast<const char*>(p_ + at), n};
+}
+
+CatRecord CatEntry::Target() const {
+    const uint8_t* r = cat_->Resolve(p_ + ent::Payload);
+    return r ? CatRecord(cat_, r) : CatRecord();
+}
+
+std::string_view CatEntry::Text() const {
+    std::optional<EntryRefSite> site = EntryReference(EntType());
+    if (!site || site->kind != BlockKind::Text) return {};
+    const uint8_t* t = cat_->Resolve(p_ + site->offset);
+    if (!t) return {};
+    return {reinterpret_cast<const char*>(t), kDescrBytes};
+}
+
+std::string_view CatRecord::Descr() const {
+    const uint8_t* t = cat_->Resolve(p_ + rec::Descr);
+    if (!t) return {};
+    return {reinterpret_cast<const char*>(t), kDescrBytes};
+}
+
+CatRecord ChainFrom(const Catalogue& cat, const uint8_t* p) {
+    // The loader has checked that links lead to record starts and do not loop.
+    while (p) {
+        uint16_t type = LoadU16(p + rec::RecType);
+        if (type >= kRecEnd) return {};
+        if (type != kRecLink) return {&cat, p};
+        p = cat.Resolve(p + rec::Descr);
+    }
+    return {};
+}
+
+CatRecord CatRecord::Next() const { return ChainFrom(*cat_, p_ + RecLen()); }
+
+CatRecord FirstRecord(const Catalogue& cat, int pool) {
+    std::span<const uint8_t> p = cat.pool(pool);
+    if (p.empty()) return {};
+    return ChainFrom(cat, p.data());
+}
+
+}  // namespace zemo

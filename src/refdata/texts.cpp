@@ -1,0 +1,90 @@
+#include "refdata/texts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "refdata/records.h"
+
+namespace zemo {
+
+namespace {
+constexpr uint32_t Key(uint16_t group, uint16_t number) {
+    return (static_cast<uint32_t>(group) << 16) | number;
+}
+constexpr size_t kTextNumber = 6;
+constexpr size_t kTextStart = 8;
+}  // namespace
+
+Texts::Texts(const Catalogue& cat) : cat_(cat) {
+    ClearMsg1();
+    MsgText.fill(' ');
+}
+
+void Texts::Index() {
+    // Built once per catalogue: the look-up gives the first text of a group and number in
+    // chain order, as a walk of pool 7 would.
+    index_.clear();
+    for (CatRecord r : PoolRecords(cat_, 7)) {
+        uint16_t group = r.RecType();
+        if (group < kGroupMessages || group > kGroupButtons) continue;
+        for (CatEntry e : r.entries()) {
+            if (e.EntLen() < kTextStart) continue;  // too short to hold a number
+            uint16_t number = LoadU16(e.data() + kTextNumber);
+            index_.try_emplace(Key(group, number),
+                               Found{e.data() + kTextStart,
+                                     static_cast<uint16_t>(e.EntLen() - kTextStart)});
+        }
+    }
+}
+
+const Texts::Found* Texts::Find(uint16_t group, uint16_t number) const {
+    auto it = index_.find(Key(group, number));
+    return it == index_.end() ? nullptr : &it->second;
+}
+
+int Texts::GetText(TextRequest& req) {
+    const int room = std::max<int>(req.Length, 0);
+    std::fill(req.Buffer, req.Buffer + room, ' ');
+    const Found* f = Find(req.Group, req.Number);
+    if (!f) {
+        // One space stands for a missing text (none when the caller gave no room at all).
+        req.Length = room > 0 ? 1 : 0;
+        return 0;
+    }
+    const int n = std::min<int>(room, f->length);
+    std::memcpy(req.Buffer, f->text, static_cast<size_t>(n));
+    req.Length = static_cast<int16_t>(n);
+    if (MsgTextArmed()) {
+        char* first = std::find(req.Buffer, req.Buffer + n, '&');
+        for (size_t k = 0; first + k < req.Buffer + n && first[k] == '&' && k < MsgText.size(); ++k)
+            first[k] = MsgText[k];
+        MsgText[0] = ' ';
+    }
+    return 1;
+}
+
+int Texts::GetHeading(int number, int maxLength) {
+    TextRequest req{kGroupHeadings, static_cast<uint16_t>(number),
+                    static_cast<int16_t>(std::clamp(maxLength, 0, kFBufBytes - 1)), fBuf_.data()};
+    GetText(req);
+    fBuf_[static_cast<size_t>(req.Length)] = 0;
+    return req.Length;
+}
+
+int Texts::ZEMOGetMessage(int number) {
+    TextRequest req{kGroupMessages, static_cast<uint16_t>(number), kMsgLineChars, msg1.data()};
+    GetText(req);
+    return 1;
+}
+
+void Texts::ArmMsgText(std::string_view text) {
+    MsgText.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), MsgText.size()), MsgText.begin());
+}
+
+void Texts::ClearMsg1() {
+    std::fill(msg1.begin(), msg1.end() - 1, ' ');
+    msg1.back() = 0;
+}
+
+}  // namespace zemo

@@ -1,0 +1,73 @@
+#pragma once
+// Numbered texts of the catalogue (messages, menu texts, headings, button captions), the "&"
+// placeholder, and the message line that messages are looked up into.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "refdata/catalogue.h"
+
+namespace zemo {
+
+enum TextGroup : uint16_t {
+    kGroupMessages = 686,
+    kGroupMenus = 687,
+    kGroupHeadings = 688,
+    kGroupButtons = 689,
+};
+
+struct TextRequest {
+    uint16_t Group = 0;
+    uint16_t Number = 0;
+    int16_t Length = 0;       // in: room in Buffer; out: characters delivered
+    char* Buffer = nullptr;   // no terminator is written
+};
+
+inline constexpr int kMsgLineChars = 45;
+inline constexpr int kMsgTextBytes = 30;
+inline constexpr int kFBufBytes = 81;
+
+class Texts {
+public:
+    explicit Texts(const Catalogue& cat);
+
+    // Indexes pool 7 once the catalogue is loaded (first match in chain order wins).
+    void Index();
+
+    // Returns 1 when found, 0 when not (the buffer then holds one space and Length is 1).
+    int GetText(TextRequest& req);
+    // Heading `number` with at most maxLength (<= 80) characters into fBuf, terminated; returns
+    // the number of characters delivered.
+    int GetHeading(int number, int maxLength);
+    // Message `number` into msg1 with 45 characters, space filled; always returns 1.
+    int ZEMOGetMessage(int number);
+
+    // The placeholder: armed by a text whose first character is not a space.
+    void ArmMsgText(std::string_view text);
+    bool MsgTextArmed() const { return MsgText[0] != ' '; }
+
+    const char* fBuf() const { return fBuf_.data(); }
+    char* fBufData() { return fBuf_.data(); }
+    // The message line: 45 characters and a terminator that is never overwritten.
+    std::array<char, kMsgLineChars + 1> msg1{};
+    std::array<char, kMsgTextBytes> MsgText{};
+
+    // Clears the message line to spaces.
+    void ClearMsg1();
+
+private:
+    struct Found {
+        const uint8_t* text;
+        uint16_t length;
+    };
+    const Found* Find(uint16_t group, uint16_t number) const;
+
+    const Catalogue& cat_;
+    std::unordered_map<uint32_t, Found> index_;
+    std::array<char, kFBufBytes> fBuf_{};
+};
+
+
+}  // namespace zemo
