@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/headless/headless_ui.h"
+#include "platform/headless/script.h"
+
+namespace zemo {
+namespace {
+
+Script Parse(const std::string& text) {
+    ScriptError e;
+    auto s = Script::Parse(text, e);
+    EXPECT_TRUE(s) << e.line << ": " << e.why;
+    return s ? *s : Script{};
+}
+
+TEST(Script, WordsQuotesCommentsAndCase) {
+    Script s = Parse("# a comment\n\n  STATE\ncustomer 1 \"Smith & Sons  Ltd\"\n   # more\nok\r\n");
+    const ScriptLine* a = s.Take();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->number, 3);
+    EXPECT_EQ(a->words, (std::vector<std::string>{"state"}));
+    const ScriptLine* b = s.Take();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->words, (std::vector<std::string>{"customer", "1", "Smith & Sons  Ltd"}));
+    const ScriptLine* c = s.Take();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->words, (std::vector<std::string>{"ok"}));
+    EXPECT_TRUE(s.AtEnd());
+}
+
+TEST(Script, UnterminatedQuoteIsAnError) {
+    ScriptError e;
+    EXPECT_FALSE(Script::Parse("state\npick \"Desk\n", e));
+    EXPECT_EQ(e.line, 2);
+}
+
+// A dialog with a list (10), an edit field (11) and OK/Cancel that records what it saw.
+class RecordingProc : public DialogProc {
+public:
+    void OnInit(DialogHost& dlg) override {
+        dlg.SetTitle("Test \xFC");
+        for (const char* t : {"one", "two", "three"}) dlg.ListAdd(10, t);
+    }
+    void OnCommand(DialogHost& dlg, int id, Notify code) override {
+        if (id == 10 && code == Notify::SelChange) picked = dlg.ListSelection(10);
+        if (id == 11) typed = dlg.GetText(11);
+        if (id == kIdOkCommand) dlg.End(1);
+        if (id == kIdCancelCommand) dlg.End(0);
+    }
+    int picked = -1;
+    std::string typed;
+};
+
+struct ScriptedRun {
+    explicit ScriptedRun(const std::string& text) : script(Parse(text)), events(out), ui(events, &script) {}
+    Script script;
+    std::ostringstream out;
+    EventLog events;
+    HeadlessUi ui;
+};
+
+TEST(HeadlessUi, DialogAnsweredFromTheScript) {
+    ScriptedRun r("select 10 2\ntype 11 \"5 %\"\nok\nstate\n");
+    RecordingProc proc;
+    EXPECT_EQ(r.ui.RunDialog(270, proc), 1);
+    EXPECT_EQ(proc.picked, 1);
+    EXPECT_EQ(proc.typed, "5 %");
+    EXPECT_EQ(r.out.str(), "dialog 270: Test \xC3\xBC\n");
+    EXPECT_FALSE(r.ui.outOfStep());
+    ASSERT_TRUE(r.script.Peek());  // the main window command is left for the main loop
+    EXPECT_EQ(r.script.Peek()->words[0], "state");
+}
+
+TEST(HeadlessUi, OutOfStepEndsTheDialogAsCancel) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"", 0},               // the script ends while the dialog waits
+        {"state\n", 1},        // a main window command while the dialog is open
+        {"select 10 7\n", 1},  // no such entry
+        {"yes\n", 1},          // this dialog has no Yes
+    };
+    for (const Case& c : cases) {
+        ScriptedRun r(c.script);
+        RecordingProc proc;
+        EXPECT_EQ(r.ui.RunDialog(270, proc), kIdCancelCommand) << c.script;
+        ASSERT_TRUE(r.ui.outOfStep()) << c.script;
+        EXPECT_EQ(r.ui.outOfStep()->line, c.line) << c.script;
+    }
+}
+
+TEST(HeadlessUi, MessageBoxEventAndAnswers) {
+    ScriptedRun r("ok\ncancel\n");
+    EXPECT_EQ(r.ui.MessageBox("Caption", "line one\nline two", BoxButtons::Ok, BoxIcon::Stop),
+              kIdOk);
+    EXPECT_EQ(r.ui.MessageBox("", "Sure?", BoxButtons::OkCancel, BoxIcon::Question), kIdCancel);
+    r.ui.AnswerNextBox(kIdOk);
+    EXPECT_EQ(r.ui.MessageBox("W", "Overwrite?", BoxButtons::OkCancel, BoxIcon::Exclamation),
+              kIdOk);
+    EXPECT_EQ(r.out.str(),
+              "box: Caption: line one / line two\nbox: Error: Sure?\nbox: W: Overwrite?\n");
+    EXPECT_FALSE(r.ui.outOfStep());
+}
+
+}  // namespace
+}  // namespace zemo
