@@ -1,0 +1,165 @@
+#pragma once
+// Builds a complete systems configuration file in code: records in pools, their attribute
+// entries, the numbered texts, with the layout (pool order, text blocks, link records when a pool
+// would pass 65,535 bytes) made automatically. Tests build their catalogue fixtures with it and
+// the catalogue compiler builds from it.
+//
+//     CatalogueBuilder b;
+//     auto sys = b.Record(0, 300, "D386", "Desktop 386");
+//     b.Slots(sys, 3, 16, 'F', "I");
+//     auto kbd = b.Record(5, 301, "KBD-US", "Keyboard, US");
+//     b.Include(sys, kbd, 2);
+//     b.Message(14, "Part &&&&&&& repeats");
+//     Bytes file = b.Build();          // empty when the fixture is impossible; see error()
+//
+// Texts are taken as the bytes the file stores: record texts (descriptions, text lines, labels)
+// in the text blocks' code page 437, numbered texts in the window character set. Fixed-width
+// fields are padded with blanks; a longer text is an error reported by Build.
+//
+// Odd files for loader tests: RawPool, PoolTail, EndWithLink, RecordExtra, EntryExtra, SetQty,
+// SetDescrRef, RawEntry, ExtraTextBlock, Trailing, Limits; after Build, Place and FileOffset
+// tell where a record or entry landed so that a test can patch the bytes.
+//
+// Layout: pools 0 .. max(7, highest pool used) are written, an empty one as an end record only.
+// Records keep the order in which they were added to their pool. A pool that would pass its limit
+// continues through a link record in the next spare pool after them. Pool 7 holds, after its own
+// records, one record per text group (type 686 .. 689, part number "$MSG", "$MENU", "$HEAD",
+// "$BUTTON") whose entries hold the texts in the order they were given. Texts of records go
+// into text blocks 0, 1, ... in 30-character pieces in pool and record order; equal texts share
+// one piece.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bytes.h"
+#include "publisher/image.h"
+
+namespace zemo {
+
+class CatalogueBuilder {
+  public:
+    struct Rec {
+        int index = -1;
+        bool operator==(const Rec&) const = default;
+    };
+    struct Ent {
+        int record = -1;
+        int index = -1;
+    };
+
+    // Release number of the header (default 702).
+    void Release(uint16_t release) { release_ = release; }
+
+    // A record appended to `pool` (0 .. 29).
+    Rec Record(int pool, uint16_t type, std::string_view part, std::string_view descr);
+
+    // Attribute entries, appended to the record's entries; quantity 1 unless given.
+    Ent Exclusive(Rec owner, int group, Rec member, uint16_t qty = 1);  // 0 .. 4
+    Ent ExclusiveRequired(Rec owner, int group);                        // 10 .. 14
+    Ent Text(Rec owner, std::string_view text);                         // 308
+    Ent Option(Rec owner, Rec part, uint16_t qty = 1);                  // 309
+    Ent Include(Rec owner, Rec part, uint16_t qty = 1);                 // 310
+    Ent ValidSys(Rec owner, std::string_view pattern);                  // 312
+    Ent InvalidSys(Rec owner, std::string_view pattern);                // 313
+    Ent Excludes(Rec owner, std::string_view part);                     // 315
+    Ent MaxCount(Rec owner, uint8_t count);                             // 316
+    Ent Bays(Rec owner, uint16_t count, std::string_view widths, std::string_view heights,
+             std::string_view attrs, std::string_view label = {});  // 317
+    Ent NeedBay(Rec owner, uint16_t count, std::string_view width, std::string_view height,
+                std::string_view attrs);          // 318
+    Ent Category(Rec owner);                      // 321
+    Ent CatOnly(Rec owner);                       // 322
+    Ent Help(Rec owner, std::string_view panel);  // 323
+    Ent Slots(Rec owner, uint16_t count, int32_t width, char size, std::string_view attrs,
+              std::string_view label = {});  // 328
+    Ent NeedSlot(Rec owner, uint16_t count, int32_t width, char size,
+                 std::string_view attrs);  // 329
+    // Any entry: type, quantity and the bytes from offset 6, stored as given (a reference in
+    // them is not resolved).
+    Ent RawEntry(Rec owner, uint16_t type, uint16_t qty, ByteSpan payload);
+    // A numbered-text entry (number and text, entry type = the owner's type) in a record of the
+    // caller's own; for files whose text records the automatic layout does not make.
+    Ent TextEntry(Rec owner, uint16_t number, std::string_view text);
+
+    // Numbered texts of pool 7. A number given twice keeps its first place and the last text.
+    void NumberedText(uint16_t group, uint16_t number, std::string_view text);
+    void Message(uint16_t number, std::string_view text) { NumberedText(686, number, text); }
+    void Menu(uint16_t number, std::string_view text) { NumberedText(687, number, text); }
+    void Heading(uint16_t number, std::string_view text) { NumberedText(688, number, text); }
+    void Button(uint16_t number, std::string_view text) { NumberedText(689, number, text); }
+
+    // Odd files.
+    void SetQty(Ent entry, uint16_t qty);
+    void EntryExtra(Ent entry, ByteSpan bytes);       // bytes after the entry's payload
+    void RecordExtra(Rec record, ByteSpan bytes);     // bytes after the record's last entry
+    void SetDescrRef(Rec record, uint32_t stored);    // Descr stored as given
+    void RawPool(int pool, ByteSpan bytes);           // the pool is exactly these bytes
+    void PoolTail(int pool, ByteSpan bytes);          // bytes after the pool's end record
+    void EndWithLink(int pool, Rec target);           // the pool ends with a link, not an end
+    void ExtraTextBlock(ByteSpan bytes);              // one more text block after the others
+    void Trailing(ByteSpan bytes);                    // bytes after the last text block
+    void PoolCount(int count) { minPools_ = count; }  // write at least this many pools
+    // Largest pool and text block the layout fills (default 65,535 each).
+    void Limits(size_t poolBytes, size_t textBlockBytes);
+
+    // The file, or empty when it cannot be built (error() says why).
+    Bytes Build();
+    bool Build(Bytes& out, std::string& error);
+    // The explicit layout that Build writes.
+    bool BuildImage(CatalogueImage& image, std::string& error);
+    const std::string& error() const { return error_; }
+
+    // Where the last Build put a record: pool and offset, or its first byte in the file.
+    ImagePlace Place(Rec record) const;
+    size_t FileOffset(Rec record) const;
+    size_t FileOffset(Ent entry) const;
+
+  private:
+    struct BEntry {
+        ImageEntry entry;
+        bool hasText = false;  // 308 text or slot/bay label, placed in a text block
+        std::string text;
+        int target = -1;  // referenced record
+    };
+    struct BRecord {
+        int pool = 0;
+        ImageRecord record;
+        std::string descr;
+        bool rawDescr = false;
+        std::vector<BEntry> entries;
+    };
+    struct NumText {
+        uint16_t group;
+        uint16_t number;
+        std::string text;
+    };
+
+    Ent Add(Rec owner, uint16_t type, uint16_t qty, Bytes payload);
+    Ent AddRef(Rec owner, uint16_t type, uint16_t qty, Rec target);
+    BEntry* Entry(Ent e);
+    bool Valid(Rec r) const { return r.index >= 0 && static_cast<size_t>(r.index) < recs_.size(); }
+    void Error(std::string why);
+    Bytes Chars(std::string_view text, size_t width, const char* what);
+
+    uint16_t release_ = 702;
+    std::vector<BRecord> recs_;
+    std::vector<NumText> numTexts_;
+    std::vector<std::pair<int, Bytes>> rawPools_;
+    std::vector<std::pair<int, Bytes>> poolTails_;
+    std::vector<std::pair<int, Rec>> links_;
+    std::vector<Bytes> extraBlocks_;
+    Bytes trailing_;
+    int minPools_ = 8;
+    size_t poolLimit_ = 0xFFFF;
+    size_t blockLimit_ = 0xFFFF;
+    std::string error_;
+
+    // From the last Build.
+    std::vector<ImagePlace> places_;
+    std::vector<std::vector<size_t>> entryOffsets_;  // per record: entry offsets in the record
+    std::vector<size_t> poolStart_;
+};
+
+}  // namespace zemo
