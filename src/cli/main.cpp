@@ -74,9 +74,11 @@ int main(int argc, char** argv) {
         std::cout << "zemo " << ZEMO_VERSION << "\n";
         return 0;
     }
-    if (cmd == "run") return Run(argc, argv);
+    if (cmd == "run")
+        return Run(argc, argv);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
-    if (cmd == "catalogue") return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
+    if (cmd == "catalogue")
+        return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
 #endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;

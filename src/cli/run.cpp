@@ -16,33 +16,41 @@ namespace {
 
 // Commands of the scripted runs that later parts of the program provide.
 const std::set<std::string> kNotYet = {
-    "command", "button", "get", "save", "save-as", "save-text", "save-text-as", "append-text",
-    "append-text-to", "copy", "undo", "clear", "delete-mark", "mark", "pricing",
-    "prices-in-selections", "systems", "customer", "printer", "print", "report", "slots", "bays"};
+    "command",        "button",    "get",          "save",
+    "save-as",        "save-text", "save-text-as", "append-text",
+    "append-text-to", "copy",      "undo",         "clear",
+    "delete-mark",    "mark",      "pricing",      "prices-in-selections",
+    "systems",        "customer",  "printer",      "print",
+    "report",         "slots",     "bays"};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
-const std::set<std::string> kDialogWords = {"pick", "enter", "cancel", "yes", "no", "take",
-                                            "ok", "file", "press", "type", "select", "dblclick"};
+const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
+                                            "no",    "take",  "ok",     "file",
+                                            "press", "type",  "select", "dblclick"};
 
 class Runner {
-public:
+  public:
     Runner(Session& session, HeadlessUi& ui, Script& script, std::ostream& out, std::ostream& err)
         : session_(session), ui_(ui), script_(script), out_(out), err_(err) {}
 
     int Run() {
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
-            if (rc != 0) return rc;
-            if (ui_.outOfStep()) return OutOfStepExit();
+            if (rc != 0)
+                return rc;
+            if (ui_.outOfStep())
+                return OutOfStepExit();
         }
         return 0;
     }
 
-private:
+  private:
     int Execute(const ScriptLine& line) {
         const std::string& kw = line.words[0];
-        if (kw == "state") return line.words.size() == 1 ? State() : Usage(line, "state takes no arguments");
-        if (kNotYet.count(kw)) return Usage(line, "'" + kw + "' is not available yet");
+        if (kw == "state")
+            return line.words.size() == 1 ? State() : Usage(line, "state takes no arguments");
+        if (kNotYet.count(kw))
+            return Usage(line, "'" + kw + "' is not available yet");
         if (kDialogWords.count(kw)) {
             err_ << "zemo: " << script_.name << ":" << line.number << ": '" << line.text
                  << "' answers a dialog, but no dialog is open\n";
@@ -55,7 +63,8 @@ private:
         WorkAreas& a = session_.areas();
         std::string sys(a.SysPartNum());
         for (char& c : sys)
-            if (c == 0) c = ' ';
+            if (c == 0)
+                c = ' ';
         char total[64];
         std::snprintf(total, sizeof total, "%.2f", static_cast<double>(session_.TotPrice()));
         std::ostringstream line;
@@ -76,7 +85,8 @@ private:
     int OutOfStepExit() {
         const OutOfStep& o = *ui_.outOfStep();
         err_ << "zemo: " << script_.name;
-        if (o.line > 0) err_ << ":" << o.line;
+        if (o.line > 0)
+            err_ << ":" << o.line;
         err_ << ": " << o.why << "\n";
         return 3;
     }
@@ -94,7 +104,8 @@ bool ReadScript(const RunOptions& options, std::istream& in, std::string& text) 
         buf << in.rdbuf();
     } else {
         std::ifstream f(options.scriptPath, std::ios::binary);
-        if (!f) return false;
+        if (!f)
+            return false;
         buf << f.rdbuf();
     }
     text = buf.str();

@@ -4,7 +4,9 @@ namespace zemo {
 
 Session::Session(Ui& ui, const Environment& env) : ui_(ui), env_(env) {}
 
-Session::~Session() { startup_.FreeResources(); }
+Session::~Session() {
+    startup_.FreeResources();
+}
 
 int Session::Start(const SessionOptions& options) {
     startup_.SetDirectories(options.dataDirectory.empty() ? env_.CurrentDirectory()

@@ -22,7 +22,7 @@ struct SessionOptions {
 };
 
 class Session {
-public:
+  public:
     Session(Ui& ui, const Environment& env);
     ~Session();
 
@@ -43,7 +43,7 @@ public:
     int16_t PriceType() const { return 0; }
     float TotPrice() const { return 0.0f; }
 
-private:
+  private:
     Ui& ui_;
     const Environment& env_;
     Catalogue catalogue_;

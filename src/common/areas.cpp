@@ -20,7 +20,8 @@ bool WorkAreas::Allocate(int failAtBlock) {
     };
     Free();
     for (int i = 0; i < kBlocks; ++i) {
-        if (i == failAtBlock) return false;
+        if (i == failAtBlock)
+            return false;
         try {
             blocks[i].area->assign(blocks[i].bytes, 0);
         } catch (const std::bad_alloc&) {
@@ -41,7 +42,8 @@ void WorkAreas::Free() {
 }
 
 void WorkAreas::Reset() {
-    if (!allocated()) return;
+    if (!allocated())
+        return;
     std::fill(cfg_.begin(), cfg_.end(), 0);
     setLastGroup(-1);
     setFreeSlots(-1);

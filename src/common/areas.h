@@ -46,7 +46,7 @@ struct LineColour {
 };
 
 class WorkAreas {
-public:
+  public:
     // Allocates every area. failAtBlock (0..5, tests only) makes that block's allocation fail;
     // the blocks before it stay allocated until Free.
     bool Allocate(int failAtBlock = -1);
@@ -96,7 +96,7 @@ public:
     // Number of configuration lines in use.
     int curline = 0;
 
-private:
+  private:
     static constexpr int kBlocks = 6;
     std::vector<uint8_t> cfg_, fac_, cus_, res_, udo_, txt_;
     std::array<LineColour, kMaxLines> lLine_{};

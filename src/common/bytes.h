@@ -15,28 +15,38 @@ namespace zemo {
 using Bytes = std::vector<uint8_t>;
 using ByteSpan = std::span<const uint8_t>;
 
-inline uint16_t LoadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int16_t LoadS16(const uint8_t* p) { return static_cast<int16_t>(LoadU16(p)); }
+inline uint16_t LoadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline int16_t LoadS16(const uint8_t* p) {
+    return static_cast<int16_t>(LoadU16(p));
+}
 inline uint32_t LoadU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-inline int32_t LoadS32(const uint8_t* p) { return static_cast<int32_t>(LoadU32(p)); }
+inline int32_t LoadS32(const uint8_t* p) {
+    return static_cast<int32_t>(LoadU32(p));
+}
 
 inline void StoreU16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
-inline void StoreS16(uint8_t* p, int16_t v) { StoreU16(p, static_cast<uint16_t>(v)); }
+inline void StoreS16(uint8_t* p, int16_t v) {
+    StoreU16(p, static_cast<uint16_t>(v));
+}
 inline void StoreU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-inline void StoreS32(uint8_t* p, int32_t v) { StoreU32(p, static_cast<uint32_t>(v)); }
+inline void StoreS32(uint8_t* p, int32_t v) {
+    StoreU32(p, static_cast<uint32_t>(v));
+}
 
 // Sequential reader over a byte span. After the first short read ok() stays false and every
 // later read yields zeros, so a caller may read a whole header and test once.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(ByteSpan data) : data_(data) {}
 
     bool ok() const { return ok_; }
@@ -50,7 +60,8 @@ public:
     int32_t s32() { return static_cast<int32_t>(u32()); }
     // The next n bytes, or an empty span (and ok() false) when fewer remain.
     ByteSpan bytes(size_t n) {
-        if (!Take(n)) return {};
+        if (!Take(n))
+            return {};
         return data_.subspan(pos_ - n, n);
     }
     std::string chars(size_t n) {
@@ -58,14 +69,16 @@ public:
         return std::string(b.begin(), b.end());
     }
 
-private:
+  private:
     bool Has(size_t n) {
-        if (ok_ && remaining() >= n) return true;
+        if (ok_ && remaining() >= n)
+            return true;
         ok_ = false;
         return false;
     }
     bool Take(size_t n) {
-        if (!Has(n)) return false;
+        if (!Has(n))
+            return false;
         pos_ += n;
         return true;
     }
@@ -77,7 +90,7 @@ private:
 
 // Appends little-endian values to a growing byte vector.
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(Bytes& out) : out_(out) {}
 
     size_t pos() const { return out_.size(); }
@@ -101,7 +114,7 @@ public:
     void patchU16(size_t at, uint16_t v) { StoreU16(&out_[at], v); }
     void patchU32(size_t at, uint32_t v) { StoreU32(&out_[at], v); }
 
-private:
+  private:
     Bytes& out_;
 };
 

@@ -2,6 +2,7 @@
 // Outcome of start-up and the reason of the last failed load, shared by every loader.
 
 #include <cstdint>
+#include <string>
 
 namespace zemo {
 
@@ -29,6 +30,10 @@ struct LoadStatus {
     int16_t InitError = 0;
     // 1 once the numbered texts of the systems configuration file can be looked up.
     int16_t InitCfg = 0;
+    // The text data file being read and its current line, for the error box: fName is empty or
+    // begins with a blank when no file is being read, LineNum 0 when no line is.
+    std::string fName;
+    int LineNum = 0;
 };
 
 }  // namespace zemo

@@ -11,49 +11,74 @@ bool IsKnownEntryType(uint16_t t) {
 
 int PoolOfCategory(uint16_t recType) {
     switch (recType) {
-        case 300: return 0;
-        case 302: return 1;
-        case 303: return 2;
-        case 314: return 4;
-        case 301: return 5;
-        case 311: return 6;
-        case 320: case 325: return 7;
-        default: return -1;
+        case 300:
+            return 0;
+        case 302:
+            return 1;
+        case 303:
+            return 2;
+        case 314:
+            return 4;
+        case 301:
+            return 5;
+        case 311:
+            return 6;
+        case 320:
+        case 325:
+            return 7;
+        default:
+            return -1;
     }
 }
 
 int CategoryTitleHeading(uint16_t recType) {
     switch (recType) {
-        case 300: return 170;
-        case 301: return 171;
-        case 302: return 172;
-        case 303: return 173;
-        case 311: return 174;
-        case 314: return 175;
-        default: return -1;
+        case 300:
+            return 170;
+        case 301:
+            return 171;
+        case 302:
+            return 172;
+        case 303:
+            return 173;
+        case 311:
+            return 174;
+        case 314:
+            return 175;
+        default:
+            return -1;
     }
 }
 
 int fnIsDispPN(const char* partNum) {
     switch (partNum[0]) {
-        case '$': case '*': case '#': case '-': return 0;
-        default: return 1;
+        case '$':
+        case '*':
+        case '#':
+        case '-':
+            return 0;
+        default:
+            return 1;
     }
 }
 
 bool MatchSystemPattern(const Catalogue& cat, std::string_view pattern,
                         std::string_view sysPartNum) {
-    if (pattern.size() < 7 || sysPartNum.size() < 7) return false;
+    if (pattern.size() < 7 || sysPartNum.size() < 7)
+        return false;
     const size_t n = std::min<size_t>(pattern.substr(0, 7).find('*'), 7);
-    if (pattern[0] != '#') return pattern.substr(0, n) == sysPartNum.substr(0, n);
+    if (pattern[0] != '#')
+        return pattern.substr(0, n) == sysPartNum.substr(0, n);
     // A system group: only the first group record with the name is examined.
     for (CatRecord r : PoolRecords(cat, 7)) {
         if (r.RecType() != Code(RecType::RT_SYSGROUP) || r.PartNum() != pattern.substr(0, 7))
             continue;
         for (CatEntry e : r.entries()) {
-            if (e.EntType() != Code(EntType::ET_OPTION)) continue;
+            if (e.EntType() != Code(EntType::ET_OPTION))
+                continue;
             CatRecord member = e.Target();
-            if (member && member.PartNum().substr(0, n) == sysPartNum.substr(0, n)) return true;
+            if (member && member.PartNum().substr(0, n) == sysPartNum.substr(0, n))
+                return true;
         }
         return false;
     }
@@ -77,9 +102,11 @@ SlotDescriptor ReadSlotDescriptor(const CatEntry& e) {
     d.ResCount = U16At(e, 2);
     if (std::string_view w = Chars(e, 4, 4); !w.empty())
         d.SlotWidth = LoadS32(reinterpret_cast<const uint8_t*>(w.data()));
-    if (std::string_view s = Chars(e, 8, 1); !s.empty()) d.SlotSize = static_cast<uint8_t>(s[0]);
+    if (std::string_view s = Chars(e, 8, 1); !s.empty())
+        d.SlotSize = static_cast<uint8_t>(s[0]);
     d.SlotAttrs = Chars(e, 9, 6);
-    if (e.EntType() == Code(EntType::ET_SLOTS)) d.Label = e.Text();
+    if (e.EntType() == Code(EntType::ET_SLOTS))
+        d.Label = e.Text();
     return d;
 }
 
@@ -90,10 +117,13 @@ BayDescriptor ReadBayDescriptor(const CatEntry& e) {
     d.BayWidths = Chars(e, 4, 4);
     d.BayHeights = Chars(e, 8, 4);
     d.BayAttrs = Chars(e, 12, 6);
-    if (e.EntType() == Code(EntType::ET_BAYS)) d.Label = e.Text();
+    if (e.EntType() == Code(EntType::ET_BAYS))
+        d.Label = e.Text();
     return d;
 }
 
-std::string_view EntryName7(const CatEntry& e) { return Chars(e, 0, 7); }
+std::string_view EntryName7(const CatEntry& e) {
+    return Chars(e, 0, 7);
+}
 
 }  // namespace zemo

@@ -41,8 +41,12 @@ enum class EntType : uint16_t {
     ET_NEEDSLOT = 329,
 };
 
-inline constexpr uint16_t Code(RecType t) { return static_cast<uint16_t>(t); }
-inline constexpr uint16_t Code(EntType t) { return static_cast<uint16_t>(t); }
+inline constexpr uint16_t Code(RecType t) {
+    return static_cast<uint16_t>(t);
+}
+inline constexpr uint16_t Code(EntType t) {
+    return static_cast<uint16_t>(t);
+}
 
 // Whether an entry type is one the engine acts on.
 bool IsKnownEntryType(uint16_t type);

@@ -6,10 +6,12 @@ namespace zemo {
 
 int DialogProc::FindListEntry(const DialogHost& dlg, int listId,
                               const std::string& selector) const {
-    if (selector.size() < 2 || selector[0] != '#') return -1;
+    if (selector.size() < 2 || selector[0] != '#')
+        return -1;
     char* end = nullptr;
     long k = std::strtol(selector.c_str() + 1, &end, 10);
-    if (*end != 0 || k < 1 || k > dlg.ListCount(listId)) return -1;
+    if (*end != 0 || k < 1 || k > dlg.ListCount(listId))
+        return -1;
     return static_cast<int>(k - 1);
 }
 

@@ -15,7 +15,7 @@ inline constexpr int kIdCancelCommand = 2;
 enum class Notify { Clicked, SelChange, DblClick, Changed };
 
 class DialogHost {
-public:
+  public:
     virtual ~DialogHost() = default;
 
     virtual void SetTitle(std::string_view text) = 0;
@@ -44,10 +44,19 @@ public:
 };
 
 // Scroll bar actions, as a scroll bar reports them.
-enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom };
+enum class ScrollAction {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    ThumbPosition,
+    ThumbTrack,
+    Top,
+    Bottom
+};
 
 class DialogProc {
-public:
+  public:
     virtual ~DialogProc() = default;
     virtual void OnInit(DialogHost& dlg) = 0;
     virtual void OnCommand(DialogHost& dlg, int id, Notify code) = 0;

@@ -12,7 +12,8 @@ namespace zemo {
 
 std::string ProcessEnvironment::CurrentDirectory() const {
     std::vector<char> buf(4096);
-    if (::getcwd(buf.data(), buf.size()) == nullptr) return ".";
+    if (::getcwd(buf.data(), buf.size()) == nullptr)
+        return ".";
     return buf.data();
 }
 
@@ -20,10 +21,12 @@ namespace {
 // SOURCE_DATE_EPOCH, when it holds a valid count of seconds.
 bool FixedEpoch(std::time_t& out) {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (!epoch || !*epoch) return false;
+    if (!epoch || !*epoch)
+        return false;
     char* end = nullptr;
     long long v = std::strtoll(epoch, &end, 10);
-    if (!end || *end != 0 || v < 0) return false;
+    if (!end || *end != 0 || v < 0)
+        return false;
     out = static_cast<std::time_t>(v);
     return true;
 }

@@ -18,7 +18,7 @@ struct CountrySeparators {
 };
 
 class Environment {
-public:
+  public:
     virtual ~Environment() = default;
     virtual std::string CurrentDirectory() const = 0;
     virtual ScreenSize Screen() const = 0;
@@ -32,7 +32,7 @@ public:
 // The process's own environment: getcwd, the clock (or SOURCE_DATE_EPOCH), LC_NUMERIC. The
 // screen size is the one given (the Qt host passes the real screen's).
 class ProcessEnvironment : public Environment {
-public:
+  public:
     explicit ProcessEnvironment(ScreenSize screen = {}) : screen_(screen) {}
     std::string CurrentDirectory() const override;
     ScreenSize Screen() const override { return screen_; }
@@ -40,7 +40,7 @@ public:
     std::tm Today() const override;
     CountrySeparators Country() const override;
 
-private:
+  private:
     ScreenSize screen_;
 };
 

@@ -17,7 +17,7 @@ enum BoxAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 // The menu of the main window, addressed by command number.
 class MenuHost {
-public:
+  public:
     virtual ~MenuHost() = default;
     virtual void CheckItem(int command, bool checked) = 0;
     virtual void EnableItem(int command, bool enabled) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class Ui {
-public:
+  public:
     virtual ~Ui() = default;
 
     // Shows a modal message box and returns the button pressed. An empty caption stands for the

@@ -1,25 +1,19 @@
 #include "refdata/catalogue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/atomicfile.h"
 #include "refdata/codepage.h"
 
 namespace zemo {
-
-std::optional<EntryRefSite> EntryReference(uint16_t entType) {
-    switch (entType) {
-        case 0: case 1: case 2: case 3: case 4: case 309: case 310:
-            return EntryRefSite{BlockKind::Pool, ent::Payload, false};
-        case 308:
-            return EntryRefSite{BlockKind::Text, ent::Payload, false};
-        case 317: case 328:
-            return EntryRefSite{BlockKind::Text, ent::ResLabel, true};
-        default:
-            return std::nullopt;
-    }
-}
 
 namespace {
 
@@ -33,22 +27,61 @@ uint32_t Encode(BlockKind kind, uint16_t block, uint16_t offset) {
 // One relocation pass over a loaded file. Every check that fails makes the whole load fail
 // with code 1: a malformed catalogue is never half-accepted.
 class Relocator {
-public:
-    Relocator(std::array<Bytes, kBlockSlots>& pools, int poolCount,
-              const std::array<Bytes, kBlockSlots>& heads, int headCount)
-        : pools_(pools), poolCount_(poolCount), heads_(heads), headCount_(headCount) {}
-
-    bool Run() {
-        starts_.resize(static_cast<size_t>(poolCount_));
-        ordinary_.resize(static_cast<size_t>(poolCount_));
-        terminators_.assign(static_cast<size_t>(poolCount_), Terminator{});
-        for (int i = 0; i < poolCount_; ++i) {
-            if (!WalkPool(i)) return false;
-        }
-        return CheckRecordRefs() && CheckLinkChains();
+  public:
+    using Blocks = std::array<std::span<uint8_t>, kBlockSlots>;
+    Relocator(const Blocks& pools, int poolCount, const Blocks& heads, int headCount)
+        : pools_(pools), poolCount_(poolCount), heads_(heads), headCount_(headCount) {
+        Start();
     }
 
-private:
+    // Pools are walked one by one as they arrive; the sizes of all blocks are known before.
+    void Start() {
+        size_t poolBytes = 0;
+        for (int i = 0; i < poolCount_; ++i) poolBytes += pools_[static_cast<size_t>(i)].size();
+        pending_.reserve(poolBytes / 16);
+        starts_.resize(static_cast<size_t>(poolCount_));
+        terminators_.assign(static_cast<size_t>(poolCount_), Terminator{});
+    }
+
+    // The checks that need every pool walked.
+    bool Finish() const { return CheckRecordRefs() && CheckLinkChains(); }
+
+    // Walks pool p from its start, checking the framing and relocating every reference.
+    bool WalkPool(int p) {
+        std::span<uint8_t> pool = pools_[static_cast<size_t>(p)];
+        const size_t size = pool.size();
+        RecordStarts& starts = starts_[static_cast<size_t>(p)];
+        starts.Reset(size);
+        size_t pos = 0;
+        for (;;) {
+            if (pos + 4 > size)
+                return false;  // the pool ends without an end record
+            uint8_t* r = pool.data() + pos;
+            uint16_t type = LoadU16(r + rec::RecType);
+            starts.Mark(pos, type < kRecLink);
+            if (type >= kRecEnd)
+                return true;
+            if (pos + kRecordHeaderBytes > size)
+                return false;
+            if (type == kRecLink) {
+                uint32_t v = LoadU32(r + rec::Descr);
+                if (!Relocate(r + rec::Descr, BlockKind::Pool, 0, true))
+                    return false;
+                terminators_[static_cast<size_t>(p)] = {true, GetIndex(v)};
+                return true;
+            }
+            uint16_t recLen = LoadU16(r + rec::RecLen);
+            if (recLen < kRecordHeaderBytes || pos + recLen > size)
+                return false;
+            if (!Relocate(r + rec::Descr, BlockKind::Text, kDescrBytes, false))
+                return false;
+            if (!WalkEntries(r, recLen))
+                return false;
+            pos += recLen;
+        }
+    }
+
+  private:
     struct PendingRef {
         uint16_t block;
         uint16_t offset;
@@ -59,47 +92,23 @@ private:
         uint16_t targetPool = 0;
     };
 
-    bool WalkPool(int p) {
-        Bytes& pool = pools_[static_cast<size_t>(p)];
-        const size_t size = pool.size();
-        starts_[static_cast<size_t>(p)].assign(size, false);
-        ordinary_[static_cast<size_t>(p)].assign(size, false);
-        size_t pos = 0;
-        for (;;) {
-            if (pos + 4 > size) return false;  // the pool ends without an end record
-            uint8_t* r = pool.data() + pos;
-            uint16_t type = LoadU16(r + rec::RecType);
-            starts_[static_cast<size_t>(p)][pos] = true;
-            if (type >= kRecEnd) return true;
-            if (pos + kRecordHeaderBytes > size) return false;
-            if (type == kRecLink) {
-                uint32_t v = LoadU32(r + rec::Descr);
-                if (!Relocate(r + rec::Descr, BlockKind::Pool, 0, true)) return false;
-                terminators_[static_cast<size_t>(p)] = {true, GetIndex(v)};
-                return true;
-            }
-            uint16_t recLen = LoadU16(r + rec::RecLen);
-            if (recLen < kRecordHeaderBytes || pos + recLen > size) return false;
-            ordinary_[static_cast<size_t>(p)][pos] = true;
-            if (!Relocate(r + rec::Descr, BlockKind::Text, kDescrBytes, false)) return false;
-            if (!WalkEntries(r, recLen)) return false;
-            pos += recLen;
-        }
-    }
-
     bool WalkEntries(uint8_t* r, uint16_t recLen) {
         size_t at = kRecordHeaderBytes;
         for (uint16_t k = 0, n = LoadU16(r + rec::EntryCount); k < n; ++k) {
-            if (at + ent::Payload > recLen) return false;
+            if (at + ent::Payload > recLen)
+                return false;
             uint8_t* e = r + at;
             uint16_t entLen = LoadU16(e + ent::EntLen);
-            if (entLen < ent::Payload || at + entLen > recLen) return false;
-            if (auto site = EntryReference(LoadU16(e + ent::EntType))) {
-                if (site->offset + 4 > entLen) return false;
-                uint8_t* slot = e + site->offset;
-                bool none = site->zeroMeansNone && LoadU32(slot) == 0;
-                size_t need = site->kind == BlockKind::Text ? kDescrBytes : 0;
-                if (!none && !Relocate(slot, site->kind, need, false)) return false;
+            if (entLen < ent::Payload || at + entLen > recLen)
+                return false;
+            if (EntryRefSite site = EntryReference(LoadU16(e + ent::EntType))) {
+                if (site.offset + 4 > entLen)
+                    return false;
+                uint8_t* slot = e + site.offset;
+                bool none = site.zeroMeansNone && LoadU32(slot) == 0;
+                size_t need = site.kind == BlockKind::Text ? kDescrBytes : 0;
+                if (!none && !Relocate(slot, site.kind, need, false))
+                    return false;
             }
             at += entLen;
         }
@@ -109,16 +118,22 @@ private:
     // Checks a stored reference and rewrites it in place. Text references must leave room for
     // `textBytes` characters; pool references are checked once every pool has been walked.
     bool Relocate(uint8_t* slot, BlockKind kind, size_t textBytes, bool linkTarget) {
-        uint32_t v = LoadU32(slot);
-        uint16_t block = GetIndex(v);
-        uint16_t offset = GetOffset(v);
-        if (v / kRefDivisor >= kBlockSlots) return false;
+        const uint32_t v = LoadU32(slot);
+        const uint32_t quotient = v / kRefDivisor;
+        if (quotient >= kBlockSlots)
+            return false;
+        const auto block = static_cast<uint16_t>(quotient);
+        const auto offset = static_cast<uint16_t>(v - quotient * kRefDivisor);
         if (kind == BlockKind::Text) {
-            if (block >= headCount_) return false;
-            if (size_t{offset} + textBytes > heads_[block].size()) return false;
-            if (offset >= heads_[block].size()) return false;
+            if (block >= headCount_)
+                return false;
+            if (size_t{offset} + textBytes > heads_[block].size())
+                return false;
+            if (offset >= heads_[block].size())
+                return false;
         } else {
-            if (block >= poolCount_ || offset >= pools_[block].size()) return false;
+            if (block >= poolCount_ || offset >= pools_[block].size())
+                return false;
             pending_.push_back({block, offset, linkTarget});
         }
         StoreU32(slot, Encode(kind, block, offset));
@@ -129,8 +144,8 @@ private:
     // relocated); references into the middle of a record, or past a link, are refused.
     bool CheckRecordRefs() const {
         for (const PendingRef& ref : pending_) {
-            const auto& marks = ref.linkTarget ? starts_ : ordinary_;
-            if (!marks[ref.block][ref.offset]) return false;
+            if (!starts_[ref.block].Has(ref.offset, !ref.linkTarget))
+                return false;
         }
         return true;
     }
@@ -142,20 +157,43 @@ private:
             int p = start;
             for (int steps = 0;; ++steps) {
                 const Terminator& t = terminators_[static_cast<size_t>(p)];
-                if (!t.isLink) break;
-                if (steps > poolCount_) return false;
+                if (!t.isLink)
+                    break;
+                if (steps > poolCount_)
+                    return false;
                 p = t.targetPool;
             }
         }
         return true;
     }
 
-    std::array<Bytes, kBlockSlots>& pools_;
+    // The offsets at which a pool's walk found a record, and which of them are ordinary
+    // records (not a link or an end record).
+    class RecordStarts {
+      public:
+        void Reset(size_t size) {
+            any_.assign((size + 63) / 64, 0);
+            ordinary_.assign((size + 63) / 64, 0);
+        }
+        void Mark(size_t at, bool ordinary) {
+            any_[at / 64] |= uint64_t{1} << (at % 64);
+            if (ordinary)
+                ordinary_[at / 64] |= uint64_t{1} << (at % 64);
+        }
+        bool Has(size_t at, bool ordinaryOnly) const {
+            const std::vector<uint64_t>& bits = ordinaryOnly ? ordinary_ : any_;
+            return (bits[at / 64] >> (at % 64)) & 1u;
+        }
+
+      private:
+        std::vector<uint64_t> any_, ordinary_;
+    };
+
+    const Blocks& pools_;
     int poolCount_;
-    const std::array<Bytes, kBlockSlots>& heads_;
+    const Blocks& heads_;
     int headCount_;
-    std::vector<std::vector<bool>> starts_;
-    std::vector<std::vector<bool>> ordinary_;
+    std::vector<RecordStarts> starts_;
     std::vector<Terminator> terminators_;
     std::vector<PendingRef> pending_;
 };
@@ -168,75 +206,165 @@ int Catalogue::Fail(int16_t& initError, int16_t code) {
     return 8;
 }
 
+// Where the bytes of the file come from: the file itself, read block by block, or an image
+// already in memory. Each block is relocated or converted right after it arrives, while its
+// bytes are still in the cache.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // Reads exactly n bytes; false when fewer are left.
+    virtual bool Read(uint8_t* dest, size_t n) = 0;
+};
+
+namespace {
+
+class SpanSource : public ByteSource {
+  public:
+    explicit SpanSource(ByteSpan data) : data_(data) {}
+    bool Read(uint8_t* dest, size_t n) override {
+        if (data_.size() - pos_ < n)
+            return false;
+        std::memcpy(dest, data_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+
+  private:
+    ByteSpan data_;
+    size_t pos_ = 0;
+};
+
+class FileSource : public ByteSource {
+  public:
+    explicit FileSource(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FileSource() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    // Open, and a plain file (a directory of that name cannot be opened as the catalogue).
+    bool opened() const {
+        struct stat st {};
+        return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    }
+    bool Read(uint8_t* dest, size_t n) override {
+        size_t done = 0;
+        while (done < n) {
+            ssize_t got = ::read(fd_, dest + done, n - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
 int Catalogue::GetSystems(const std::string& directory, int16_t& initError) {
     Clear();
-    std::optional<Bytes> file = ReadWholeFile(directory + "zemow.cfg");
-    if (!file) return Fail(initError, 0);
-    return Load(*file, initError);
+    FileSource file(directory + "zemow.cfg");
+    if (!file.opened())
+        return Fail(initError, 0);
+    return Load(file, initError);
 }
 
 int Catalogue::Load(ByteSpan file, int16_t& initError) {
+    SpanSource source(file);
+    return Load(source, initError);
+}
+
+int Catalogue::Load(ByteSource& source, int16_t& initError) {
     Clear();
-    ByteReader in(file);
+    uint8_t header[kCfgPrefBytes];
+    if (!source.Read(header, sizeof header))
+        return Fail(initError, 1);
+    ByteReader in(ByteSpan(header, sizeof header));
     ByteSpan version = in.bytes(5);
     release_ = in.u16();
     uint32_t poolSize[kBlockSlots];
     uint32_t headSize[kBlockSlots];
     for (uint32_t& s : poolSize) s = in.u32();
     for (uint32_t& s : headSize) s = in.u32();
-    if (!in.ok()) return Fail(initError, 1);
     if (std::memcmp(version.data(), kCfgVersion, 5) != 0 || release_ < kMinRelease)
         return Fail(initError, 2);
 
-    auto readBlocks = [&](const uint32_t* sizes, std::array<Bytes, kBlockSlots>& blocks,
-                          int& count) {
-        for (count = 0; count < kBlockSlots && sizes[count] != 0; ++count) {
-            if (sizes[count] > 0xFFFF) return false;
-            ByteSpan b = in.bytes(sizes[count]);
-            if (!in.ok()) return false;
-            blocks[static_cast<size_t>(count)].assign(b.begin(), b.end());
+    // Lay the blocks out in one allocation; a block of 65,536 bytes or more is refused as a
+    // read that cannot be made.
+    auto count = [](const uint32_t* sizes, int& n, size_t& total) {
+        for (n = 0; n < kBlockSlots && sizes[n] != 0; ++n) {
+            if (sizes[n] > 0xFFFF)
+                return false;
+            total += sizes[n];
         }
         return true;
     };
-    if (!readBlocks(poolSize, pools_, poolCount_)) return Fail(initError, 1);
-    if (!readBlocks(headSize, heads_, headCount_)) return Fail(initError, 1);
-    for (int i = 0; i < headCount_; ++i) {
-        Bytes& h = heads_[static_cast<size_t>(i)];
-        ExtASCIItoANSI(h.data(), static_cast<uint32_t>(h.size()));
-    }
+    size_t total = 0;
+    if (!count(poolSize, poolCount_, total) || !count(headSize, headCount_, total))
+        return Fail(initError, 1);
+    storage_.reset(new (std::nothrow) uint8_t[total == 0 ? 1 : total]);
+    if (!storage_)
+        return Fail(initError, 3);
+    size_t at = 0;
+    for (int i = 0; i < poolCount_; at += poolSize[i++])
+        pools_[i] = {storage_.get() + at, poolSize[i]};
+    for (int i = 0; i < headCount_; at += headSize[i++])
+        heads_[i] = {storage_.get() + at, headSize[i]};
 
     Relocator relocator(pools_, poolCount_, heads_, headCount_);
-    if (!relocator.Run()) return Fail(initError, 1);
+    for (int i = 0; i < poolCount_; ++i) {
+        if (!source.Read(pools_[i].data(), pools_[i].size()))
+            return Fail(initError, 1);
+        if (!relocator.WalkPool(i))
+            return Fail(initError, 1);
+    }
+    for (int i = 0; i < headCount_; ++i) {
+        if (!source.Read(heads_[i].data(), heads_[i].size()))
+            return Fail(initError, 1);
+        ExtASCIItoANSI(heads_[i].data(), static_cast<uint32_t>(heads_[i].size()));
+    }
+    if (!relocator.Finish())
+        return Fail(initError, 1);
     loaded_ = true;
     return 0;
 }
 
 void Catalogue::Clear() {
-    for (Bytes& b : pools_) Bytes().swap(b);
-    for (Bytes& b : heads_) Bytes().swap(b);
+    storage_.reset();
+    pools_.fill({});
+    heads_.fill({});
     poolCount_ = headCount_ = 0;
     release_ = 0;
     loaded_ = false;
 }
 
 std::span<const uint8_t> Catalogue::pool(int i) const {
-    if (i < 0 || i >= poolCount_) return {};
+    if (i < 0 || i >= poolCount_)
+        return {};
     return pools_[static_cast<size_t>(i)];
 }
 
 std::span<const uint8_t> Catalogue::head(int i) const {
-    if (i < 0 || i >= headCount_) return {};
+    if (i < 0 || i >= headCount_)
+        return {};
     return heads_[static_cast<size_t>(i)];
 }
 
 const uint8_t* Catalogue::Resolve(const uint8_t* slot) const {
     uint32_t v = LoadU32(slot);
-    if ((v & kRelocatedTag) == 0) return nullptr;
+    if ((v & kRelocatedTag) == 0)
+        return nullptr;
     uint16_t block = static_cast<uint16_t>((v >> 16) & 0x3FFF);
     uint16_t offset = static_cast<uint16_t>(v & 0xFFFF);
     const auto& blocks = (v & kTextKindBit) ? heads_ : pools_;
     int count = (v & kTextKindBit) ? headCount_ : poolCount_;
-    if (block >= count || offset >= blocks[block].size()) return nullptr;
+    if (block >= count || offset >= blocks[block].size())
+        return nullptr;
     return blocks[block].data() + offset;
 }
 

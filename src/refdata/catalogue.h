@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,23 +43,46 @@ enum class BlockKind : uint8_t { Pool, Text };
 
 // Where a stored reference of a given entry type points, and at which offset of the entry.
 struct EntryRefSite {
-    BlockKind kind;
-    size_t offset;
-    bool zeroMeansNone;  // the stored value 0 means "no reference" and stays 0
+    BlockKind kind = BlockKind::Pool;
+    size_t offset = 0;           // 0: the type holds no reference and is left as stored
+    bool zeroMeansNone = false;  // the stored value 0 means "no reference" and stays 0
+    explicit operator bool() const { return offset != 0; }
 };
-// The relocated reference of an entry type, or nullopt for types left as stored.
-std::optional<EntryRefSite> EntryReference(uint16_t entType);
+// The relocated reference of an entry type.
+inline EntryRefSite EntryReference(uint16_t entType) {
+    switch (entType) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 309:
+        case 310:
+            return {BlockKind::Pool, ent::Payload, false};
+        case 308:
+            return {BlockKind::Text, ent::Payload, false};
+        case 317:
+        case 328:
+            return {BlockKind::Text, ent::ResLabel, true};
+        default:
+            return {};
+    }
+}
 
 // A reference as stored in the file: V designates byte V % 100000 of block V / 100000.
-inline uint16_t GetIndex(uint32_t stored) { return static_cast<uint16_t>(stored / kRefDivisor); }
-inline uint16_t GetOffset(uint32_t stored) { return static_cast<uint16_t>(stored % kRefDivisor); }
+inline uint16_t GetIndex(uint32_t stored) {
+    return static_cast<uint16_t>(stored / kRefDivisor);
+}
+inline uint16_t GetOffset(uint32_t stored) {
+    return static_cast<uint16_t>(stored % kRefDivisor);
+}
 
 // After loading, a reference slot holds kRelocatedTag | block << 16 | offset: the tag tells a
 // relocated slot from one that no relocation reached, and 0 stays "none".
 inline constexpr uint32_t kRelocatedTag = 0x80000000u;
 
 class Catalogue {
-public:
+  public:
     // GetSystems: reads "zemow.cfg" from `directory` (which ends in "/") and loads it. Returns 0,
     // or 8 with the reason in initError: 0 cannot open, 1 short or malformed, 2 wrong version.
     int GetSystems(const std::string& directory, int16_t& initError);
@@ -79,11 +103,15 @@ public:
     // reference); nullptr when none.
     const uint8_t* ResolveRecord(const uint8_t* slot) const { return Resolve(slot); }
 
-private:
+  private:
     int Fail(int16_t& initError, int16_t code);
+    int Load(class ByteSource& source, int16_t& initError);
 
-    std::array<Bytes, kBlockSlots> pools_{};
-    std::array<Bytes, kBlockSlots> heads_{};
+    // The blocks as read, in one allocation; pools and text blocks are spans into it, relocated
+    // in place.
+    std::unique_ptr<uint8_t[]> storage_;
+    std::array<std::span<uint8_t>, kBlockSlots> pools_{};
+    std::array<std::span<uint8_t>, kBlockSlots> heads_{};
     int poolCount_ = 0;
     int headCount_ = 0;
     uint16_t release_ = 0;

@@ -1,6 +1,8 @@
 #include "refdata/codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zemo {
 namespace {
@@ -19,10 +21,22 @@ constexpr std::array<uint8_t, 128> kExtToAnsi = {
 
 }  // namespace
 
-uint8_t ExtToAnsi(uint8_t b) { return b < 0x80 ? b : kExtToAnsi[b - 0x80]; }
+uint8_t ExtToAnsi(uint8_t b) {
+    return b < 0x80 ? b : kExtToAnsi[b - 0x80];
+}
 
 void ExtASCIItoANSI(uint8_t* block, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i) block[i] = ExtToAnsi(block[i]);
+    // Texts are mostly plain ASCII: skip eight bytes at a time while none has its high bit set.
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, block + i, 8);
+        if ((w & kHigh) == 0)
+            continue;
+        for (uint32_t k = i; k < i + 8; ++k) block[k] = ExtToAnsi(block[k]);
+    }
+    for (; i < length; ++i) block[i] = ExtToAnsi(block[i]);
 }
 
 }  // namespace zemo

@@ -4,8 +4,10 @@ namespace zemo {
 
 std::string_view CatEntry::bytes(size_t at, size_t n) const {
     size_t len = EntLen();
-    if (at >= len) return {};
-    if (n > len - at) n = len - at;
+    if (at >= len)
+        return {};
+    if (n > len - at)
+        n = len - at;
     return {reinterpret_cast<const char*>(p_ + at), n};
 }
 
@@ -15,16 +17,19 @@ CatRecord CatEntry::Target() const {
 }
 
 std::string_view CatEntry::Text() const {
-    std::optional<EntryRefSite> site = EntryReference(EntType());
-    if (!site || site->kind != BlockKind::Text) return {};
-    const uint8_t* t = cat_->Resolve(p_ + site->offset);
-    if (!t) return {};
+    EntryRefSite site = EntryReference(EntType());
+    if (!site || site.kind != BlockKind::Text)
+        return {};
+    const uint8_t* t = cat_->Resolve(p_ + site.offset);
+    if (!t)
+        return {};
     return {reinterpret_cast<const char*>(t), kDescrBytes};
 }
 
 std::string_view CatRecord::Descr() const {
     const uint8_t* t = cat_->Resolve(p_ + rec::Descr);
-    if (!t) return {};
+    if (!t)
+        return {};
     return {reinterpret_cast<const char*>(t), kDescrBytes};
 }
 
@@ -32,18 +37,23 @@ CatRecord ChainFrom(const Catalogue& cat, const uint8_t* p) {
     // The loader has checked that links lead to record starts and do not loop.
     while (p) {
         uint16_t type = LoadU16(p + rec::RecType);
-        if (type >= kRecEnd) return {};
-        if (type != kRecLink) return {&cat, p};
+        if (type >= kRecEnd)
+            return {};
+        if (type != kRecLink)
+            return {&cat, p};
         p = cat.Resolve(p + rec::Descr);
     }
     return {};
 }
 
-CatRecord CatRecord::Next() const { return ChainFrom(*cat_, p_ + RecLen()); }
+CatRecord CatRecord::Next() const {
+    return ChainFrom(*cat_, p_ + RecLen());
+}
 
 CatRecord FirstRecord(const Catalogue& cat, int pool) {
     std::span<const uint8_t> p = cat.pool(pool);
-    if (p.empty()) return {};
+    if (p.empty())
+        return {};
     return ChainFrom(cat, p.data());
 }
 

@@ -11,7 +11,7 @@
 namespace zemo {
 
 class CatEntry {
-public:
+  public:
     CatEntry() = default;
     CatEntry(const Catalogue* cat, const uint8_t* p) : cat_(cat), p_(p) {}
 
@@ -30,13 +30,13 @@ public:
     // when the label is 0).
     std::string_view Text() const;
 
-private:
+  private:
     const Catalogue* cat_ = nullptr;
     const uint8_t* p_ = nullptr;
 };
 
 class CatRecord {
-public:
+  public:
     CatRecord() = default;
     CatRecord(const Catalogue* cat, const uint8_t* p) : cat_(cat), p_(p) {}
 
@@ -56,7 +56,7 @@ public:
 
     // The entries, visited from offset 17 by EntLen, EntryCount times.
     class EntryIterator {
-    public:
+      public:
         EntryIterator(const Catalogue* cat, const uint8_t* p, uint16_t left)
             : cat_(cat), p_(p), left_(left) {}
         CatEntry operator*() const { return {cat_, p_}; }
@@ -67,7 +67,7 @@ public:
         }
         bool operator!=(const EntryIterator& o) const { return left_ != o.left_; }
 
-    private:
+      private:
         const Catalogue* cat_;
         const uint8_t* p_;
         uint16_t left_;
@@ -84,7 +84,7 @@ public:
     // The next record in chain order (links followed); a null view at the end of the chain.
     CatRecord Next() const;
 
-private:
+  private:
     const Catalogue* cat_ = nullptr;
     const uint8_t* p_ = nullptr;
 };
@@ -96,10 +96,10 @@ CatRecord FirstRecord(const Catalogue& cat, int pool);
 
 // Range over a pool's chain: for (CatRecord r : PoolRecords(cat, 5)) ...
 class PoolRecords {
-public:
+  public:
     PoolRecords(const Catalogue& cat, int pool) : first_(FirstRecord(cat, pool)) {}
     class Iterator {
-    public:
+      public:
         explicit Iterator(CatRecord r) : r_(r) {}
         CatRecord operator*() const { return r_; }
         Iterator& operator++() {
@@ -108,13 +108,13 @@ public:
         }
         bool operator!=(const Iterator& o) const { return r_.data() != o.r_.data(); }
 
-    private:
+      private:
         CatRecord r_;
     };
     Iterator begin() const { return Iterator(first_); }
     Iterator end() const { return Iterator(CatRecord{}); }
 
-private:
+  private:
     CatRecord first_;
 };
 

@@ -11,7 +11,8 @@ void GetProgParms(std::string_view line, ProgParms& parms) {
     bool collecting = false;
     std::string dir;
     for (char ch : line) {
-        if (ch == ' ') continue;
+        if (ch == ' ')
+            continue;
         if (ch == '-') {
             optionPending = true;
             continue;
@@ -28,14 +29,18 @@ void GetProgParms(std::string_view line, ProgParms& parms) {
             }
             return;  // an unknown option ends parsing; nothing more is done
         }
-        if (!collecting) return;
-        if (dir.size() < kCollectBytes) dir += ch;
+        if (!collecting)
+            return;
+        if (dir.size() < kCollectBytes)
+            dir += ch;
     }
-    if (collecting) parms.szParmDirectory = WithTrailingSlash(dir);
+    if (collecting)
+        parms.szParmDirectory = WithTrailingSlash(dir);
 }
 
 std::string WithTrailingSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
@@ -60,18 +65,24 @@ DateText ZEMOGetDate(const std::tm& when) {
     std::memcpy(today.data(), kMonths[month], 3);
     today[4] = static_cast<char>('0' + day / 10);
     today[5] = static_cast<char>('0' + day % 10);
-    for (int i = 3; i >= 0; --i, year /= 10) today[static_cast<size_t>(7 + i)] = static_cast<char>('0' + year % 10);
+    for (int i = 3; i >= 0; --i, year /= 10)
+        today[static_cast<size_t>(7 + i)] = static_cast<char>('0' + year % 10);
     today[11] = 0;
     return today;
 }
 
 std::string_view StartupFailureText(int16_t initStatus) {
     switch (initStatus) {
-        case kInitProfile: return "Unable to read\npricing profile file";
-        case kInitPriceList: return "Unable to read\nprice list file";
-        case kInitMemory: return "Unable to allocate sufficient memory";
-        case kInitSystems: return "Unable to read\nsystems configuration file";
-        default: return "Unknown error on startup";
+        case kInitProfile:
+            return "Unable to read\npricing profile file";
+        case kInitPriceList:
+            return "Unable to read\nprice list file";
+        case kInitMemory:
+            return "Unable to allocate sufficient memory";
+        case kInitSystems:
+            return "Unable to read\nsystems configuration file";
+        default:
+            return "Unknown error on startup";
     }
 }
 
@@ -117,7 +128,8 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAr
 }
 
 int Startup::InitAreas(const Environment& env, int failAreaBlock) {
-    if (!areas_.Allocate(failAreaBlock)) return 0;
+    if (!areas_.Allocate(failAreaBlock))
+        return 0;
     texts_.ClearMsg1();
     today = ZEMOGetDate(env.Today());
     return 1;

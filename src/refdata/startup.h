@@ -3,8 +3,8 @@
 // the working areas and the loading of the reference data in its fixed order.
 
 #include <array>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@ namespace zemo {
 // The steps of start-up that belong to pricing, called by InitAll in order. Each load returns 0
 // or 8 with the reason left in LoadStatus::InitError.
 class PricingStartup {
-public:
+  public:
     virtual ~PricingStartup() = default;
     virtual int GetProfile() = 0;
     // Copies the heading of price descriptor 0 over the start of the pricing option's title.
@@ -31,7 +31,7 @@ public:
 
 // Stands in for pricing where a run needs none: every step succeeds without effect.
 class NoPricing : public PricingStartup {
-public:
+  public:
     int GetProfile() override { return 0; }
     void CopyTypeHeading() override {}
     int ReadPrices() override { return 0; }
@@ -67,7 +67,7 @@ std::string_view StartupFailureText(int16_t initStatus);
 std::string WithTrailingSlash(std::string dir);
 
 class Startup {
-public:
+  public:
     Startup(Catalogue& cat, Texts& texts, WorkAreas& areas, LoadStatus& status)
         : cat_(cat), texts_(texts), areas_(areas), status_(status) {}
 
@@ -93,7 +93,7 @@ public:
     std::array<char, 15> chTotPriceHead{};
     std::array<char, 11> chTotSysHead{};
 
-private:
+  private:
     int InitAreas(const Environment& env, int failAreaBlock);
     void CopyHeadings();
     void FillAttrTable(std::array<AttrName, 10>& table, int firstHeading);

@@ -26,13 +26,15 @@ void Texts::Index() {
     index_.clear();
     for (CatRecord r : PoolRecords(cat_, 7)) {
         uint16_t group = r.RecType();
-        if (group < kGroupMessages || group > kGroupButtons) continue;
+        if (group < kGroupMessages || group > kGroupButtons)
+            continue;
         for (CatEntry e : r.entries()) {
-            if (e.EntLen() < kTextStart) continue;  // too short to hold a number
+            if (e.EntLen() < kTextStart)
+                continue;  // too short to hold a number
             uint16_t number = LoadU16(e.data() + kTextNumber);
-            index_.try_emplace(Key(group, number),
-                               Found{e.data() + kTextStart,
-                                     static_cast<uint16_t>(e.EntLen() - kTextStart)});
+            index_.try_emplace(
+                Key(group, number),
+                Found{e.data() + kTextStart, static_cast<uint16_t>(e.EntLen() - kTextStart)});
         }
     }
 }

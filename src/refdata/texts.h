@@ -21,8 +21,8 @@ enum TextGroup : uint16_t {
 struct TextRequest {
     uint16_t Group = 0;
     uint16_t Number = 0;
-    int16_t Length = 0;       // in: room in Buffer; out: characters delivered
-    char* Buffer = nullptr;   // no terminator is written
+    int16_t Length = 0;      // in: room in Buffer; out: characters delivered
+    char* Buffer = nullptr;  // no terminator is written
 };
 
 inline constexpr int kMsgLineChars = 45;
@@ -30,7 +30,7 @@ inline constexpr int kMsgTextBytes = 30;
 inline constexpr int kFBufBytes = 81;
 
 class Texts {
-public:
+  public:
     explicit Texts(const Catalogue& cat);
 
     // Indexes pool 7 once the catalogue is loaded (first match in chain order wins).
@@ -57,7 +57,7 @@ public:
     // Clears the message line to spaces.
     void ClearMsg1();
 
-private:
+  private:
     struct Found {
         const uint8_t* text;
         uint16_t length;
@@ -68,6 +68,5 @@ private:
     std::unordered_map<uint32_t, Found> index_;
     std::array<char, kFBufBytes> fBuf_{};
 };
-
 
 }  // namespace zemo

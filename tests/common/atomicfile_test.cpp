@@ -13,7 +13,7 @@ namespace zemo {
 namespace {
 
 class AtomicFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/zemo-atomic-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);

@@ -38,23 +38,28 @@ TEST(Script, UnterminatedQuoteIsAnError) {
 
 // A dialog with a list (10), an edit field (11) and OK/Cancel that records what it saw.
 class RecordingProc : public DialogProc {
-public:
+  public:
     void OnInit(DialogHost& dlg) override {
         dlg.SetTitle("Test \xFC");
         for (const char* t : {"one", "two", "three"}) dlg.ListAdd(10, t);
     }
     void OnCommand(DialogHost& dlg, int id, Notify code) override {
-        if (id == 10 && code == Notify::SelChange) picked = dlg.ListSelection(10);
-        if (id == 11) typed = dlg.GetText(11);
-        if (id == kIdOkCommand) dlg.End(1);
-        if (id == kIdCancelCommand) dlg.End(0);
+        if (id == 10 && code == Notify::SelChange)
+            picked = dlg.ListSelection(10);
+        if (id == 11)
+            typed = dlg.GetText(11);
+        if (id == kIdOkCommand)
+            dlg.End(1);
+        if (id == kIdCancelCommand)
+            dlg.End(0);
     }
     int picked = -1;
     std::string typed;
 };
 
 struct ScriptedRun {
-    explicit ScriptedRun(const std::string& text) : script(Parse(text)), events(out), ui(events, &script) {}
+    explicit ScriptedRun(const std::string& text)
+        : script(Parse(text)), events(out), ui(events, &script) {}
     Script script;
     std::ostringstream out;
     EventLog events;

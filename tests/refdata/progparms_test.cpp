@@ -11,7 +11,9 @@ struct ProgParmsCase {
     const char* directory;  // szParmDirectory afterwards; it starts as "/data/"
 };
 
-void PrintTo(const ProgParmsCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+void PrintTo(const ProgParmsCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class GetProgParmsTest : public ::testing::TestWithParam<ProgParmsCase> {};
 
@@ -25,32 +27,27 @@ TEST_P(GetProgParmsTest, ParsesLikeTheDesktopProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, GetProgParmsTest,
-    ::testing::Values(
-        ProgParmsCase{"", 0, "/data/"},
-        ProgParmsCase{"-a", 1, "/data/"},
-        ProgParmsCase{"-s c:\\cfg", 0, "c:\\cfg/"},
-        ProgParmsCase{"-sc:\\cfg", 0, "c:\\cfg/"},
-        ProgParmsCase{"-a -s d:\\x", 1, "d:\\x/"},
-        // a dash inside the directory starts an option; "d" is none, so parsing stops and the
-        // directory collected so far is dropped
-        ProgParmsCase{"-s c:\\my-dir", 0, "/data/"},
-        ProgParmsCase{"-x", 0, "/data/"},
-        ProgParmsCase{"-x -a", 0, "/data/"},
-        ProgParmsCase{"a", 0, "/data/"},
-        ProgParmsCase{"-s /etc/zemo/", 0, "/etc/zemo/"},
-        ProgParmsCase{"-s /", 0, "/"},
-        // blanks never end anything: they are skipped inside the directory too
-        ProgParmsCase{"-s /my dir", 0, "/mydir/"},
-        ProgParmsCase{"-s /cfg -a", 1, "/cfg/"},
-        ProgParmsCase{"-s", 0, "/"}));
+    ::testing::Values(ProgParmsCase{"", 0, "/data/"}, ProgParmsCase{"-a", 1, "/data/"},
+                      ProgParmsCase{"-s c:\\cfg", 0, "c:\\cfg/"},
+                      ProgParmsCase{"-sc:\\cfg", 0, "c:\\cfg/"},
+                      ProgParmsCase{"-a -s d:\\x", 1, "d:\\x/"},
+                      // a dash inside the directory starts an option; "d" is none, so parsing stops
+                      // and the directory collected so far is dropped
+                      ProgParmsCase{"-s c:\\my-dir", 0, "/data/"}, ProgParmsCase{"-x", 0, "/data/"},
+                      ProgParmsCase{"-x -a", 0, "/data/"}, ProgParmsCase{"a", 0, "/data/"},
+                      ProgParmsCase{"-s /etc/zemo/", 0, "/etc/zemo/"},
+                      ProgParmsCase{"-s /", 0, "/"},
+                      // blanks never end anything: they are skipped inside the directory too
+                      ProgParmsCase{"-s /my dir", 0, "/mydir/"},
+                      ProgParmsCase{"-s /cfg -a", 1, "/cfg/"}, ProgParmsCase{"-s", 0, "/"}));
 
 TEST(ScaleFactors, FollowTheScreen) {
     struct Case {
         int w, h;
         float x, y;
     } cases[] = {
-        {640, 480, 1.0f, 1.0f},  {800, 600, 1.1f, 1.1f},    {1024, 768, 1.3f, 1.3f},
-        {640, 960, 1.0f, 2.0f},  {320, 200, 0.5f, 200 / 480.0f}, {1920, 480, 1.3f, 1.3f},
+        {640, 480, 1.0f, 1.0f}, {800, 600, 1.1f, 1.1f},         {1024, 768, 1.3f, 1.3f},
+        {640, 960, 1.0f, 2.0f}, {320, 200, 0.5f, 200 / 480.0f}, {1920, 480, 1.3f, 1.3f},
         {641, 100, 1.1f, 1.1f},
     };
     for (const Case& c : cases) {

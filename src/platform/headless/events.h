@@ -8,7 +8,7 @@
 namespace zemo {
 
 class EventLog {
-public:
+  public:
     explicit EventLog(std::ostream& out) : out_(out) {}
     // Writes one line ("prefix" followed by the text), converted and trimmed.
     void Line(std::string_view prefix, std::string_view cp1252Text);
@@ -16,7 +16,7 @@ public:
     void Raw(std::string_view bytes);
     std::ostream& stream() { return out_; }
 
-private:
+  private:
     std::ostream& out_;
 };
 

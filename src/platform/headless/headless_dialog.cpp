@@ -36,7 +36,8 @@ int HeadlessDialog::ListCount(int id) const {
 
 std::string HeadlessDialog::ListText(int id, int index) const {
     const Control* c = Find(id);
-    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size()))
+        return {};
     return c->items[static_cast<size_t>(index)];
 }
 

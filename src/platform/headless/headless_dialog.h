@@ -10,7 +10,7 @@
 namespace zemo {
 
 class HeadlessDialog : public DialogHost {
-public:
+  public:
     explicit HeadlessDialog(int templateId) : templateId_(templateId) {}
 
     int templateId() const { return templateId_; }
@@ -42,7 +42,7 @@ public:
         result_ = result;
     }
 
-private:
+  private:
     struct Control {
         std::string text;
         bool enabled = true;

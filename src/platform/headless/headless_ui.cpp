@@ -26,20 +26,23 @@ constexpr DialogWords kDialogWords[] = {
 
 const DialogWords* WordsFor(int templateId) {
     for (const DialogWords& w : kDialogWords)
-        if (w.templateId == templateId) return &w;
+        if (w.templateId == templateId)
+            return &w;
     return nullptr;
 }
 
 bool ParseIndex(const std::string& word, int& value) {
     char* end = nullptr;
     long v = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != 0) return false;
+    if (word.empty() || *end != 0)
+        return false;
     value = static_cast<int>(v);
     return true;
 }
 
 std::string ToWindowText(const std::string& utf8) {
-    if (auto t = Utf8ToCp1252(utf8)) return *t;
+    if (auto t = Utf8ToCp1252(utf8))
+        return *t;
     std::string out;
     for (char c : utf8) out += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
     return out;
@@ -67,20 +70,25 @@ std::string BoxEventText(std::string_view caption, std::string_view text) {
     line += caption.empty() ? std::string_view("Error") : caption;
     line += ": ";
     for (char c : text) {
-        if (c == '\n') line += " / ";
-        else if (c != '\r') line += c;
+        if (c == '\n')
+            line += " / ";
+        else if (c != '\r')
+            line += c;
     }
     return line;
 }
 
 void HeadlessUi::MarkOutOfStep(int line, std::string why) {
-    if (!outOfStep_) outOfStep_ = OutOfStep{line, std::move(why)};
+    if (!outOfStep_)
+        outOfStep_ = OutOfStep{line, std::move(why)};
 }
 
 const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
-    if (outOfStep_) return nullptr;
+    if (outOfStep_)
+        return nullptr;
     const ScriptLine* line = script_ ? script_->Take() : nullptr;
-    if (!line) MarkOutOfStep(0, "the script ended while " + std::string(waitingFor) + " was waiting");
+    if (!line)
+        MarkOutOfStep(0, "the script ended while " + std::string(waitingFor) + " was waiting");
     return line;
 }
 
@@ -95,14 +103,20 @@ int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxB
     const bool hasCancel = buttons == BoxButtons::OkCancel || buttons == BoxButtons::YesNoCancel;
     const bool yesNo = buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel;
     const int refusal = hasCancel ? kIdCancel : (yesNo ? kIdNo : kIdOk);
-    if (!boxesWait_) return kIdOk;
+    if (!boxesWait_)
+        return kIdOk;
     const ScriptLine* line = NextAnswer("a message box");
-    if (!line) return refusal;
+    if (!line)
+        return refusal;
     const std::string& w = line->words[0];
-    if (w == "ok" && !yesNo) return kIdOk;
-    if (w == "cancel" && hasCancel) return kIdCancel;
-    if (w == "yes" && yesNo) return kIdYes;
-    if (w == "no" && yesNo) return kIdNo;
+    if (w == "ok" && !yesNo)
+        return kIdOk;
+    if (w == "cancel" && hasCancel)
+        return kIdCancel;
+    if (w == "yes" && yesNo)
+        return kIdYes;
+    if (w == "no" && yesNo)
+        return kIdNo;
     MarkOutOfStep(line->number, "'" + line->text + "' does not answer the message box");
     return refusal;
 }
@@ -115,7 +129,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     const std::string name = "dialog " + std::to_string(templateId);
     while (!dlg.ended()) {
         const ScriptLine* line = NextAnswer(name);
-        if (!line) return proc.CancelId();
+        if (!line)
+            return proc.CancelId();
         const auto& w = line->words;
         const std::string& kw = w[0];
         int id = 0, k = 0;
@@ -152,7 +167,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         } else if (kw == "pick" && w.size() == 2 && words && words->listId) {
             pickEntry(w[1]);
         } else if (kw == "take" && w.size() == 2 && words && words->listId && words->yesId) {
-            if (pickEntry(w[1])) proc.OnCommand(dlg, words->yesId, Notify::Clicked);
+            if (pickEntry(w[1]))
+                proc.OnCommand(dlg, words->yesId, Notify::Clicked);
         } else if (kw == "enter" && w.size() == 1 && words && words->enterId) {
             proc.OnCommand(dlg, words->enterId, Notify::Clicked);
         } else if (kw == "yes" && w.size() == 1 && words && words->yesId) {
@@ -162,7 +178,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         } else {
             bad("'" + line->text + "' does not answer the dialog");
         }
-        if (outOfStep_ && !dlg.ended()) return proc.CancelId();
+        if (outOfStep_ && !dlg.ended())
+            return proc.CancelId();
     }
     return dlg.result();
 }

@@ -13,7 +13,7 @@
 namespace zemo {
 
 class HeadlessMenu : public MenuHost {
-public:
+  public:
     void CheckItem(int command, bool checked) override { checked_[command] = checked; }
     void EnableItem(int command, bool enabled) override { enabled_[command] = enabled; }
     void SetItemText(int command, std::string_view text) override {
@@ -23,7 +23,7 @@ public:
     bool IsEnabled(int command) const;  // items are enabled until disabled
     std::string Text(int command) const;
 
-private:
+  private:
     std::map<int, bool> checked_;
     std::map<int, bool> enabled_;
     std::map<int, std::string> text_;
@@ -36,7 +36,7 @@ struct OutOfStep {
 };
 
 class HeadlessUi : public Ui {
-public:
+  public:
     HeadlessUi(EventLog& events, Script* script) : events_(events), script_(script) {}
 
     int MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
@@ -55,7 +55,7 @@ public:
     const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
     EventLog& events() { return events_; }
 
-private:
+  private:
     // The next script line for an open dialog or box; nullptr (and out of step) at the end.
     const ScriptLine* NextAnswer(std::string_view waitingFor);
     void MarkOutOfStep(int line, std::string why);

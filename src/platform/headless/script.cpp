@@ -45,7 +45,8 @@ std::optional<Script> Script::Parse(const std::string& text, ScriptError& error)
     while (std::getline(in, line)) {
         ++number;
         size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos || line[first] == '#')
+            continue;
         std::string why;
         auto words = SplitScriptWords(line, why);
         if (!words) {

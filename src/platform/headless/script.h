@@ -20,7 +20,7 @@ struct ScriptError {
 };
 
 class Script {
-public:
+  public:
     // Parses the whole text; on a line that cannot be parsed returns nullopt and fills `error`.
     static std::optional<Script> Parse(const std::string& text, ScriptError& error);
 
@@ -30,7 +30,7 @@ public:
     const ScriptLine* Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
     const ScriptLine* Take() { return AtEnd() ? nullptr : &lines_[next_++]; }
 
-private:
+  private:
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
 };

@@ -1,0 +1,225 @@
+// Loading a maximal catalogue (30 full pools, 30 full text blocks) against reading its bytes,
+// and numbered-text look-ups over a full pool 7: the index against a linear chain walk.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/atomicfile.h"
+#include "common/bytes.h"
+#include "refdata/catalogue.h"
+#include "refdata/records.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+namespace {
+
+constexpr size_t kBlock = 65535;
+
+// Two kinds of full pool. Typical records are shaped like the parts of a real catalogue: a
+// description, an include, a validity pattern, a card descriptor and a help panel (2 references
+// in 81 bytes). Dense records pack 4 references into 50 bytes: description, include, text line
+// and a pattern.
+enum class Density { Typical, Dense };
+
+Bytes FullPool(int pool, Density density) {
+    Bytes b;
+    ByteWriter w(b);
+    int n = 0;
+    const size_t recLen = density == Density::Dense ? 17 + 10 + 10 + 13 : 17 + 10 + 13 + 24 + 13;
+    while (b.size() + recLen + 4 <= kBlock) {
+        w.u16(static_cast<uint16_t>(recLen));
+        w.u16(303);
+        w.u16(density == Density::Dense ? 3 : 4);
+        w.chars("P" + std::to_string(n % 100000), 7);
+        w.u32(static_cast<uint32_t>(pool % 30) * 100000 + static_cast<uint32_t>(n % 2000) * 30);
+        w.u16(10);
+        w.u16(310);
+        w.u16(1);
+        w.u32(static_cast<uint32_t>(pool) * 100000);  // first record
+        if (density == Density::Dense) {
+            w.u16(10);
+            w.u16(308);
+            w.u16(1);
+            w.u32(static_cast<uint32_t>((n + 7) % 30) * 100000);
+        }
+        w.u16(13);
+        w.u16(312);
+        w.u16(1);
+        w.chars("D*", 7);
+        if (density == Density::Typical) {
+            w.u16(24);
+            w.u16(329);
+            w.u16(1);
+            w.u16(1);
+            w.u16(1);
+            w.u32(16);
+            w.chars("S", 1);
+            w.chars("I", 6);
+            w.chars("", 3);
+            w.u16(13);
+            w.u16(323);
+            w.u16(1);
+            w.chars("H" + std::to_string(n % 1000), 7);
+        }
+        ++n;
+    }
+    w.u16(4);
+    w.u16(0xFFFE);
+    b.resize(kBlock, 0);
+    return b;
+}
+
+// Pool 7 full of text records: groups 686 .. 689, numbers 0 .. n, 30-character texts.
+Bytes FullTextPool(int& textsWritten) {
+    Bytes b;
+    ByteWriter w(b);
+    textsWritten = 0;
+    constexpr size_t kEnt = 8 + 30;
+    constexpr uint16_t kPerRecord = 100;
+    for (uint16_t group = 686; b.size() + 17 + kEnt + 4 <= kBlock;
+         group = group == 689 ? 686 : group + 1) {
+        size_t start = b.size();
+        uint16_t count =
+            static_cast<uint16_t>(std::min<size_t>(kPerRecord, (kBlock - 4 - start - 17) / kEnt));
+        w.u16(static_cast<uint16_t>(17 + count * kEnt));
+        w.u16(group);
+        w.u16(count);
+        w.chars("$TXT", 7);
+        w.u32(0);
+        for (uint16_t k = 0; k < count; ++k) {
+            w.u16(kEnt);
+            w.u16(0xFFFF);
+            w.u16(0);
+            w.u16(static_cast<uint16_t>(textsWritten / 4));
+            w.chars("Text " + std::to_string(textsWritten), 30);
+            ++textsWritten;
+        }
+    }
+    w.u16(4);
+    w.u16(0xFFFE);
+    b.resize(kBlock, 0);
+    return b;
+}
+
+Bytes MaximalCatalogue(Density density) {
+    Bytes file;
+    ByteWriter w(file);
+    w.chars("V7.02", 5);
+    w.u16(702);
+    for (int i = 0; i < 60; ++i) w.u32(kBlock);
+    int texts = 0;
+    for (int p = 0; p < 30; ++p) w.bytes(p == 7 ? FullTextPool(texts) : FullPool(p, density));
+    // Text: letters and blanks, with a letter of the upper half (an umlaut, say) every 97 bytes
+    // in dense blocks and every 601 in typical ones.
+    const size_t highEvery = density == Density::Dense ? 97 : 601;
+    for (int t = 0; t < 30; ++t) {
+        Bytes block(kBlock);
+        for (size_t i = 0; i < kBlock; ++i) {
+            size_t k = i * 7 + static_cast<size_t>(t);
+            block[i] =
+                i % highEvery == 0 ? 0x81 : (k % 6 == 0 ? ' ' : static_cast<uint8_t>('a' + k % 26));
+        }
+        w.bytes(block);
+    }
+    return file;
+}
+
+struct Fixture {
+    explicit Fixture(Density density) {
+        file = MaximalCatalogue(density);
+        char dir[] = "/tmp/zemo-bench-XXXXXX";
+        path = std::string(mkdtemp(dir)) + "/";
+        SaveFileAtomically(path + "zemow.cfg", file);
+    }
+    ~Fixture() {
+        std::remove((path + "zemow.cfg").c_str());
+        rmdir(path.c_str());
+    }
+    Bytes file;
+    std::string path;
+};
+
+Fixture& Shared(Density density = Density::Typical) {
+    static Fixture typical(Density::Typical);
+    static Fixture dense(Density::Dense);
+    return density == Density::Typical ? typical : dense;
+}
+
+void BM_ReadCatalogueBytes(benchmark::State& state) {
+    Fixture& f = Shared(static_cast<Density>(state.range(0)));
+    for (auto _ : state) {
+        auto bytes = ReadWholeFile(f.path + "zemow.cfg");
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
+}
+BENCHMARK(BM_ReadCatalogueBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Argument 0: typical records, 1: dense records.
+void BM_GetSystemsMaximal(benchmark::State& state) {
+    Fixture& f = Shared(static_cast<Density>(state.range(0)));
+    Catalogue cat;
+    for (auto _ : state) {
+        int16_t err = 0;
+        if (cat.GetSystems(f.path, err) != 0)
+            state.SkipWithError("catalogue refused");
+        benchmark::DoNotOptimize(cat.pool(0).data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
+}
+BENCHMARK(BM_GetSystemsMaximal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The look-up as a plain walk of pool 7, first match in chain order.
+int LinearGetText(const Catalogue& cat, uint16_t group, uint16_t number, char* buf, int len) {
+    for (CatRecord r : PoolRecords(cat, 7)) {
+        if (r.RecType() != group)
+            continue;
+        for (CatEntry e : r.entries()) {
+            if (e.EntLen() >= 8 && LoadU16(e.data() + 6) == number) {
+                int n = std::min<int>(len, e.EntLen() - 8);
+                std::memcpy(buf, e.data() + 8, static_cast<size_t>(n));
+                return n;
+            }
+        }
+    }
+    return 0;
+}
+
+void BM_GetTextLinear(benchmark::State& state) {
+    Fixture& f = Shared();
+    Catalogue cat;
+    int16_t err = 0;
+    cat.Load(f.file, err);
+    char buf[80];
+    uint16_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LinearGetText(cat, 686 + n % 4, n % 430, buf, 45));
+        n = static_cast<uint16_t>(n * 31 + 7);
+    }
+}
+BENCHMARK(BM_GetTextLinear)->Unit(benchmark::kMicrosecond);
+
+void BM_GetTextIndexed(benchmark::State& state) {
+    Fixture& f = Shared();
+    Catalogue cat;
+    int16_t err = 0;
+    cat.Load(f.file, err);
+    Texts texts(cat);
+    texts.Index();
+    char buf[80];
+    uint16_t n = 0;
+    for (auto _ : state) {
+        TextRequest req{static_cast<uint16_t>(686 + n % 4), static_cast<uint16_t>(n % 430), 45,
+                        buf};
+        benchmark::DoNotOptimize(texts.GetText(req));
+        n = static_cast<uint16_t>(n * 31 + 7);
+    }
+}
+BENCHMARK(BM_GetTextIndexed)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zemo
