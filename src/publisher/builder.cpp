@@ -243,6 +243,31 @@ CatalogueBuilder::Ent CatalogueBuilder::RawEntry(Rec owner, uint16_t type, uint1
     return Add(owner, type, qty, Bytes(payload.begin(), payload.end()));
 }
 
+CatalogueBuilder::Ent CatalogueBuilder::RefEntry(Rec owner, uint16_t type, uint16_t qty,
+                                                 ByteSpan payload, Rec target) {
+    if (!Valid(target))
+        Error("a reference to a record that the builder does not hold");
+    if (ReferenceSite(type) == 0 || ReferenceSite(type) + 4 > 6 + payload.size())
+        Error("entry type " + std::to_string(type) + " has no reference in its payload");
+    Ent e = RawEntry(owner, type, qty, payload);
+    if (BEntry* be = Entry(e))
+        be->target = target.index;
+    return e;
+}
+
+CatalogueBuilder::Ent CatalogueBuilder::TextRefEntry(Rec owner, uint16_t type, uint16_t qty,
+                                                     ByteSpan payload, std::string_view text) {
+    Chars(text, kTextPiece, "text");
+    if (ReferenceSite(type) == 0 || ReferenceSite(type) + 4 > 6 + payload.size())
+        Error("entry type " + std::to_string(type) + " has no reference in its payload");
+    Ent e = RawEntry(owner, type, qty, payload);
+    if (BEntry* be = Entry(e)) {
+        be->hasText = true;
+        be->text = std::string(text);
+    }
+    return e;
+}
+
 CatalogueBuilder::Ent CatalogueBuilder::TextEntry(Rec owner, uint16_t number,
                                                   std::string_view text) {
     Bytes p;
@@ -432,7 +457,9 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
                 for (size_t k = 0; k < br.entries.size(); ++k) {
                     if (!br.entries[k].hasText)
                         continue;
-                    int t = place(br.entries[k].text, br.entries[k].entry.type != 308);
+                    bool label = false;
+                    ReferenceSite(br.entries[k].entry.type, &label);
+                    int t = place(br.entries[k].text, label);
                     if (t < 0)
                         return fail("the texts do not fit into 30 text blocks");
                     rec.entries[k].ref = ImageRef::ToText(t);

@@ -79,6 +79,11 @@ class CatalogueBuilder {
     // Any entry: type, quantity and the bytes from offset 6, stored as given (a reference in
     // them is not resolved).
     Ent RawEntry(Rec owner, uint16_t type, uint16_t qty, ByteSpan payload);
+    // The same, with the record or the 30-character text that the type's reference designates
+    // written at its reference site (offset 6, or 24 for slot and bay labels).
+    Ent RefEntry(Rec owner, uint16_t type, uint16_t qty, ByteSpan payload, Rec target);
+    Ent TextRefEntry(Rec owner, uint16_t type, uint16_t qty, ByteSpan payload,
+                     std::string_view text);
     // A numbered-text entry (number and text, entry type = the owner's type) in a record of the
     // caller's own; for files whose text records the automatic layout does not make.
     Ent TextEntry(Rec owner, uint16_t number, std::string_view text);

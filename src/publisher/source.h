@@ -1,0 +1,25 @@
+#pragma once
+// The catalogue compiler: catalogue source (YAML, UTF-8) to a systems configuration file.
+// The source says either what the catalogue holds and leaves the layout to the catalogue builder
+// (the authoring form), or gives the layout byte for byte ("layout: explicit", the form that
+// dump writes for files the builder would not lay out the same way). docs/catalogue.md
+// describes both.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bytes.h"
+
+namespace zemo {
+
+struct SourceDiagnostic {
+    int line = 0;  // 1-based line of the source; 0 when the fault has no place
+    std::string message;
+};
+
+// Compiles `source`. True with the file in `out`; false with every fault found in `errors`
+// (in source order). A result that the loader would refuse is a fault too.
+bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors);
+
+}  // namespace zemo
