@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "publisher/builder.h"
+#include "refdata/catalogue.h"
+#include "refdata/records.h"
+
+namespace zemo {
+namespace {
+
+// A header by hand, for the cases that are about the header itself.
+Bytes Header(const char* version, uint16_t release, std::initializer_list<uint32_t> pools,
+             std::initializer_list<uint32_t> heads) {
+    Bytes b;
+    ByteWriter w(b);
+    w.chars(version, 5);
+    w.u16(release);
+    auto sizes = [&](std::initializer_list<uint32_t> list) {
+        size_t n = 0;
+        for (uint32_t s : list) w.u32(s), ++n;
+        for (; n < 30; ++n) w.u32(0);
+    };
+    sizes(pools);
+    sizes(heads);
+    return b;
+}
+
+void Append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
+
+// An empty pool: just an end record.
+Bytes EndOnly() {
+    return {4, 0, 0xFE, 0xFF};
+}
+
+int LoadCode(ByteSpan file) {
+    Catalogue cat;
+    int16_t err = -1;
+    return cat.Load(file, err) == 0 ? -1 : err;
+}
+
+TEST(CatalogueLoad, AWellFormedCatalogueResolvesEveryReference) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "D386", "Desktop 386\x81");  // u umlaut in code page 437
+    auto kbd = b.Record(5, 301, "KBD-US", "Keyboard, US");
+    b.Include(sys, kbd, 2);
+    b.Text(sys, "With mouse");
+    b.Slots(sys, 3, 16, 'F', "I", "Built-in VGA");
+    b.Bays(sys, 2, "5", "H", "");
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(file, err), 0);
+    CatRecord r = FirstRecord(cat, 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.RecType(), 300);
+    EXPECT_EQ(r.PartNum(), "D386   ");
+    EXPECT_EQ(r.Descr().substr(0, 12), "Desktop 386\xFC");  // converted to the window set
+    int seen = 0;
+    for (CatEntry e : r.entries()) {
+        ++seen;
+        switch (e.EntType()) {
+            case 310:
+                EXPECT_EQ(e.Qty(), 2);
+                ASSERT_TRUE(e.Target());
+                EXPECT_EQ(e.Target().PartNum(), "KBD-US ");
+                break;
+            case 308:
+                EXPECT_EQ(e.Text().substr(0, 10), "With mouse");
+                break;
+            case 328:
+                EXPECT_EQ(e.Text().substr(0, 12), "Built-in VGA");
+                break;
+            case 317:
+                EXPECT_TRUE(e.Text().empty());
+                break;  // no label: the zero stays zero
+            default:
+                ADD_FAILURE() << e.EntType();
+        }
+    }
+    EXPECT_EQ(seen, 4);
+    EXPECT_FALSE(r.Next());
+}
+
+TEST(CatalogueLoad, HeaderVersionAndRelease) {
+    auto file = [](const char* version, uint16_t release) {
+        Bytes f = Header(version, release, {4}, {30});
+        Append(f, EndOnly());
+        f.resize(f.size() + 30, ' ');
+        return f;
+    };
+    EXPECT_EQ(LoadCode(file("V7.02", 602)), -1);
+    EXPECT_EQ(LoadCode(file("V7.02", 601)), 2);
+    EXPECT_EQ(LoadCode(file("V7.02", 0xFFFF)), -1);  // compared unsigned
+    for (const char* v : {"X7.02", "V8.02", "V7,02", "V7.12", "V7.03"})
+        EXPECT_EQ(LoadCode(file(v, 9999)), 2) << v;
+}
+
+TEST(CatalogueLoad, ShortOrOversizedBlocksAreCode1) {
+    Bytes header = Header("V7.02", 702, {4}, {30});
+    EXPECT_EQ(LoadCode(ByteSpan(header.data(), 100)), 1);  // header cut
+    EXPECT_EQ(LoadCode(header), 1);                        // pool missing
+    Bytes noText = header;
+    Append(noText, EndOnly());
+    EXPECT_EQ(LoadCode(noText), 1);  // text block missing
+    Bytes huge = Header("V7.02", 702, {65536}, {});
+    huge.resize(huge.size() + 65536, 0xFF);
+    EXPECT_EQ(LoadCode(huge), 1);
+}
+
+TEST(CatalogueLoad, SizesAfterTheFirstZeroAreIgnored) {
+    // pools 5, 3, 0, 7: pools 0 and 1 are read, and the text blocks follow pool 1 directly
+    Bytes f = Header("V7.02", 702, {5, 4, 0, 7}, {30, 0, 99});
+    Append(f, {5, 0, 0xFF, 0xFF, 0});
+    Append(f, EndOnly());
+    f.resize(f.size() + 30, 'x');
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(f, err), 0);
+    EXPECT_EQ(cat.poolCount(), 2);
+    EXPECT_EQ(cat.headCount(), 1);
+    EXPECT_EQ(cat.head(0)[0], 'x');
+    EXPECT_FALSE(FirstRecord(cat, 0));  // a pool that starts with an end record holds nothing
+}
+
+TEST(CatalogueLoad, TextBlocksAreConvertedPoolsAreNot) {
+    CatalogueBuilder b;
+    b.Record(0, 300, "SYS\xE1",
+             "Stra\xE1"
+             "e");  // code page 437 sharp s
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(file, err), 0);
+    CatRecord r = FirstRecord(cat, 0);
+    EXPECT_EQ(r.PartNum(), "SYS\xE1   ");  // pool bytes as stored
+    EXPECT_EQ(r.Descr().substr(0, 6),
+              "Stra\xDF"
+              "e");  // text block in the window set
+}
+
+TEST(CatalogueLoad, ZeroTextReferenceOfATextLineIsOffsetZeroOfBlockZero) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "D386", "First text of block zero");
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    b.RawEntry(sys, 308, 1, zero);
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(file, err), 0);
+    CatEntry e = *FirstRecord(cat, 0).entries().begin();
+    EXPECT_EQ(e.Text().data(), reinterpret_cast<const char*>(cat.head(0).data()));
+}
+
+// Each case breaks one rule of the framing or of a reference; the loader must refuse the file
+// with code 1 rather than follow it.
+struct BrokenCase {
+    const char* name;
+    void (*make)(CatalogueBuilder& b, Bytes& file);
+};
+
+void PatchU16(Bytes& f, size_t at, uint16_t v) {
+    StoreU16(&f[at], v);
+}
+void PatchU32(Bytes& f, size_t at, uint32_t v) {
+    StoreU32(&f[at], v);
+}
+
+const BrokenCase kBroken[] = {
+    {"reference to a pool that is not loaded",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
+         f = b.Build();
+         PatchU32(f, b.FileOffset(e) + 6, 29 * 100000);
+     }},
+    {"reference offset outside its pool",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
+         f = b.Build();
+         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 60000);
+     }},
+    {"reference into the middle of a record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
+         f = b.Build();
+         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 3);
+     }},
+    {"reference to an end record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto k = b.Record(5, 301, "K", "k");
+         auto e = b.Include(s, k);
+         f = b.Build();
+         size_t recLen = LoadU16(&f[b.FileOffset(k)]);
+         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + static_cast<uint32_t>(recLen));
+     }},
+    {"description text running past its block",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.SetDescrRef(b.Record(0, 300, "S", "s"), 0 * 100000 + 65000);
+         f = b.Build();
+     }},
+    {"text block that is not loaded",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.SetDescrRef(b.Record(0, 300, "S", "s"), 12 * 100000);
+         f = b.Build();
+     }},
+    {"record length below the header",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         f = b.Build();
+         PatchU16(f, b.FileOffset(s), 16);
+     }},
+    {"record length zero",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         f = b.Build();
+         PatchU16(f, b.FileOffset(s), 0);
+     }},
+    {"record running past its pool",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         f = b.Build();
+         PatchU16(f, b.FileOffset(s), 0xFFF0);
+     }},
+    {"entry count larger than the entries",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         b.CatOnly(s);
+         f = b.Build();
+         PatchU16(f, b.FileOffset(s) + 4, 40);
+     }},
+    {"entry length below its header",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.CatOnly(s);
+         f = b.Build();
+         PatchU16(f, b.FileOffset(e), 2);
+     }},
+    {"entry running past its record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.CatOnly(s);
+         b.Record(0, 300, "T", "t");
+         f = b.Build();
+         PatchU16(f, b.FileOffset(e), 40);
+     }},
+    {"reference field outside its entry",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         const uint8_t two[2] = {0, 0};
+         b.RawEntry(s, 310, 1, two);  // an include of 8 bytes: its reference would lie beyond
+         f = b.Build();
+     }},
+    {"pool without an end record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         Bytes pool;
+         ByteWriter w(pool);
+         w.u16(17);
+         w.u16(300);
+         w.u16(0);
+         w.chars("S", 7);
+         w.u32(0);
+         b.RawPool(0, pool);
+         b.Record(5, 301, "K", "k");  // a text block for the description
+         f = b.Build();
+     }},
+    {"link to itself",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         b.EndWithLink(0, s);
+         f = b.Build();
+     }},
+    {"links in a circle through two pools",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto k = b.Record(5, 301, "K", "k");
+         b.EndWithLink(0, k);
+         b.EndWithLink(5, s);
+         f = b.Build();
+     }},
+};
+
+TEST(CatalogueLoad, MalformedFilesAreRefusedWithCode1) {
+    for (const BrokenCase& c : kBroken) {
+        CatalogueBuilder b;
+        Bytes file;
+        c.make(b, file);
+        ASSERT_FALSE(file.empty()) << c.name << ": " << b.error();
+        EXPECT_EQ(LoadCode(file), 1) << c.name;
+    }
+}
+
+TEST(CatalogueLoad, ALinkEndsItsPoolsWalkAndLeadsOn) {
+    CatalogueBuilder b;
+    auto a = b.Record(0, 300, "A", "a");
+    auto c = b.Record(3, 300, "C", "c");
+    b.Record(3, 300, "D", "d");
+    b.EndWithLink(0, c);
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(file, err), 0);
+    std::string walk;
+    for (CatRecord r : PoolRecords(cat, 0)) walk += r.PartNum().substr(0, 1);
+    EXPECT_EQ(walk, "ACD");
+    (void)a;
+}
+
+TEST(CatalogueLoad, RecordsAfterALinkAreNotRelocatedSoNoReferenceMayLeadThere) {
+    // pool 3: C, link to pool 4, then E (never walked); a reference to E is refused.
+    CatalogueBuilder b;
+    auto s = b.Record(0, 300, "S", "s");
+    b.Record(3, 300, "C", "c");
+    auto d = b.Record(4, 300, "D", "d");
+    b.EndWithLink(3, d);
+    Bytes tail;
+    ByteWriter w(tail);
+    w.u16(17);
+    w.u16(303);
+    w.u16(0);
+    w.chars("E", 7);
+    w.u32(0);
+    w.u16(4);
+    w.u16(0xFFFE);
+    b.PoolTail(3, tail);
+    auto e = b.Include(s, d);
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    EXPECT_EQ(LoadCode(file), -1);
+    // point the include at E: the link record is 17 bytes, E follows it
+    size_t linkEnd = b.FileOffset(CatalogueBuilder::Rec{1}) +
+                     LoadU16(&file[b.FileOffset(CatalogueBuilder::Rec{1})]) + 17;
+    size_t poolStart = b.FileOffset(CatalogueBuilder::Rec{1});
+    PatchU32(file, b.FileOffset(e) + 6, 3 * 100000 + static_cast<uint32_t>(linkEnd - poolStart));
+    EXPECT_EQ(LoadCode(file), 1);
+}
+
+TEST(CatalogueLoad, MissingFileIsCode0) {
+    Catalogue cat;
+    int16_t err = -1;
+    EXPECT_EQ(cat.GetSystems("/nonexistent/dir/", err), 8);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(cat.GetSystems("/", err), 8);  // "/zemow.cfg" does not exist either
+    EXPECT_EQ(err, 0);
+}
+
+}  // namespace
+}  // namespace zemo
