@@ -1,0 +1,52 @@
+#pragma once
+// Price formulas: the small arithmetic over the list price P and the tax value T that each
+// pricing option applies. PackFormula checks and packs the text of a profile line once; the
+// evaluator computes it for every priced part, in 32-bit floating point, reading only the first
+// 30 packed characters.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zemo {
+
+inline constexpr size_t kFormulaBytes = 50;
+inline constexpr size_t kFormulaWindow = 30;
+inline constexpr size_t kFormulaConstantChars = 6;
+
+// The packed formula: the non-space characters of the text, space-filled to 50, and a 0.
+// A descriptor without a formula holds 51 zeros.
+using PackedFormula = std::array<char, kFormulaBytes + 1>;
+
+// Checks the 50 characters of `value` (the text from the value's column to the end of the
+// 80-column line; positions past its end count as the end of the line) and packs them into
+// `formula`. Returns 0, or 8 with `initError` 18 (unbalanced parentheses) or 19 (a character
+// outside the formula alphabet, or an operator where an operand is due).
+int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError);
+
+class FormulaEvaluator {
+  public:
+    // The formula of P = price and T = tax. A formula that was never set (all zeros) gives the
+    // list price; a division by zero gives 0.
+    float Evaluate(const PackedFormula& formula, float price, float tax);
+
+    // The operator steps, exposed for tests. Calculate applies "*", "+", "-" or "/" to the
+    // accumulator; any other character leaves it alone.
+    static void Calculate(float& accumulator, float x, char op);
+
+  private:
+    float ProcForm();
+    float GetFactor(char& nextOp, bool& closed);
+    char GetFToken();
+
+    const char* formula_ = nullptr;
+    size_t formptr_ = 0;
+    bool EndFormula_ = false;
+    float fPrice_ = 0.0f;
+    float fTax_ = 0.0f;
+    // Kept from one evaluation to the next: a constant that does not read as a number leaves the
+    // operand value as it was.
+    float fNumber_ = 0.0f;
+};
+
+}  // namespace zemo

@@ -1,0 +1,116 @@
+#include "pricing/numscan.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace zemo {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool ScanFloat(std::string_view text, int width, float& out) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    size_t limit = text.size();
+    if (width > 0)
+        limit = std::min(limit, i + static_cast<size_t>(width));
+
+    bool negative = false;
+    if (i < limit && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const size_t mantissa = i;
+    size_t digits = 0;
+    while (i < limit && IsDigit(text[i])) ++i, ++digits;
+    if (i < limit && text[i] == '.') {
+        ++i;
+        while (i < limit && IsDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    size_t end = i;
+    bool negativeExponent = false;
+    if (i < limit && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < limit && (text[j] == '+' || text[j] == '-')) {
+            negativeExponent = text[j] == '-';
+            ++j;
+        }
+        size_t expDigits = 0;
+        while (j < limit && IsDigit(text[j])) ++j, ++expDigits;
+        if (expDigits > 0)
+            end = j;
+    }
+
+    // from_chars takes no leading "+"; the sign is applied afterwards.
+    float value = 0.0f;
+    const char* first = text.data() + mantissa;
+    const char* last = text.data() + end;
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large or too small for a float: tell the two apart in double precision.
+        double wide = 0.0;
+        auto [wptr, wec] = std::from_chars(first, last, wide, std::chars_format::general);
+        bool huge = wec == std::errc() ? std::fabs(wide) > 1.0 : !negativeExponent;
+        (void)wptr;
+        value = huge ? std::numeric_limits<float>::infinity() : 0.0f;
+    } else if (ec != std::errc() || ptr != last) {
+        return false;
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+bool ScanInt(std::string_view text, int& out) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size() || !IsDigit(text[i]))
+        return false;
+    long long value = 0;
+    constexpr long long kCap = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kCap)
+            value = kCap;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        value = std::numeric_limits<int>::max();
+    out = static_cast<int>(value);
+    return true;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    char buf[400];
+    auto [ptr, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return "********";
+    return std::string(buf, ptr);
+}
+
+std::string FormatFixed(double value, int width, int decimals) {
+    std::string s = FormatFixed(value, decimals);
+    if (s.size() < static_cast<size_t>(width))
+        s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+}  // namespace zemo

@@ -1,0 +1,27 @@
+#pragma once
+// Reading and writing numbers the way the data files and the price column hold them: the
+// classic "%Nf" and "%d" conversions and fixed-point printing, independent of the locale (the
+// files always use "." as decimal point, whatever the country settings say).
+
+#include <string>
+#include <string_view>
+
+namespace zemo {
+
+// Reads a decimal floating-point number as "%Nf" does: leading white space skipped (not
+// counted), then at most `width` characters of [sign] digits [. digits] [e [sign] digits]
+// (width 0: no limit). Returns false, leaving `out` alone, when no number can be read. A value
+// beyond the range of float becomes an infinity, a value below it 0.
+bool ScanFloat(std::string_view text, int width, float& out);
+
+// Reads a decimal integer as "%d" does: white space, an optional sign, digits. Values beyond
+// the range of int are held at its limits. Returns false when no digit follows.
+bool ScanInt(std::string_view text, int& out);
+
+// The value printed as "%.Nf" (no width), with "." as decimal point.
+std::string FormatFixed(double value, int decimals);
+
+// The value printed as "%W.Nf": right-aligned in at least `width` characters.
+std::string FormatFixed(double value, int width, int decimals);
+
+}  // namespace zemo

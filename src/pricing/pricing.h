@@ -1,0 +1,140 @@
+#pragma once
+// Pricing: the pricing profile with its options, the price table of the active option, the
+// price look-up with discount, tax mark and formula, the pricing of configuration lines and the
+// total, the switch between pricing options with the discount dialog, and the settings record.
+// Start-up reads the profile, the price lists of option 0 and the settings through it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/areas.h"
+#include "common/errorreport.h"
+#include "common/loadstatus.h"
+#include "platform/font.h"
+#include "platform/ui.h"
+#include "pricing/formula.h"
+#include "pricing/pricetable.h"
+#include "pricing/profile.h"
+#include "pricing/settings.h"
+#include "refdata/startup.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+
+inline constexpr int kCmdPricing = 420;  // commands 420 to 429: pricing options 0 to 9
+inline constexpr uint16_t kSoftwareType = 314;
+inline constexpr int kTitleChars = 50;
+inline constexpr int kQtyColumn = 42;    // DupPos
+inline constexpr int kPriceColumn = 45;  // PrcPos
+inline constexpr int kPriceColumnChars = 8;
+inline constexpr char kUnpriced[] = "????????";
+
+class Pricing : public PricingStartup {
+  public:
+    Pricing(Texts& texts, WorkAreas& areas, Ui& ui, FontHost& fonts, ErrorReporter& errors,
+            const Startup& startup, LoadStatus& status);
+
+    // Start-up, in this order (each load returns 0 or 8 with the reason in InitError).
+    int GetProfile() override;
+    void CopyTypeHeading() override;
+    int ReadPrices() override;
+    void LoadSettings() override;
+    // What the last LoadSettings returned: 0, or 4 when the file was unusable.
+    int LoadSettingsResult() const { return loadSettingsResult_; }
+
+    // The pricing options.
+    int TotPriceDescs() const { return profile_.TotPriceDescs(); }
+    const PriceDesc& Desc(int i) const { return profile_.Desc(i); }
+    PriceDesc& Desc(int i) { return profile_.Desc(i); }
+    int16_t PriceType() const { return PriceType_; }
+    const PriceDesc& ActiveDesc() const { return profile_.Desc(PriceType_); }
+    const PriceTable& table() const { return table_; }
+
+    // The price shown for a part under the active option (or `desc`): 1 and the price in `out`,
+    // or 0 when the part is not priced. `partType` 314 takes the software discount.
+    int QueryPartPrice(std::string_view partNum, uint16_t partType, float& out);
+    int QueryPartPrice(std::string_view partNum, uint16_t partType, const PriceDesc& desc,
+                       float& out);
+    // The list price and tax of the part last found.
+    float fPrice() const { return fPrice_; }
+    float fTax() const { return fTax_; }
+
+    // A unit price as the active option prints it ("%8.2f" or "%8.0f"), for selection lists.
+    std::string FormatMoney(float unit) const;
+    // A unit price as it fits the 8-character price column: with as many decimals as fit, or 8
+    // asterisks when not even the whole number does.
+    std::string PriceColumnText(float unit) const;
+
+    // Prices configuration line `curline` for the part `partNum` (7 characters) of category
+    // `partType`: the unit price (or "????????") into the price column, quantity x unit price
+    // added to the total. Pseudo part numbers ("$", "*", "#", "-") are left alone. Returns 0.
+    int GetPrice(std::string_view partNum, int quantity, uint16_t partType);
+    // The same for a catalogue record (part number at offset 6) or a buffer laid out like one.
+    int GetPrice(const uint8_t* record, int quantity, uint16_t partType);
+    // Prices every line again and rebuilds the total and the title.
+    void ReCalc();
+    // The Pricing menu commands 420 to 429. Returns 0, or 2 when the option does not exist or
+    // its discount dialog was cancelled (nothing changed then). The caller sets the title of the
+    // price list window to type() afterwards and repaints.
+    int PriceMethod(int command);
+    // Whether command 420 + k opens the discount dialog.
+    bool AsksForDiscount(int command) const;
+    // Runs the discount dialog for the active option; true when it was confirmed.
+    bool GetDiscount();
+
+    // The unit price a line added per unit: the exact value when its price column still holds
+    // what GetPrice wrote there, else the column read as a number (0 when it is not one).
+    float LinePrice(int line) const;
+
+    float TotPrice() const { return TotPrice_; }
+    void SetTotPrice(float total) { TotPrice_ = total; }
+    // The title of the active option: 50 characters.
+    std::string_view type() const { return {type_.data(), kTitleChars}; }
+    std::string_view DiscountHeading() const { return {DiscountHeading_.data(), kTitleChars}; }
+    // The price list date of the loaded table: 11 characters.
+    std::string_view dDate() const { return {dDate_.data(), kDateChars}; }
+    const std::string& hwsDiscount() const { return hwsDiscount_; }
+    const std::string& swsDiscount() const { return swsDiscount_; }
+
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+
+  private:
+    void PriceLine(int line, std::string_view partNum, int quantity, uint16_t partType);
+    int LoadPriceFile(const std::string& name, const PriceDesc& desc);
+    std::string HeadingText(int number, int maxLength);
+
+    Texts& texts_;
+    WorkAreas& areas_;
+    Ui& ui_;
+    ErrorReporter& errors_;
+    const Startup& startup_;
+    LoadStatus& status_;
+
+    PricingProfile profile_;
+    PriceTable table_;
+    FormulaEvaluator eval_;
+    Settings settings_;
+    int loadSettingsResult_ = 0;
+
+    int16_t PriceType_ = 0;
+    float TotPrice_ = 0.0f;
+    float fPrice_ = 0.0f;
+    float fTax_ = 0.0f;
+    std::array<char, kTitleChars + 1> type_{};
+    std::array<char, kTitleChars + 1> DiscountHeading_{};
+    std::array<char, kDateChars + 1> dDate_{};
+    std::string hwsDiscount_ = "0.0%";
+    std::string swsDiscount_ = "0.0%";
+    // What GetPrice last wrote into each line's price column, and the exact value behind it.
+    struct Written {
+        std::array<char, kPriceColumnChars> text{};
+        float unit = 0.0f;
+        bool valid = false;
+    };
+    std::array<Written, kMaxLines> written_{};
+};
+
+}  // namespace zemo

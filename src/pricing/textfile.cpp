@@ -1,0 +1,137 @@
+#include "pricing/textfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "common/atomicfile.h"
+
+namespace zemo {
+
+namespace {
+
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kLf = 10;
+constexpr uint8_t kCr = 13;
+constexpr uint8_t kEndOfBlock = 1;
+constexpr uint8_t kEndOfData = 2;
+
+// The bytes that stop the scan of a line: TAB, LF, CR, the two markers and 0.
+constexpr std::array<bool, 256> MakeStops() {
+    std::array<bool, 256> t{};
+    t[0] = t[kTab] = t[kLf] = t[kCr] = t[kEndOfBlock] = t[kEndOfData] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kStops = MakeStops();
+
+constexpr char kBlankLine[TextFileReader::kColumns + 1] =
+    "                                                                                ";
+
+}  // namespace
+
+int TextFileReader::ZEMOOpenFile(const std::string& filename) {
+    std::optional<Bytes> data = ReadWholeFile(filename);
+    if (!data) {
+        data_.clear();
+        ended_ = true;
+        readFailed_ = false;
+        LineNum_ = 0;
+        return 8;
+    }
+    return OpenBytes(std::move(*data));
+}
+
+int TextFileReader::OpenBytes(Bytes data) {
+    data_ = std::move(data);
+    LineNum_ = 0;
+    readFailed_ = false;
+    unixLines_ = std::memchr(data_.data(), kCr, data_.size()) == nullptr;
+    fBuf_.fill(' ');
+    fBuf_[kColumns] = 0;
+    // The first block.
+    blockStart_ = 0;
+    blockEnd_ = std::min(data_.size(), kBlockBytes);
+    blockFull_ = blockEnd_ == kBlockBytes;
+    pos_ = 0;
+    ended_ = false;
+    if (data_.empty()) {
+        readFailed_ = true;
+        ended_ = true;
+        return 8;
+    }
+    return 0;
+}
+
+int TextFileReader::ReadBlock() {
+    // After a short block the file is closed, so the read delivers nothing; after the last full
+    // block there is nothing left to deliver.
+    size_t next = blockStart_ + kBlockBytes;
+    if (!blockFull_ || next >= data_.size()) {
+        readFailed_ = true;
+        ended_ = true;
+        return 8;
+    }
+    blockStart_ = next;
+    blockEnd_ = std::min(data_.size(), next + kBlockBytes);
+    blockFull_ = blockEnd_ - blockStart_ == kBlockBytes;
+    pos_ = blockStart_;
+    return 0;
+}
+
+void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
+    if (column < kColumns) {
+        size_t room = static_cast<size_t>(kColumns - column);
+        size_t n = std::min(len, room);
+        std::memcpy(fBuf_.data() + column, data_.data() + from, n);
+        count += static_cast<int>(n);
+    }
+    // Characters beyond column 80 are skipped; the column count saturates well before overflow.
+    column = static_cast<int>(std::min<size_t>(static_cast<size_t>(column) + len, 1u << 20));
+}
+
+int TextFileReader::MakeLine() {
+    for (;;) {
+        ++LineNum_;
+        std::memcpy(fBuf_.data(), kBlankLine, kColumns);
+        fBuf_[kColumns] = 0;
+        if (ended_)
+            return 0;
+        int column = 0;
+        int count = 0;
+        bool complete = false;
+        while (!complete) {
+            const size_t start = pos_;
+            while (pos_ < blockEnd_ && !kStops[data_[pos_]]) ++pos_;
+            const size_t len = pos_ - start;
+            const uint8_t stop = ByteAt(pos_);
+            Copy(start, len, column, count);
+            if (stop == kTab) {
+                ++pos_;
+                column = (column / 8 + 1) * 8;
+            } else if (stop == kEndOfBlock) {
+                if (ReadBlock() != 0)
+                    return 0;
+            } else if (stop == kEndOfData) {
+                ended_ = true;
+                return 0;
+            } else {
+                // CR, LF or 0.
+                if (ByteAt(pos_) == (unixLines_ ? kLf : kCr)) {
+                    complete = true;
+                    ++pos_;
+                }
+                if (!unixLines_ && ByteAt(pos_) == kLf)
+                    ++pos_;
+                if (ByteAt(pos_) == 0) {
+                    ++pos_;
+                    ++column;
+                }
+            }
+        }
+        if (fBuf_[0] == '*' || std::memcmp(fBuf_.data(), kBlankLine, kColumns) == 0)
+            continue;
+        return count;
+    }
+}
+
+}  // namespace zemo

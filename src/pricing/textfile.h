@@ -1,0 +1,62 @@
+#pragma once
+// The reader of the text data files (the pricing profile and the price lists): one logical line
+// at a time as 80 space-filled columns, tabs expanded to multiples of 8, comment lines ("*" in
+// column 1) and blank lines skipped, the physical line number kept for error reports.
+//
+// The file is taken in blocks of 16384 bytes as it always was, and the bytes 1 and 2 keep their
+// meaning of end of block and end of data: a 1 in the data skips the rest of its block, a 2 ends
+// the data. A line ends only at CR (a lone LF continues it) and an unfinished last line is lost,
+// except in a file without any CR byte: that is a Unix text file, and LF ends its lines.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "common/bytes.h"
+
+namespace zemo {
+
+class TextFileReader {
+  public:
+    static constexpr size_t kBlockBytes = 16384;
+    static constexpr int kColumns = 80;
+
+    // Opens the file `filename` and takes its first block; LineNum starts again at 0. Returns 0,
+    // or 8 when the file cannot be opened or holds no byte (readFailed() then tells the second).
+    int ZEMOOpenFile(const std::string& filename);
+    // The same over bytes already in memory.
+    int OpenBytes(Bytes data);
+
+    // Builds the next delivered line in fBuf(). Returns the number of characters taken from the
+    // file into it (more than 0), or 0 at the end of the data.
+    int MakeLine();
+
+    // The line: 80 columns and a terminating 0.
+    const char* fBuf() const { return fBuf_.data(); }
+    // Physical lines started since the file was opened, comment and blank lines included.
+    int LineNum() const { return LineNum_; }
+    // A block read delivered nothing (an empty file, or the end of a file whose size is a
+    // multiple of the block size).
+    bool readFailed() const { return readFailed_; }
+
+  private:
+    int ReadBlock();
+    // The byte at `pos` as the block buffer shows it: the data, then the marker after the block.
+    uint8_t ByteAt(size_t pos) const {
+        return pos < blockEnd_ ? data_[pos] : (blockFull_ ? uint8_t{1} : uint8_t{2});
+    }
+    void Copy(size_t from, size_t len, int& column, int& count);
+
+    Bytes data_;
+    size_t pos_ = 0;         // BlockPos
+    size_t blockStart_ = 0;  // file offset of the block in the buffer
+    size_t blockEnd_ = 0;    // one past its last byte
+    bool blockFull_ = false;
+    bool ended_ = true;
+    bool unixLines_ = false;
+    bool readFailed_ = false;
+    int LineNum_ = 0;
+    std::array<char, kColumns + 1> fBuf_{};
+};
+
+}  // namespace zemo

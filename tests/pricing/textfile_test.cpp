@@ -1,0 +1,132 @@
+#include "pricing/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+
+namespace zemo {
+namespace {
+
+using test::ToBytes;
+
+// Every delivered line with its trailing blanks removed, and its line number.
+struct Delivered {
+    std::vector<std::string> lines;
+    std::vector<int> lineNums;
+    std::vector<int> counts;
+    bool readFailed = false;
+};
+
+Delivered ReadAll(std::string_view bytes) {
+    TextFileReader r;
+    Delivered d;
+    if (r.OpenBytes(ToBytes(bytes)) != 0) {
+        d.readFailed = r.readFailed();
+        return d;
+    }
+    while (int n = r.MakeLine()) {
+        std::string line(r.fBuf(), TextFileReader::kColumns);
+        EXPECT_EQ(r.fBuf()[TextFileReader::kColumns], 0);
+        line.erase(line.find_last_not_of(' ') + 1);
+        d.lines.push_back(line);
+        d.lineNums.push_back(r.LineNum());
+        d.counts.push_back(n);
+        if (d.lines.size() > 100000)
+            break;
+    }
+    d.readFailed = r.readFailed();
+    return d;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class TextFileLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TextFileLines, DeliversTheLinesOfTheFile) {
+    EXPECT_EQ(ReadAll(GetParam().bytes).lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFileLines,
+    ::testing::Values(LineCase{"TabToColumn8", "ab\tcd\r\n", {"ab      cd"}},
+                      LineCase{"TabAtColumn7", "abcdefg\tX\r\n", {"abcdefg X"}},
+                      LineCase{"TabAtColumn8", "abcdefgh\tX\r\n", {"abcdefgh        X"}},
+                      LineCase{"TextThenTab", "ab\t\r\n", {"ab"}},
+                      LineCase{"LongLineCut",
+                               std::string(100, 'x') + "\r\nnext\r\n",
+                               {std::string(80, 'x'), "next"}},
+                      LineCase{"CommentAndBlankSkipped", "* note\r\n \t  \r\n\r\nx\r\n", {"x"}},
+                      LineCase{"UnfinishedLastLineLost", "a\r\nb", {"a"}},
+                      LineCase{"LoneCrEndsLine", "a\rb\r", {"a", "b"}},
+                      LineCase{"LoneLfContinuesLine", "a\nb\r\n", {"ab"}},
+                      LineCase{"ZeroByteLeavesAColumn", std::string("a\0b\r\n", 5), {"a b"}},
+                      LineCase{"EndOfDataMarker", "a\r\n\x02z\r\n", {"a"}},
+                      LineCase{"EndOfBlockMarkerInShortBlock", "a\r\n\x01z\r\n", {"a"}},
+                      LineCase{"UnixFileLfEndsLines", "a\nb\n\nc", {"a", "b"}},
+                      LineCase{"UnixFileTabsAndComments", "*x\n\tq\n", {"        q"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TextFile, CountsTheCharactersTakenAndEveryPhysicalLine) {
+    Delivered d = ReadAll("* c\r\nab\tcd\r\n\r\nxyz\r\n");
+    ASSERT_EQ(d.lines.size(), 2u);
+    EXPECT_EQ(d.counts, (std::vector<int>{4, 3}));
+    EXPECT_EQ(d.lineNums, (std::vector<int>{2, 4}));
+    // Unix lines count the same way.
+    EXPECT_EQ(ReadAll("a\n\nb\n").lineNums, (std::vector<int>{1, 3}));
+}
+
+TEST(TextFile, ALineAcrossTheBlockBoundaryIsDeliveredWhole) {
+    // Comment lines up to 6 bytes before the boundary, then a line that crosses it.
+    std::string bytes;
+    while (bytes.size() + 8 <= TextFileReader::kBlockBytes - 6) bytes += "*234567\r\n";
+    bytes += std::string(TextFileReader::kBlockBytes - 6 - bytes.size(), ' ') + "\r\n";
+    bytes += "ABCDEFGHIJKL\r\nlast\r\n";
+    Delivered d = ReadAll(bytes);
+    EXPECT_EQ(d.lines, (std::vector<std::string>{"ABCDEFGHIJKL", "last"}));
+}
+
+TEST(TextFile, AFileOfWholeBlocksEndsAfterItsLastLine) {
+    std::string line = std::string(14, 'q') + "\r\n";
+    std::string bytes;
+    while (bytes.size() < TextFileReader::kBlockBytes * 2) bytes += line;
+    ASSERT_EQ(bytes.size() % TextFileReader::kBlockBytes, 0u);
+    Delivered d = ReadAll(bytes);
+    EXPECT_EQ(d.lines.size(), bytes.size() / line.size());
+    EXPECT_TRUE(d.readFailed);
+}
+
+TEST(TextFile, AMarkerOneInAFullBlockSkipsTheRestOfThatBlock) {
+    std::string bytes = "a\r\n\x01" + std::string(TextFileReader::kBlockBytes - 4, 'z');
+    bytes += "b\r\n";
+    EXPECT_EQ(ReadAll(bytes).lines, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
+    TextFileReader r;
+    EXPECT_EQ(r.OpenBytes({}), 8);
+    EXPECT_TRUE(r.readFailed());
+    EXPECT_EQ(r.MakeLine(), 0);
+    EXPECT_EQ(r.ZEMOOpenFile("/nonexistent/zemo/pricing.pro"), 8);
+    EXPECT_FALSE(r.readFailed());
+}
+
+TEST(TextFile, ReadsAFileFromDisk) {
+    test::TempDir dir;
+    dir.Write("list.dat", "one\r\ntwo\r\n");
+    TextFileReader r;
+    ASSERT_EQ(r.ZEMOOpenFile(dir.path() + "list.dat"), 0);
+    EXPECT_GT(r.MakeLine(), 0);
+    EXPECT_GT(r.MakeLine(), 0);
+    EXPECT_EQ(r.MakeLine(), 0);
+    EXPECT_EQ(r.MakeLine(), 0);
+}
+
+}  // namespace
+}  // namespace zemo
