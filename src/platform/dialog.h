@@ -11,6 +11,8 @@ namespace zemo {
 // The platform's identifiers of the OK and Cancel (Escape) commands.
 inline constexpr int kIdOkCommand = 1;
 inline constexpr int kIdCancelCommand = 2;
+// The dialog's own vertical scroll bar, where a dialog procedure addresses it.
+inline constexpr int kIdDialogScrollBar = 0;
 
 enum class Notify { Clicked, SelChange, DblClick, Changed };
 
