@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/atomicfile.h"
+#include "publisher/dump.h"
 #include "publisher/source.h"
 
 namespace zemo {
@@ -82,10 +83,29 @@ int Compile(int argc, char** argv, std::ostream& err) {
     return WriteOutput(args.output, file, err) ? 0 : 2;
 }
 
+int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    Args args;
+    if (!ParseArgs(argc, argv, false, true, args, err))
+        return 2;
+    std::optional<Bytes> file = ReadInput(args.input, err);
+    if (!file)
+        return 2;
+    std::string source, why;
+    if (!DumpCatalogue(*file, source, why)) {
+        err << args.input << ": " << why << "\n";
+        return 2;
+    }
+    if (args.output.empty()) {
+        out << source;
+        return 0;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(source.data());
+    return WriteOutput(args.output, ByteSpan(data, source.size()), err) ? 0 : 2;
+}
+
 }  // namespace
 
 int RunCatalogueCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    (void)out;
     if (argc < 3) {
         err << kUsage;
         return 2;
@@ -93,6 +113,8 @@ int RunCatalogueCommand(int argc, char** argv, std::ostream& out, std::ostream& 
     std::string tool = argv[2];
     if (tool == "compile")
         return Compile(argc, argv, err);
+    if (tool == "dump")
+        return Dump(argc, argv, out, err);
     err << "zemo: catalogue: unknown tool '" << tool << "'\n" << kUsage;
     return 2;
 }

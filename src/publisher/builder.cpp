@@ -394,7 +394,7 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
             w.u16(t.number);
             w.chars(t.text, t.text.size());
             size_t len = 6 + e.payload.size();
-            if (17 + len + 2 * kLinkBytes > poolLimit_)
+            if (17 + len + kLinkBytes > poolLimit_)
                 return fail("numbered text " + std::to_string(t.number) + " is too long");
             if (!current || RecordBytes(*current) + len + kLinkBytes > poolLimit_) {
                 ImageRecord rec;
@@ -498,7 +498,7 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
         size_t fill = 0;
         for (int ri : source[static_cast<size_t>(p)]) {
             size_t len = RecordBytes(image.records[static_cast<size_t>(ri)]);
-            if (17 + len + kLinkBytes > poolLimit_ || len > 0xFFFF)
+            if (len + kLinkBytes > poolLimit_)
                 return fail("a record of pool " + std::to_string(p) + " is too long for a pool");
             if (fill + len + kLinkBytes > poolLimit_) {
                 if (spare >= kMaxBlocks)

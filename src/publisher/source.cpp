@@ -24,8 +24,10 @@ constexpr size_t kTextChars = 30;
 
 // A reference as the source gives it.
 struct SrcRef {
-    enum class Kind : uint8_t { None, Record, InlineText, Id };
+    // Stored: the 4 bytes as given, for references that designate no record or piece.
+    enum class Kind : uint8_t { None, Record, InlineText, Id, Stored };
     Kind kind = Kind::None;
+    uint32_t stored = 0;
     std::string id;  // Record, Id
     Bytes text;      // InlineText
     YAML::Mark mark;
@@ -54,6 +56,7 @@ struct SrcTerminator {
     ImageTerminator end;
     Bytes tail;
     std::string linkId;
+    std::optional<uint32_t> linkStored;
     YAML::Mark mark;
 };
 
@@ -306,10 +309,26 @@ class Compiler {
             Err(n.Mark(), "id " + Quoted(id) + " is given twice");
     }
 
+    // {stored: N}: a reference given as its stored value (explicit layout only).
+    bool Stored(const YAML::Node& n, const std::string& what, SrcRef& r) {
+        if (!n.IsMap() || !Child(n, "stored"))
+            return false;
+        CheckKeys(n, {"stored"}, "in " + what);
+        if (!explicit_)
+            Err(n.Mark(), "stored references belong to explicit layout");
+        if (auto v = Int(Child(n, "stored"), 0, 0xFFFFFFFF, what)) {
+            r.kind = SrcRef::Kind::Stored;
+            r.stored = static_cast<uint32_t>(*v);
+        }
+        return true;
+    }
+
     // A record text: inline in the authoring form, {ref: id} of a text piece in explicit layout.
     SrcRef TextRef(const YAML::Node& n, const std::string& what) {
         SrcRef r;
         r.mark = n.Mark();
+        if (Stored(n, what, r))
+            return r;
         if (explicit_) {
             if (!n.IsMap() || !Child(n, "ref")) {
                 Err(n.Mark(), what + " in explicit layout is {ref: ID} of a text block piece");
@@ -332,6 +351,8 @@ class Compiler {
     SrcRef RecordRef(const YAML::Node& n, const std::string& what) {
         SrcRef r;
         r.mark = n.Mark();
+        if (Stored(n, what, r))
+            return r;
         if (auto id = Id(n, what)) {
             r.kind = SrcRef::Kind::Record;
             r.id = *id;
@@ -452,6 +473,8 @@ class Compiler {
             const YAML::Node to = Child(body, "to");
             if (!to)
                 Err(body.Mark(), "a link needs to: the record it continues at");
+            else if (SrcRef stored; Stored(to, "to", stored))
+                t.linkStored = stored.stored;
             else if (auto id = Id(to, "to"))
                 t.linkId = *id;
             if (const YAML::Node n = Child(body, "count")) {
@@ -950,6 +973,8 @@ class Compiler {
             if (r.descr.kind == SrcRef::Kind::Id) {
                 if (auto t = TextTarget(r.descr))
                     rec.descr = *t;
+            } else if (r.descr.kind == SrcRef::Kind::Stored) {
+                rec.descr = ImageRef::Value(r.descr.stored);
             }
             for (const SrcEntry& e : r.entries) {
                 ImageEntry ie;
@@ -962,6 +987,10 @@ class Compiler {
                 } else if (e.ref.kind == SrcRef::Kind::Id) {
                     if (auto t = TextTarget(e.ref))
                         ie.ref = *t;
+                } else if (e.ref.kind == SrcRef::Kind::Stored) {
+                    size_t site = ReferenceSite(ie.type);
+                    if (site >= 6 && site - 6 + 4 <= ie.payload.size())
+                        StoreU32(ie.payload.data() + site - 6, e.ref.stored);
                 }
                 rec.entries.push_back(std::move(ie));
             }
@@ -973,7 +1002,9 @@ class Compiler {
             ImagePool& p = image_.pools[static_cast<size_t>(pool)];
             p.end = t.end;
             p.tail = t.tail;
-            if (t.end.isLink()) {
+            if (t.end.isLink() && t.linkStored) {
+                p.end.link = ImageRef::Value(*t.linkStored);
+            } else if (t.end.isLink()) {
                 if (auto rec = recordIds_.find(t.linkId); rec != recordIds_.end())
                     p.end.link = ImageRef::ToRecord(rec->second);
                 else if (auto term = terminatorIds_.find(t.linkId); term != terminatorIds_.end())
