@@ -3,6 +3,7 @@
 // hourglass, modal dialogs and the menu. The Qt host and the scripted host implement them; the
 // logic above never knows which one it talks to. Texts are window character set bytes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ class MenuHost {
     virtual void SetItemText(int command, std::string_view text) = 0;
 };
 
+// The file-name dialog in its save form (also used for loading).
+struct FileDialogParams {
+    std::string title;             // "Save Config", "Get Config", "Save", ...
+    std::string filterName;        // "Config. Files (*.CFF)"
+    std::string filterPattern;     // "*.CFF"
+    std::string defaultExtension;  // "cff", without the dot
+    std::string initialName;       // the file name field at opening (empty: none)
+};
+
 class Ui {
   public:
     virtual ~Ui() = default;
@@ -40,6 +50,15 @@ class Ui {
     virtual int RunDialog(int templateId, DialogProc& proc) = 0;
 
     virtual MenuHost& Menu() = 0;
+
+    // Runs the file-name dialog; the chosen path (the default extension added when the name
+    // has none), or nullopt when the user cancelled.
+    virtual std::optional<std::string> FileDialog(const FileDialogParams& /*params*/) {
+        return std::nullopt;
+    }
+
+    // Replaces the clipboard's contents with text (window character set, CR LF line ends).
+    virtual bool SetClipboardText(std::string_view /*text*/) { return false; }
 };
 
 }  // namespace zemo

@@ -112,3 +112,26 @@ TEST(HeadlessUi, MessageBoxEventAndAnswers) {
 
 }  // namespace
 }  // namespace zemo
+
+namespace zemo {
+namespace {
+
+TEST(HeadlessUi, FileDialogAndClipboard) {
+    Script s = Parse("file /tmp/quote\ncancel\nfile /tmp/q.txt\nstate\n");
+    std::ostringstream out;
+    EventLog events(out);
+    HeadlessUi ui(events, &s);
+    FileDialogParams cff{"Save Config", "Config. Files (*.CFF)", "*.CFF", "cff", ""};
+    EXPECT_EQ(ui.FileDialog(cff), "/tmp/quote.cff");  // the default extension is added
+    EXPECT_EQ(ui.FileDialog(cff), std::nullopt);      // cancel
+    EXPECT_EQ(ui.FileDialog(cff), "/tmp/q.txt");      // a name with an extension keeps it
+    ui.AnswerNextFileDialog("/x/alias.cff");
+    EXPECT_EQ(ui.FileDialog(cff), "/x/alias.cff");
+    EXPECT_EQ(ui.FileDialog(cff), std::nullopt);  // "state" does not answer it
+    EXPECT_TRUE(ui.outOfStep());
+    ui.SetClipboardText("first   \r\nsecond\r\n");
+    EXPECT_EQ(out.str(), "clipboard: first\nclipboard: second\n");
+}
+
+}  // namespace
+}  // namespace zemo

@@ -121,6 +121,47 @@ int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxB
     return refusal;
 }
 
+std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params) {
+    std::string path;
+    if (nextFile_) {
+        path = *nextFile_;
+        nextFile_.reset();
+    } else {
+        const ScriptLine* line = NextAnswer("a file dialog");
+        if (!line)
+            return std::nullopt;
+        if (line->words[0] == "cancel" && line->words.size() == 1)
+            return std::nullopt;
+        if (line->words[0] != "file" || line->words.size() != 2) {
+            MarkOutOfStep(line->number, "'" + line->text + "' does not answer the file dialog");
+            return std::nullopt;
+        }
+        path = line->words[1];
+    }
+    // The dialog adds the default extension to a name that has none.
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!params.defaultExtension.empty() && !base.empty() && base.find('.') == std::string::npos)
+        path += "." + params.defaultExtension;
+    return ToWindowText(path);
+}
+
+bool HeadlessUi::SetClipboardText(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        events_.Line("clipboard: ", line);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
     proc.OnInit(dlg);

@@ -45,6 +45,12 @@ class HeadlessUi : public Ui {
     void SetHourglass(bool) override {}
     int RunDialog(int templateId, DialogProc& proc) override;
     MenuHost& Menu() override { return menu_; }
+    std::optional<std::string> FileDialog(const FileDialogParams& params) override;
+    // Prints every line of the text as "clipboard: LINE".
+    bool SetClipboardText(std::string_view text) override;
+    // The next file dialog is answered with `path` without reading the script (the aliases
+    // that carry their FILE).
+    void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
     HeadlessMenu& menu() { return menu_; }
 
     // Boxes are shown without waiting for an answer (the start-up box: the program ends).
@@ -65,6 +71,7 @@ class HeadlessUi : public Ui {
     HeadlessMenu menu_;
     bool boxesWait_ = true;
     std::optional<int> nextBoxAnswer_;
+    std::optional<std::string> nextFile_;
     std::optional<OutOfStep> outOfStep_;
 };
 
