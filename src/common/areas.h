@@ -12,6 +12,7 @@
 
 namespace zemo {
 
+inline constexpr int kPartNumChars = 7;  // a part number, in a line as in the catalogue
 inline constexpr int kMaxLines = 500;
 inline constexpr int kLineBytes = 54;
 inline constexpr int kMaxGroups = 200;

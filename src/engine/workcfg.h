@@ -27,7 +27,6 @@ namespace zemo {
 inline constexpr int kUsableLines = 498;  // lines the engine fills; two more for the display
 inline constexpr int kLineChars = 53;     // columns 0-52; column 53 is the terminator
 inline constexpr int kColPartNum = 0;
-inline constexpr int kPartNumChars = 7;
 inline constexpr int kColDescr = 10;
 inline constexpr int kDescrChars = 30;
 inline constexpr int kColQty = 42;    // DupPos

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/areas.h"
 #include "common/loadstatus.h"
 #include "pricing/formula.h"
 #include "pricing/textfile.h"
@@ -19,7 +20,6 @@ inline constexpr int kHeadingChars = 20;
 inline constexpr int kDateChars = 11;
 inline constexpr int kFileNameChars = 12;
 inline constexpr int kMaxFieldLth = 9;
-inline constexpr int kPartNumChars = 7;
 
 struct PriceDesc {
     std::array<char, kFileNameChars + 1> Filename{};  // 0-terminated; empty = none
