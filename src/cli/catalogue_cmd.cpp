@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/atomicfile.h"
+#include "publisher/check.h"
 #include "publisher/dump.h"
 #include "publisher/source.h"
 
@@ -103,6 +104,25 @@ int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return WriteOutput(args.output, ByteSpan(data, source.size()), err) ? 0 : 2;
 }
 
+// Findings on out, one a line ("error: WHERE: WHY"), then a count.
+int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    Args args;
+    if (!ParseArgs(argc, argv, false, false, args, err))
+        return 2;
+    std::optional<Bytes> file = ReadInput(args.input, err);
+    if (!file)
+        return 2;
+    CheckReport report = CheckCatalogue(*file);
+    for (const CheckFinding& f : report.findings) {
+        out << (f.severity == CheckFinding::Severity::Error ? "error: " : "warning: ") << f.where
+            << ": " << f.message << "\n";
+    }
+    out << args.input << ": " << report.errors()
+        << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
+        << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+    return report.ExitStatus();
+}
+
 }  // namespace
 
 int RunCatalogueCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -115,6 +135,8 @@ int RunCatalogueCommand(int argc, char** argv, std::ostream& out, std::ostream& 
         return Compile(argc, argv, err);
     if (tool == "dump")
         return Dump(argc, argv, out, err);
+    if (tool == "check")
+        return Check(argc, argv, out, err);
     err << "zemo: catalogue: unknown tool '" << tool << "'\n" << kUsage;
     return 2;
 }

@@ -1,0 +1,621 @@
+#include "publisher/check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "publisher/image.h"
+#include "publisher/textnumbers.h"
+#include "publisher/vocabulary.h"
+#include "refdata/catalogue.h"
+
+namespace zemo {
+namespace {
+
+using Severity = CheckFinding::Severity;
+
+constexpr size_t kMaxBlock = 0xFFFF;
+constexpr int kMaxPath = 9;  // part numbers on a walk path (the chosen record included)
+
+struct Entry {
+    size_t offset;  // in the record
+    uint16_t type;
+    uint16_t qty;
+    uint16_t len;
+    int target = -1;  // referenced record, when the reference is sound
+};
+
+struct Record {
+    int pool;
+    size_t offset;
+    uint16_t type;
+    std::string part;
+    std::vector<Entry> entries;
+};
+
+struct Terminator {
+    bool present = false;
+    bool link = false;
+    size_t offset = 0;
+    int targetPool = -1;
+    int targetRecord = -1;  // -1 with targetPool set: the link leads to a terminator
+};
+
+bool IsTextGroup(uint16_t type) {
+    return type >= 686 && type <= 689;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+class Checker {
+  public:
+    explicit Checker(ByteSpan file) : file_(file) {}
+
+    CheckReport Run() {
+        if (!ReadHeader())
+            return std::move(report_);
+        for (int p = 0; p < static_cast<int>(pools_.size()); ++p) WalkPool(p);
+        ResolveRecordRefs();
+        CheckLinks();
+        CheckReach();
+        CheckWalks();
+        CheckTexts();
+        ReportUnknownTypes();
+        if (report_.errors() == 0) {
+            Catalogue cat;
+            int16_t initError = 0;
+            if (cat.Load(file_, initError) != 0)
+                Error("file",
+                      "the loader refuses the file (reason " + std::to_string(initError) + ")");
+        }
+        return std::move(report_);
+    }
+
+  private:
+    void Add(Severity s, std::string where, std::string message) {
+        report_.findings.push_back({s, std::move(where), std::move(message)});
+    }
+    void Error(std::string where, std::string message) {
+        Add(Severity::Error, std::move(where), std::move(message));
+    }
+    void Warning(std::string where, std::string message) {
+        Add(Severity::Warning, std::move(where), std::move(message));
+    }
+
+    std::string At(int pool, size_t offset) const {
+        return "pool " + std::to_string(pool) + " offset " + std::to_string(offset);
+    }
+    std::string Name(int r) const {
+        const Record& rec = records_[static_cast<size_t>(r)];
+        return At(rec.pool, rec.offset) + " \"" + Trimmed(rec.part) + "\"";
+    }
+    std::string Part(int r) const {
+        return "\"" + Trimmed(records_[static_cast<size_t>(r)].part) + "\"";
+    }
+
+    // --- header and blocks ---
+
+    bool ReadHeader() {
+        if (file_.size() < kCfgPrefBytes) {
+            Error("header", "the file has " + std::to_string(file_.size()) +
+                                " bytes, fewer than the 247 of its header");
+            return false;
+        }
+        if (std::memcmp(file_.data(), kCfgVersion, 5) != 0)
+            Error("header", "the version is not \"V7.02\"");
+        uint16_t release = LoadU16(file_.data() + 5);
+        if (release < kMinRelease)
+            Error("header", "release " + std::to_string(release) + " is below 602");
+        size_t at = kCfgPrefBytes;
+        bool shortFile = false;
+        auto blocks = [&](size_t sizesAt, std::vector<ByteSpan>& out, const char* what) {
+            for (size_t i = 0; i < 30; ++i) {
+                uint32_t size = LoadU32(file_.data() + sizesAt + 4 * i);
+                if (size == 0)
+                    break;
+                std::string name = std::string(what) + " " + std::to_string(i);
+                if (size > kMaxBlock)
+                    Error(name, "is " + std::to_string(size) + " bytes, more than 65,535");
+                size_t have = shortFile ? 0 : std::min<size_t>(size, file_.size() - at);
+                if (have < size && !shortFile) {
+                    Error(name,
+                          "the file ends " + std::to_string(size - have) + " bytes before its end");
+                    shortFile = true;
+                }
+                out.push_back(file_.subspan(at, have));
+                at += have;
+            }
+        };
+        blocks(7, pools_, "pool");
+        blocks(127, heads_, "text block");
+        return true;
+    }
+
+    // --- pools ---
+
+    void WalkPool(int p) {
+        ByteSpan pool = pools_[static_cast<size_t>(p)];
+        terminators_.resize(pools_.size());
+        starts_.resize(pools_.size());
+        size_t pos = 0;
+        for (;;) {
+            if (pos + 4 > pool.size()) {
+                Error(At(p, pos), "the pool ends without an end record");
+                return;
+            }
+            const uint8_t* r = pool.data() + pos;
+            uint16_t type = LoadU16(r + rec::RecType);
+            starts_[static_cast<size_t>(p)][pos] = -1;
+            Terminator& t = terminators_[static_cast<size_t>(p)];
+            if (type >= kRecEnd) {
+                t = {true, false, pos, -1, -1};
+                ReportTail(p, pos,
+                           pool.size() - pos > 17 ? ByteSpan(pool).subspan(pos + 17) : ByteSpan{},
+                           "end record");
+                return;
+            }
+            if (pos + kRecordHeaderBytes > pool.size()) {
+                Error(At(p, pos), "the record runs past the end of its pool");
+                return;
+            }
+            if (type == kRecLink) {
+                t = {true, true, pos, -1, -1};
+                uint32_t v = LoadU32(r + rec::Descr);
+                if (PoolRefSound(v, At(p, pos), "the link")) {
+                    t.targetPool = static_cast<int>(v / kRefDivisor);
+                    linkRefs_.push_back({p, v});
+                }
+                ReportTail(p, pos, ByteSpan(pool).subspan(pos + 17), "link");
+                return;
+            }
+            uint16_t recLen = LoadU16(r + rec::RecLen);
+            Record rec{
+                p, pos, type, std::string(reinterpret_cast<const char*>(r + rec::PartNum), 7), {}};
+            if (recLen < kRecordHeaderBytes) {
+                Error(At(p, pos), "RecLen " + std::to_string(recLen) + " is less than 17");
+                return;
+            }
+            if (pos + recLen > pool.size()) {
+                Error(At(p, pos), "the record (RecLen " + std::to_string(recLen) +
+                                      ") runs past the end of its pool");
+                return;
+            }
+            int index = static_cast<int>(records_.size());
+            starts_[static_cast<size_t>(p)][pos] = index;
+            std::string where = At(p, pos) + " \"" + Trimmed(rec.part) + "\"";
+            TextRefSound(LoadU32(r + rec::Descr), where, "its Descr");
+            WalkEntries(r, recLen, where, rec);
+            records_.push_back(std::move(rec));
+            pos += recLen;
+        }
+    }
+
+    void ReportTail(int p, size_t pos, ByteSpan after, const char* what) {
+        bool any = std::any_of(after.begin(), after.end(), [](uint8_t b) { return b != 0; });
+        if (any)
+            Warning(At(p, pos),
+                    std::to_string(after.size()) + " bytes after the " + what + " are never read");
+    }
+
+    void WalkEntries(const uint8_t* r, uint16_t recLen, const std::string& where, Record& rec) {
+        size_t at = kRecordHeaderBytes;
+        uint16_t count = LoadU16(r + rec::EntryCount);
+        for (uint16_t k = 0; k < count; ++k) {
+            std::string ew = where + " entry " + std::to_string(k + 1);
+            if (at + 6 > recLen) {
+                Error(ew, "the entry runs past the end of its record (" + std::to_string(count) +
+                              " entries announced)");
+                return;
+            }
+            const uint8_t* e = r + at;
+            Entry entry{at, LoadU16(e + ent::EntType), LoadU16(e + ent::Qty), LoadU16(e), -1};
+            if (entry.len < 6) {
+                Error(ew, "EntLen " + std::to_string(entry.len) + " is less than 6");
+                return;
+            }
+            if (at + entry.len > recLen) {
+                Error(ew, "the entry (EntLen " + std::to_string(entry.len) +
+                              ") runs past the end of its record");
+                return;
+            }
+            bool zeroMeansNone = false;
+            if (size_t site = ReferenceSite(entry.type, &zeroMeansNone)) {
+                if (site + 4 > entry.len) {
+                    Error(ew, "the reference of entry type " + std::to_string(entry.type) +
+                                  " lies outside the entry");
+                } else {
+                    uint32_t v = LoadU32(e + site);
+                    if (zeroMeansNone || entry.type == 308) {
+                        if (!(zeroMeansNone && v == 0))
+                            TextRefSound(v, ew, "its text");
+                    } else if (PoolRefSound(v, ew, "its reference")) {
+                        pendingRefs_.push_back(
+                            {static_cast<int>(records_.size()), rec.entries.size(), v, ew});
+                    }
+                }
+            }
+            CheckQty(entry, rec.type, ew);
+            rec.entries.push_back(entry);
+            at += entry.len;
+        }
+    }
+
+    void CheckQty(const Entry& e, uint16_t owner, const std::string& where) {
+        if (IsTextGroup(owner))
+            return;  // the quantity of a numbered text is not read
+        bool counted = e.type <= 4 || e.type == 309 || e.type == 310;
+        if (counted && (e.qty < 1 || e.qty > 9))
+            Error(where, "Qty " + std::to_string(e.qty) + " is outside 1..9");
+        else if (e.qty == 0)
+            Error(where, "Qty is 0");
+    }
+
+    static std::string Ref(uint32_t v) {
+        return std::to_string(v) + " (block " + std::to_string(v / kRefDivisor) + ", offset " +
+               std::to_string(v % kRefDivisor) + ")";
+    }
+
+    bool TextRefSound(uint32_t v, const std::string& where, const char* what) {
+        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
+        if (block >= heads_.size()) {
+            Error(where, std::string(what) + " " + Ref(v) + " names no text block of the file");
+            return false;
+        }
+        if (offset > kMaxBlock || offset + kDescrBytes > heads_[block].size()) {
+            Error(where, std::string(what) + " " + Ref(v) + " lies outside text block " +
+                             std::to_string(block) + " (" + std::to_string(heads_[block].size()) +
+                             " bytes, a text takes 30)");
+            return false;
+        }
+        return true;
+    }
+
+    bool PoolRefSound(uint32_t v, const std::string& where, const char* what) {
+        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
+        if (block >= pools_.size()) {
+            Error(where, std::string(what) + " " + Ref(v) + " names no pool of the file");
+            return false;
+        }
+        if (offset > kMaxBlock || offset >= pools_[block].size()) {
+            Error(where,
+                  std::string(what) + " " + Ref(v) + " lies outside pool " + std::to_string(block));
+            return false;
+        }
+        return true;
+    }
+
+    // Record references must designate an ordinary record that its pool's walk reached.
+    void ResolveRecordRefs() {
+        for (const PendingRef& ref : pendingRefs_) {
+            int target = RecordAt(ref.v);
+            if (target < 0) {
+                Error(ref.where, "its reference " + Ref(ref.v) +
+                                     " designates no record that its pool's walk reaches");
+                continue;
+            }
+            records_[static_cast<size_t>(ref.record)].entries[ref.entry].target = target;
+        }
+    }
+
+    // The record at a stored pool reference; -1 for a terminator, -2 for no record start.
+    int RecordAt(uint32_t v) const {
+        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
+        if (block >= starts_.size())
+            return -2;
+        auto it = starts_[block].find(offset);
+        if (it == starts_[block].end())
+            return -2;
+        return it->second;
+    }
+
+    void CheckLinks() {
+        for (const LinkRef& l : linkRefs_) {
+            Terminator& t = terminators_[static_cast<size_t>(l.pool)];
+            int target = RecordAt(l.v);
+            if (target == -2) {
+                Error(
+                    At(l.pool, t.offset),
+                    "the link " + Ref(l.v) + " designates no record that its pool's walk reaches");
+                t.targetPool = -1;
+                continue;
+            }
+            t.targetRecord = target;
+        }
+        // Every pool's walk ends at its own terminator, so chains loop only through links.
+        for (size_t start = 0; start < terminators_.size(); ++start) {
+            std::vector<int> path;
+            int p = static_cast<int>(start);
+            while (p >= 0 && terminators_[static_cast<size_t>(p)].link &&
+                   terminators_[static_cast<size_t>(p)].targetPool >= 0) {
+                if (std::find(path.begin(), path.end(), p) != path.end()) {
+                    if (p == static_cast<int>(start)) {
+                        std::string chain;
+                        for (int q : path) chain += std::to_string(q) + " -> ";
+                        Error("pool " + std::to_string(start),
+                              "its links loop: pools " + chain + std::to_string(p));
+                    }
+                    break;
+                }
+                path.push_back(p);
+                p = terminators_[static_cast<size_t>(p)].targetPool;
+            }
+        }
+    }
+
+    // --- reach ---
+
+    // Records in chain order from a pool's start, links followed (each pool once).
+    std::vector<int> Chain(int pool) const {
+        std::vector<int> out;
+        std::set<int> seen;
+        int p = pool;
+        size_t from = 0;
+        while (p >= 0 && static_cast<size_t>(p) < pools_.size() && seen.insert(p).second) {
+            for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+                const Record& rec = records_[static_cast<size_t>(r)];
+                if (rec.pool == p && rec.offset >= from)
+                    out.push_back(r);
+            }
+            const Terminator& t = terminators_[static_cast<size_t>(p)];
+            if (!t.present || !t.link || t.targetPool < 0)
+                break;
+            from = t.targetRecord >= 0 ? records_[static_cast<size_t>(t.targetRecord)].offset
+                                       : t.offset;
+            if (t.targetRecord < 0)
+                break;
+            p = t.targetPool;
+        }
+        return out;
+    }
+
+    void CheckReach() {
+        std::vector<bool> reached(records_.size(), false);
+        for (int p = 0; p < 8; ++p) {
+            for (int r : Chain(p)) reached[static_cast<size_t>(r)] = true;
+        }
+        for (const Record& rec : records_) {
+            for (const Entry& e : rec.entries) {
+                if (e.target >= 0)
+                    reached[static_cast<size_t>(e.target)] = true;
+            }
+        }
+        for (size_t r = 0; r < records_.size(); ++r) {
+            if (!reached[r])
+                Warning(Name(static_cast<int>(r)),
+                        "no walk of pools 0 to 7 and no reference reaches the record");
+        }
+    }
+
+    // --- walks of the engine ---
+
+    // The records a record's walk enters: includes, options, exclusive options. System groups
+    // list systems and text records hold texts; neither is walked.
+    std::vector<int> Edges(int r) const {
+        std::vector<int> out;
+        const Record& rec = records_[static_cast<size_t>(r)];
+        if (rec.type == 325 || IsTextGroup(rec.type))
+            return out;
+        for (const Entry& e : rec.entries) {
+            bool walked = e.type <= 4 || e.type == 309 || e.type == 310;
+            if (walked && e.target >= 0)
+                out.push_back(e.target);
+        }
+        return out;
+    }
+
+    std::string PathText(const std::vector<int>& path) const {
+        std::string s;
+        for (size_t i = 0; i < path.size(); ++i) s += (i ? " -> " : "") + Part(path[i]);
+        return s;
+    }
+
+    void CheckWalks() {
+        const int n = static_cast<int>(records_.size());
+        std::vector<std::vector<int>> edges(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) edges[static_cast<size_t>(r)] = Edges(r);
+
+        // A part number that comes back on its own walk path stops the walk (error 14): search
+        // from every record for a record with its part number, shortest path first.
+        std::set<std::vector<int>> reported;
+        for (int r = 0; r < n; ++r) {
+            if (edges[static_cast<size_t>(r)].empty())
+                continue;
+            std::map<int, int> parent;
+            std::deque<std::pair<int, int>> queue{{r, 0}};
+            parent[r] = -1;
+            while (!queue.empty()) {
+                auto [cur, depth] = queue.front();
+                queue.pop_front();
+                if (depth >= kMaxPath)
+                    continue;
+                bool found = false;
+                for (int next : edges[static_cast<size_t>(cur)]) {
+                    if (records_[static_cast<size_t>(next)].part ==
+                        records_[static_cast<size_t>(r)].part) {
+                        std::vector<int> path{next};
+                        for (int x = cur; x >= 0; x = parent[x]) path.push_back(x);
+                        std::reverse(path.begin(), path.end());
+                        std::vector<int> key(path.begin(), path.end() - (next == r ? 1 : 0));
+                        std::sort(key.begin(), key.end());
+                        if (reported.insert(key).second)
+                            Error(Name(r), "part number " + Part(r) +
+                                               " repeats on its walk path: " + PathText(path));
+                        found = true;
+                        break;
+                    }
+                    if (parent.count(next))
+                        continue;
+                    parent[next] = cur;
+                    queue.push_back({next, depth + 1});
+                }
+                if (found)
+                    break;
+            }
+        }
+
+        // Walks longer than the engine follows (error 15): the longest path below each record,
+        // counted in part numbers, ignoring edges that close a cycle.
+        std::vector<int> height(static_cast<size_t>(n), 0), state(static_cast<size_t>(n), 0);
+        std::vector<int> next(static_cast<size_t>(n), -1);
+        for (int r = 0; r < n; ++r) Height(r, edges, height, state, next);
+        std::vector<bool> hasDeepParent(static_cast<size_t>(n), false);
+        for (int r = 0; r < n; ++r) {
+            if (height[static_cast<size_t>(r)] <= kMaxPath)
+                continue;
+            for (int t : edges[static_cast<size_t>(r)]) {
+                if (height[static_cast<size_t>(t)] + 1 == height[static_cast<size_t>(r)])
+                    hasDeepParent[static_cast<size_t>(t)] = true;
+            }
+        }
+        for (int r = 0; r < n; ++r) {
+            if (height[static_cast<size_t>(r)] <= kMaxPath || hasDeepParent[static_cast<size_t>(r)])
+                continue;
+            std::vector<int> path;
+            for (int x = r; x >= 0 && path.size() <= 12; x = next[static_cast<size_t>(x)])
+                path.push_back(x);
+            Error(Name(r), "its walk goes " + std::to_string(height[static_cast<size_t>(r)]) +
+                               " records deep, more than the 9 the engine follows: " +
+                               PathText(path) + (path.size() > 12 ? " ..." : ""));
+        }
+    }
+
+    int Height(int r, const std::vector<std::vector<int>>& edges, std::vector<int>& height,
+               std::vector<int>& state, std::vector<int>& next) {
+        // Iterative depth-first search: state 1 on the stack, 2 done.
+        if (state[static_cast<size_t>(r)] == 2)
+            return height[static_cast<size_t>(r)];
+        std::vector<std::pair<int, size_t>> stack{{r, 0}};
+        state[static_cast<size_t>(r)] = 1;
+        while (!stack.empty()) {
+            auto& [cur, i] = stack.back();
+            const auto& out = edges[static_cast<size_t>(cur)];
+            if (i < out.size()) {
+                int t = out[i++];
+                if (state[static_cast<size_t>(t)] == 0) {
+                    state[static_cast<size_t>(t)] = 1;
+                    stack.push_back({t, 0});
+                }
+                continue;
+            }
+            int best = 1;
+            for (int t : out) {
+                if (state[static_cast<size_t>(t)] == 2 &&
+                    height[static_cast<size_t>(t)] + 1 > best) {
+                    best = height[static_cast<size_t>(t)] + 1;
+                    next[static_cast<size_t>(cur)] = t;
+                }
+            }
+            height[static_cast<size_t>(cur)] = best;
+            state[static_cast<size_t>(cur)] = 2;
+            stack.pop_back();
+        }
+        return height[static_cast<size_t>(r)];
+    }
+
+    // --- numbered texts ---
+
+    void CheckTexts() {
+        std::set<std::pair<uint16_t, uint16_t>> present;
+        if (pools_.size() > 7) {
+            for (int r : Chain(7)) {
+                const Record& rec = records_[static_cast<size_t>(r)];
+                if (!IsTextGroup(rec.type))
+                    continue;
+                const uint8_t* base = pools_[static_cast<size_t>(rec.pool)].data() + rec.offset;
+                for (const Entry& e : rec.entries) {
+                    if (e.len >= 8)
+                        present.insert({rec.type, LoadU16(base + e.offset + 6)});
+                }
+            }
+        }
+        for (const UsedTextGroup& g : UsedTextGroups()) {
+            std::string missing, optional;
+            int count = 0;
+            for (uint16_t number : g.numbers) {
+                if (present.count({g.group, number}))
+                    continue;
+                std::string& list = TextMayBeMissing(g.group, number) ? optional : missing;
+                list += (list.empty() ? "" : ", ") + std::to_string(number);
+                if (!TextMayBeMissing(g.group, number))
+                    ++count;
+            }
+            std::string where = "texts (" + std::to_string(g.group) + ")";
+            if (!missing.empty())
+                Error(where,
+                      "the file lacks " + std::string(g.name) + (count > 1 ? "s " : " ") + missing);
+            if (!optional.empty())
+                Warning(where, "the file lacks " + std::string(g.name) + "s " + optional +
+                                   " (closing lines, left out when missing)");
+        }
+    }
+
+    void ReportUnknownTypes() {
+        std::map<uint16_t, std::pair<int, int>> unknown;  // type -> count, first record
+        for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+            const Record& rec = records_[static_cast<size_t>(r)];
+            if (IsTextGroup(rec.type))
+                continue;
+            for (const Entry& e : rec.entries) {
+                if (EngineKnowsEntryType(e.type))
+                    continue;
+                auto [it, fresh] = unknown.try_emplace(e.type, 0, r);
+                ++it->second.first;
+            }
+        }
+        for (auto& [type, info] : unknown) {
+            Warning(Name(info.second), "entry type " + std::to_string(type) +
+                                           " is not one the engine knows (" +
+                                           std::to_string(info.first) + " entr" +
+                                           (info.first == 1 ? "y" : "ies") + " in the file)");
+        }
+    }
+
+    struct PendingRef {
+        int record;
+        size_t entry;
+        uint32_t v;
+        std::string where;
+    };
+    struct LinkRef {
+        int pool;
+        uint32_t v;
+    };
+
+    ByteSpan file_;
+    CheckReport report_;
+    std::vector<ByteSpan> pools_;
+    std::vector<ByteSpan> heads_;
+    std::vector<Record> records_;
+    std::vector<Terminator> terminators_;
+    std::vector<std::map<size_t, int>> starts_;  // per pool: offset -> record (-1 terminator)
+    std::vector<PendingRef> pendingRefs_;
+    std::vector<LinkRef> linkRefs_;
+};
+
+}  // namespace
+
+int CheckReport::errors() const {
+    return static_cast<int>(
+        std::count_if(findings.begin(), findings.end(),
+                      [](const CheckFinding& f) { return f.severity == Severity::Error; }));
+}
+
+int CheckReport::warnings() const {
+    return static_cast<int>(findings.size()) - errors();
+}
+
+int CheckReport::ExitStatus() const {
+    return errors() ? 2 : warnings() ? 1 : 0;
+}
+
+CheckReport CheckCatalogue(ByteSpan file) {
+    Checker checker(file);
+    return checker.Run();
+}
+
+}  // namespace zemo

@@ -1,0 +1,303 @@
+#include "publisher/check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/atomicfile.h"
+#include "publisher/builder.h"
+#include "publisher/random_catalogues.h"
+#include "publisher/textnumbers.h"
+#include "refdata/catalogue.h"
+
+namespace zemo {
+namespace {
+
+using Severity = CheckFinding::Severity;
+
+// A builder that already holds every numbered text the program uses.
+CatalogueBuilder WithTexts() {
+    CatalogueBuilder b;
+    for (const UsedTextGroup& g : UsedTextGroups()) {
+        for (uint16_t n : g.numbers) b.NumberedText(g.group, n, "Text " + std::to_string(n));
+    }
+    return b;
+}
+
+std::string Findings(const CheckReport& r) {
+    std::string s;
+    for (const CheckFinding& f : r.findings)
+        s += std::string(f.severity == Severity::Error ? "error: " : "warning: ") + f.where + ": " +
+             f.message + "\n";
+    return s;
+}
+
+// True when some finding of that severity mentions `what`.
+bool Finds(const CheckReport& r, Severity s, const std::string& what) {
+    for (const CheckFinding& f : r.findings) {
+        if (f.severity == s && (f.where + ": " + f.message).find(what) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(CheckCatalogue, CompleteCatalogueIsClean) {
+    CatalogueBuilder b = WithTexts();
+    auto sys = b.Record(0, 300, "SYS", "System");
+    auto kbd = b.Record(5, 301, "KBD", "Keyboard");
+    b.Include(sys, kbd, 2);
+    b.Slots(sys, 2, 16, 'F', "I", "Built-in");
+    Bytes file = b.Build();
+    CheckReport r = CheckCatalogue(file);
+    EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
+}
+
+TEST(CheckCatalogue, DemoCatalogueIsClean) {
+    const char* bin = std::getenv("ZEMO_BINARY_DIR");
+    if (!bin)
+        GTEST_SKIP() << "ZEMO_BINARY_DIR is not set";
+    std::optional<Bytes> file = ReadWholeFile(std::string(bin) + "/data/demo/zemow.cfg");
+    if (!file)
+        GTEST_SKIP() << "the demo catalogue is not built";
+    CheckReport r = CheckCatalogue(*file);
+    EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
+}
+
+struct Broken {
+    const char* name;
+    void (*make)(CatalogueBuilder& b, Bytes& file);  // builds, may patch the file
+    Severity severity;
+    const char* finding;
+};
+
+void Build(CatalogueBuilder& b, Bytes& file) {
+    file = b.Build();
+}
+
+const Broken kBroken[] = {
+    {"dangling pool reference",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t ref[] = {0x80, 0x84, 0x1e, 0x00};  // 2,000,000: pool 20
+         b.RawEntry(b.Record(0, 300, "A", "a"), 310, 1, ref);
+         Build(b, f);
+     },
+     Severity::Error, "names no pool"},
+    {"reference into the middle of a record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(0, 300, "A", "a");
+         auto c = b.Record(0, 300, "C", "c");
+         const uint8_t ref[] = {4, 0, 0, 0};  // pool 0, offset 4
+         b.RawEntry(c, 309, 1, ref);
+         (void)a;
+         Build(b, f);
+     },
+     Severity::Error, "designates no record"},
+    {"text reference outside its block",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(0, 300, "A", "a");
+         b.SetDescrRef(a, 65000);
+         Build(b, f);
+     },
+     Severity::Error, "lies outside text block 0"},
+    {"text reference to a missing block",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(0, 300, "A", "a");
+         b.SetDescrRef(a, 700000);
+         Build(b, f);
+     },
+     Severity::Error, "names no text block"},
+    {"include cycle",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(5, 301, "A", "a");
+         auto c = b.Record(3, 302, "C", "c");
+         b.Include(a, c);
+         b.Option(c, a);
+         Build(b, f);
+     },
+     Severity::Error, "part number \"C\" repeats on its walk path: \"C\" -> \"A\" -> \"C\""},
+    {"namesake inside its namesake",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto g1 = b.Record(7, 320, "GRP", "group");
+         auto g2 = b.Record(7, 320, "GRP", "group again");
+         b.Exclusive(g1, 0, g2);
+         Build(b, f);
+     },
+     Severity::Error, "\"GRP\" repeats"},
+    {"walk ten records deep",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto prev = b.Record(0, 300, "P0", "p");
+         for (int i = 1; i < 10; ++i) {
+             auto next = b.Record(3, 302, "P" + std::to_string(i), "p");
+             b.Include(prev, next);
+             prev = next;
+         }
+         Build(b, f);
+     },
+     Severity::Error, "pool 0 offset 0 \"P0\": its walk goes 10 records deep"},
+    {"quantity 10 in an include",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(0, 300, "A", "a");
+         b.Include(a, b.Record(3, 302, "B", "b"), 10);
+         Build(b, f);
+     },
+     Severity::Error, "Qty 10 is outside 1..9"},
+    {"quantity 0 in a text line",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.SetQty(b.Text(b.Record(0, 300, "A", "a"), "line"), 0);
+         Build(b, f);
+     },
+     Severity::Error, "entry 1: Qty is 0"},
+    {"pool over 65,535 bytes",
+     [](CatalogueBuilder& b, Bytes& f) {
+         Bytes big(70000, 0);
+         big[2] = 0xFE;
+         big[3] = 0xFF;
+         b.RawPool(1, big);
+         Build(b, f);
+     },
+     Severity::Error, "pool 1: is 70000 bytes, more than 65,535"},
+    {"file shorter than announced",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.Record(0, 300, "A", "a");
+         Build(b, f);
+         f.resize(f.size() - 5);
+     },
+     Severity::Error, "text block 0: the file ends 5 bytes before its end"},
+    {"RecLen below 17",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(2, 303, "A", "a");
+         Build(b, f);
+         StoreU16(&f[b.FileOffset(a)], 12);
+     },
+     Severity::Error, "pool 2 offset 0: RecLen 12 is less than 17"},
+    {"entry past its record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(2, 303, "A", "a");
+         auto e = b.Help(a, "HLP");
+         Build(b, f);
+         StoreU16(&f[b.FileOffset(e)], 40);
+     },
+     Severity::Error, "entry 1: the entry (EntLen 40) runs past the end of its record"},
+    {"pools that link in a circle",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto x = b.Record(8, 301, "X", "x");
+         auto y = b.Record(9, 301, "Y", "y");
+         b.EndWithLink(8, y);
+         b.EndWithLink(9, x);
+         Build(b, f);
+     },
+     Severity::Error, "its links loop: pools 8 -> 9 -> 8"},
+    {"short header", [](CatalogueBuilder&, Bytes& f) { f = Bytes(100, 0); }, Severity::Error,
+     "fewer than the 247"},
+    {"wrong version",
+     [](CatalogueBuilder& b, Bytes& f) {
+         Build(b, f);
+         f[4] = '1';
+     },
+     Severity::Error, "the version is not"},
+    {"unknown entry type",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t data[] = {1, 2};
+         b.RawEntry(b.Record(6, 311, "SVC", "service"), 319, 1, data);
+         Build(b, f);
+     },
+     Severity::Warning, "entry type 319 is not one the engine knows (1 entry in the file)"},
+    {"record no walk reaches",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.Record(9, 301, "LOST", "lost");
+         Build(b, f);
+     },
+     Severity::Warning, "pool 9 offset 0 \"LOST\": no walk of pools 0 to 7"},
+    {"bytes after a link",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto x = b.Record(8, 301, "X", "x");
+         b.EndWithLink(4, x);
+         const uint8_t dead[] = {17, 0, 1, 1};
+         b.PoolTail(4, dead);
+         Build(b, f);
+     },
+     Severity::Warning, "pool 4 offset 0: 4 bytes after the link are never read"},
+};
+
+TEST(CheckCatalogue, FindsFaultsOfBrokenCatalogues) {
+    for (const Broken& c : kBroken) {
+        CatalogueBuilder b = WithTexts();
+        Bytes file;
+        c.make(b, file);
+        ASSERT_FALSE(file.empty()) << c.name << ": " << b.error();
+        CheckReport r = CheckCatalogue(file);
+        EXPECT_TRUE(Finds(r, c.severity, c.finding)) << c.name << "\n" << Findings(r);
+        EXPECT_EQ(r.ExitStatus(), c.severity == Severity::Error ? 2 : 1) << c.name << "\n"
+                                                                         << Findings(r);
+    }
+}
+
+TEST(CheckCatalogue, NineRecordsDeepIsAccepted) {
+    CatalogueBuilder b = WithTexts();
+    auto prev = b.Record(0, 300, "P0", "p");
+    for (int i = 1; i < 9; ++i) {
+        auto next = b.Record(3, 302, "P" + std::to_string(i), "p");
+        b.Include(prev, next);
+        prev = next;
+    }
+    CheckReport r = CheckCatalogue(b.Build());
+    EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
+}
+
+// Each missing text is named; the closing lines are only a warning.
+TEST(CheckCatalogue, ListsMissingTexts) {
+    CatalogueBuilder b;
+    for (const UsedTextGroup& g : UsedTextGroups()) {
+        for (uint16_t n : g.numbers) {
+            bool skip = (g.group == 686 && (n == 14 || n == 15)) || (g.group == 689) ||
+                        (g.group == 688 && n >= 15 && n <= 21);
+            if (!skip)
+                b.NumberedText(g.group, n, "x");
+        }
+    }
+    b.Record(0, 300, "A", "a");
+    CheckReport r = CheckCatalogue(b.Build());
+    EXPECT_TRUE(Finds(r, Severity::Error, "texts (686): the file lacks messages 14, 15"))
+        << Findings(r);
+    EXPECT_TRUE(Finds(r, Severity::Error,
+                      "texts (689): the file lacks button texts 234, 235, 237, 273, 300"))
+        << Findings(r);
+    EXPECT_TRUE(Finds(r, Severity::Warning, "the file lacks headings 15, 16, 17, 18, 19, 20, 21"))
+        << Findings(r);
+    EXPECT_FALSE(Finds(r, Severity::Error, "(687)")) << Findings(r);
+    EXPECT_EQ(r.errors(), 2) << Findings(r);
+}
+
+// The tolerant walk names a reason for every file the loader refuses, and never trips on one.
+TEST(CheckCatalogue, NamesAReasonForEveryFileTheLoaderRefuses) {
+    int refused = 0;
+    for (uint32_t seed = 1; seed <= 40 * Scale(); ++seed) {
+        RandomCatalogues f(seed * 104729);
+        Bytes base = f.Make(seed % 2 == 0);
+        for (int m = 0; m < 30; ++m) {
+            Bytes file = base;
+            for (int k = f.Pick(1, 3); k > 0; --k) {
+                size_t at = static_cast<size_t>(f.Pick(0, static_cast<int>(file.size()) - 1));
+                file[at] = static_cast<uint8_t>(f.Pick(0, 255));
+            }
+            if (f.Chance(8))
+                file.resize(static_cast<size_t>(f.Pick(0, static_cast<int>(file.size()))));
+            Catalogue cat;
+            int16_t initError = 0;
+            bool loads = cat.Load(file, initError) == 0;
+            CheckReport r = CheckCatalogue(file);
+            if (loads)
+                continue;
+            ++refused;
+            EXPECT_EQ(r.ExitStatus(), 2) << "seed " << seed << " mutation " << m;
+            EXPECT_FALSE(Finds(r, Severity::Error, "the loader refuses the file"))
+                << "seed " << seed << " mutation " << m << "\n"
+                << Findings(r);
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
+
+}  // namespace
+}  // namespace zemo
