@@ -1,0 +1,27 @@
+#include "engine/enginepricing.h"
+
+#include "pricing/pricing.h"
+
+namespace zemo {
+
+int PricingLink::GetPrice(const uint8_t* record, int quantity, uint16_t partType) {
+    return p_.GetPrice(record, quantity, partType);
+}
+
+float PricingLink::LinePrice(int line) const {
+    return p_.LinePrice(line);
+}
+
+float PricingLink::TotPrice() const {
+    return p_.TotPrice();
+}
+
+void PricingLink::SetTotPrice(float total) {
+    p_.SetTotPrice(total);
+}
+
+void PricingLink::ReCalc() {
+    p_.ReCalc();
+}
+
+}  // namespace zemo

@@ -1,0 +1,44 @@
+#include "engine/enginewindows.h"
+
+#include <algorithm>
+
+namespace zemo {
+
+void EngineWindows::RebuildSlots() {
+    if (!SlotsWindowOpen())
+        return;
+    ExitSlots();
+    CreateSlotsWindow();
+}
+
+void EngineWindows::RebuildBays() {
+    if (!BaysWindowOpen())
+        return;
+    ExitBays();
+    CreateBaysWindow();
+}
+
+std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, Texts& texts, uint16_t kind) {
+    constexpr int kFreeChars = 20;
+    std::vector<std::string> out;
+    const int count = std::min(cfg.ResourceCount(), kMaxResources);
+    for (int i = 0; i < count; ++i) {
+        if (cfg.ResKind(i) != kind)
+            continue;
+        const uint16_t occupant = cfg.Occupant(i);
+        if (occupant == kOccupantFree) {
+            const int n = texts.GetHeading(67, kFreeChars);
+            out.emplace_back(texts.fBuf(), static_cast<size_t>(n));
+        } else if (occupant >= kLabelOccupant) {
+            const int k = occupant - kLabelOccupant;
+            out.emplace_back(k < cfg.areas().LabelCount() ? cfg.Label(k) : std::string_view{});
+        } else {
+            out.emplace_back(occupant < kMaxLines ? cfg.ColDescr(occupant) : std::string_view{});
+        }
+        if (out.back().empty())
+            out.back().assign(kDescrChars, ' ');
+    }
+    return out;
+}
+
+}  // namespace zemo

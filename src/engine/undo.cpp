@@ -1,0 +1,264 @@
+#include "engine/undo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zemo {
+
+namespace {
+
+// The quantity column read as a number ("%d" over its three columns), 0 when it holds none.
+int LineQuantity(const char* line) {
+    const char* p = line + kColQty;
+    const char* end = line + kColPrice;
+    while (p < end && *p == ' ') ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    int value = 0;
+    bool any = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        any = true;
+    }
+    if (!any)
+        return 0;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+void Undo::DeleteResource(int index) {
+    WorkAreas& a = cfg_.areas();
+    const int last = a.LastRes();
+    if (index < 0 || index > last || last >= kMaxResources)
+        return;
+
+    // Its label goes, and the later labels with their occupants move down.
+    const uint16_t occupant = cfg_.Occupant(index);
+    const int labels = a.LabelCount();
+    if (occupant >= kLabelOccupant && occupant - kLabelOccupant < labels) {
+        const int k = occupant - kLabelOccupant;
+        if (k < labels - 1) {
+            std::memmove(a.ptrFac() + k * kLabelBytes, a.ptrFac() + (k + 1) * kLabelBytes,
+                         static_cast<size_t>(labels - 1 - k) * kLabelBytes);
+            for (int i = 0; i <= last; ++i) {
+                const uint16_t o = cfg_.Occupant(i);
+                if (o > kLabelOccupant + k)
+                    cfg_.SetOccupant(i, static_cast<uint16_t>(o - 1));
+            }
+        }
+        cfg_.SetLabel(labels - 1, {});
+        a.setLabelCount(static_cast<int16_t>(labels - 1));
+    }
+
+    // The later records move down, and so does every use that names one of them.
+    if (index < last) {
+        std::memmove(cfg_.Res(index), cfg_.Res(index + 1),
+                     static_cast<size_t>(last - index) * kResBytes);
+        const int lastGroup = std::min<int>(a.LastGroup(), kMaxGroups - 1);
+        for (int g = 0; g <= lastGroup; ++g) {
+            for (int u = 0; u < kMaxUses; ++u) {
+                ResUse use = cfg_.Use(g, u);
+                if (use.UseKind != kUseNone && use.ResIdx > index) {
+                    --use.ResIdx;
+                    cfg_.SetUse(g, u, use);
+                }
+            }
+        }
+    }
+    std::memset(cfg_.Res(last), 0, kResBytes);
+    a.setLastRes(static_cast<int16_t>(last - 1));
+
+    windows_.RebuildBays();
+    windows_.RebuildSlots();
+}
+
+void Undo::ReleaseGroup(int g) {
+    WorkAreas& a = cfg_.areas();
+    for (int u = kMaxUses - 1; u >= 0; --u) {
+        const ResUse use = cfg_.Use(g, u);
+        if (use.UseKind == kUseNone || use.ResIdx > a.LastRes())
+            continue;
+        const int idx = use.ResIdx;
+        const bool slot = cfg_.ResKind(idx) == kResSlot;
+        if (use.UseKind == kUseTaken) {
+            cfg_.SetOccupant(idx, kOccupantFree);
+            if (slot) {
+                a.setFreeSlots(static_cast<int16_t>(a.FreeSlots() + 1));
+                cfg_.SlotsChanged = true;
+            } else {
+                cfg_.BaysChanged = true;
+            }
+        } else if (use.UseKind == kUseCreated) {
+            if (slot && cfg_.Occupant(idx) == kOccupantFree)
+                a.setFreeSlots(static_cast<int16_t>(a.FreeSlots() - 1));
+            DeleteResource(idx);
+        }
+    }
+}
+
+int Undo::DoUndo(int /*reason*/) {
+    WorkAreas& a = cfg_.areas();
+    const int last = a.LastGroup();
+    if (last == 0) {
+        if (cfg_.PartsActive > 0) {
+            texts_.ZEMOGetMessage(20);
+            return 0;
+        }
+        DoClear();
+        return 0;
+    }
+    if (last > 0 && last < kMaxGroups) {
+        ReleaseGroup(last);
+        float total = pricing_.TotPrice();
+        while (cfg_.LineCount(last) > 0 && a.curline > 0) {
+            const int line = --a.curline;
+            const float price = pricing_.LinePrice(line);
+            const int quantity = LineQuantity(cfg_.Line(line));
+            total = total - static_cast<float>(quantity) * price;
+            cfg_.BlankLine(line);
+            cfg_.SetLineCount(last, static_cast<int16_t>(cfg_.LineCount(last) - 1));
+        }
+        pricing_.SetTotPrice(total);
+        if (cfg_.PartsActive == 0)
+            ValidButtons(buttons_, cfg_.GroupType(last), 0);
+        a.setLastGroup(static_cast<int16_t>(last - 1));
+    }
+    if (a.LastGroup() < 0) {
+        cfg_.dSlots = {' ', ' ', 0};
+        a.setFreeSlots(-1);
+    }
+    cfg_.ResetTop = true;
+    return 0;
+}
+
+void Undo::DoClear() {
+    WorkAreas& a = cfg_.areas();
+    for (int i = 0; i < kMaxLines; ++i) cfg_.BlankLine(i);
+    pricing_.SetTotPrice(0.0f);
+    a.curline = 0;
+    a.setLastGroup(-1);
+    a.setFreeSlots(-1);
+    a.setLabelCount(0);
+    cfg_.dSlots = {' ', ' ', 0};
+    std::memset(a.ptrFac(), ' ', size_t{kMaxLabels} * kLabelBytes);
+    if (windows_.SlotsWindowOpen())
+        windows_.ExitSlots();
+    if (windows_.BaysWindowOpen())
+        windows_.ExitBays();
+    ValidButtons(buttons_, 300, 0);
+    windows_.InvalidatePriceList();
+}
+
+void Undo::MarkLines(int wLine) {
+    const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    int first = 0;
+    bool toggled = false;
+    for (int g = 0; g <= lastGroup; ++g) {
+        const int n = cfg_.LineCount(g);
+        bool mark = false;
+        if (!toggled && first + n > wLine) {
+            mark = !cfg_.IsMarked(first);
+            toggled = true;
+        }
+        for (int i = first; i < first + n && i < kMaxLines; ++i) cfg_.SetMarked(i, mark);
+        first += std::max(n, 0);
+    }
+}
+
+int Undo::DeleteLines() {
+    WorkAreas& a = cfg_.areas();
+    const int lastGroup = std::min<int>(a.LastGroup(), kMaxGroups - 1);
+    int g = -1;
+    int first = 0;
+    for (int i = 0; i <= lastGroup; ++i) {
+        if (cfg_.LineCount(i) > 0 && cfg_.IsMarked(first)) {
+            g = i;
+            break;
+        }
+        first += std::max<int>(cfg_.LineCount(i), 0);
+    }
+    if (g < 0)
+        return 2;
+    if (g == 0) {
+        if (lastGroup > 0 || cfg_.PartsActive > 0) {
+            texts_.ZEMOGetMessage(35);
+            return 4;
+        }
+        DoClear();
+        return 0;
+    }
+    const int n = cfg_.LineCount(g);
+    if (UpdEnv(g, first, n) != 0)
+        return 4;
+    const int end = std::min(a.curline, kMaxLines);
+    for (int i = first + n; i < end; ++i) std::memcpy(cfg_.Line(i - n), cfg_.Line(i), kLineChars);
+    for (int i = first; i < first + n; ++i) cfg_.SetMarked(i, false);
+    for (int i = std::max(end - n, first); i < end; ++i) cfg_.BlankLine(i);
+    a.curline = std::max(end - n, first);
+    return 0;
+}
+
+int Undo::CheckDel(int g) {
+    const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    for (int u = 0; u < kMaxUses; ++u) {
+        const ResUse created = cfg_.Use(g, u);
+        if (created.UseKind != kUseCreated)
+            continue;
+        for (int h = g + 1; h <= lastGroup; ++h) {
+            for (int v = 0; v < kMaxUses; ++v) {
+                const ResUse taken = cfg_.Use(h, v);
+                if (taken.UseKind == kUseTaken && taken.ResIdx == created.ResIdx) {
+                    texts_.ZEMOGetMessage(36);
+                    return 4;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int Undo::UpdEnv(int g, int firstLine, int lineCount) {
+    WorkAreas& a = cfg_.areas();
+    const int lastGroup = a.LastGroup();
+    if (g < 0 || g > lastGroup || lastGroup >= kMaxGroups)
+        return 4;
+    if (CheckDel(g) != 0)
+        return 4;
+    ReleaseGroup(g);
+    if (cfg_.PartsActive == 0)
+        ValidButtons(buttons_, cfg_.GroupType(g), 0);
+    if (g < lastGroup)
+        std::memmove(a.ptrUdo() + g * kGroupBytes, a.ptrUdo() + (g + 1) * kGroupBytes,
+                     static_cast<size_t>(lastGroup - g) * kGroupBytes);
+    std::memset(a.ptrUdo() + lastGroup * kGroupBytes, 0, kGroupBytes);
+    const int count = std::min(cfg_.ResourceCount(), kMaxResources);
+    for (int i = 0; i < count; ++i) {
+        const uint16_t o = cfg_.Occupant(i);
+        if (o < kLabelOccupant && o > firstLine)
+            cfg_.SetOccupant(i, static_cast<uint16_t>(o - lineCount));
+    }
+    a.setLastGroup(static_cast<int16_t>(lastGroup - 1));
+    cfg_.ResetTop = true;
+    return 0;
+}
+
+void Undo::ChangeCntls(int enable) {
+    if (enable == 0) {
+        for (int b : kCategoryButtons) buttons_.Enable(b, false);
+        buttons_.EnableMenuItem(kCmdGetConfig, false);
+        buttons_.EnableMenuItem(kCmdClear, false);
+        return;
+    }
+    const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    if (lastGroup < 0) {
+        ValidButtons(buttons_, 300, 0);
+    } else {
+        for (int g = 0; g <= lastGroup; ++g) ValidButtons(buttons_, cfg_.GroupType(g), 1);
+    }
+    buttons_.EnableMenuItem(kCmdGetConfig, true);
+    buttons_.EnableMenuItem(kCmdClear, true);
+}
+
+}  // namespace zemo

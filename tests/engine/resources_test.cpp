@@ -1,0 +1,830 @@
+// Slots, bays, undo, delete and clear over small catalogues built in code. The fixture makes a
+// choice the way the entry walk does (a group, a line per record, the slot and bay entries of a
+// record occupied by that record's line, included parts one level deeper) so that each test
+// shows the configuration it starts from.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/bays.h"
+#include "engine/buttons.h"
+#include "engine/enginewindows.h"
+#include "engine/slots.h"
+#include "engine/undo.h"
+#include "engine/workcfg.h"
+#include "platform/headless/headless_dialog.h"
+#include "publisher/builder.h"
+#include "refdata/catalogue.h"
+#include "refdata/records.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+namespace {
+
+// Prices by part number; lines are priced as "%8.2f" into the price column.
+class FakePricing : public EnginePricing {
+  public:
+    explicit FakePricing(WorkAreas& areas) : areas_(areas) {}
+    int GetPrice(const uint8_t* record, int quantity, uint16_t /*partType*/) override {
+        std::string pn(reinterpret_cast<const char*>(record + 6), 7);
+        auto it = prices.find(pn);
+        char* col = areas_.line(areas_.curline) + kColPrice;
+        if (it == prices.end()) {
+            std::memcpy(col, "????????", 8);
+            return 0;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(it->second));
+        std::memcpy(col, text, 8);
+        total_ += static_cast<float>(quantity) * it->second;
+        return 0;
+    }
+    float LinePrice(int line) const override {
+        std::string col(areas_.line(line) + kColPrice, 8);
+        return std::strtof(col.c_str(), nullptr);
+    }
+    float TotPrice() const override { return total_; }
+    void SetTotPrice(float total) override { total_ = total; }
+    void ReCalc() override { ++recalcs; }
+
+    std::map<std::string, float> prices;
+    int recalcs = 0;
+
+  private:
+    WorkAreas& areas_;
+    float total_ = 0.0f;
+};
+
+std::string Pad(std::string_view s, size_t n) {
+    std::string out(s);
+    out.resize(n, ' ');
+    return out;
+}
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(areas_.Allocate()); }
+
+    // Texts every test may see, then the catalogue.
+    void Load(CatalogueBuilder& b) {
+        b.Message(20, "The system cannot be undone now");
+        b.Message(35, "Delete the other parts first");
+        b.Message(36, "A later part uses its slots");
+        b.Heading(67, "(free)");
+        b.Heading(71, "Slot");
+        b.Heading(56, "Bay");
+        b.Heading(74, "bit");
+        b.Heading(75, "short");
+        b.Heading(76, "full size");
+        b.Heading(50, "3.5 inch");
+        b.Heading(51, "5.25 inch");
+        b.Heading(52, "slim");
+        b.Heading(53, "half height");
+        b.Heading(54, "full height");
+        for (int id = 60; id <= 66; ++id) b.Heading(id, "slot rule " + std::to_string(id));
+        for (int id = 45; id <= 49; ++id) b.Heading(id, "bay rule " + std::to_string(id));
+        b.Button(402, "OK");
+        file_ = b.Build();
+        ASSERT_FALSE(file_.empty()) << b.error();
+        int16_t err = -1;
+        ASSERT_EQ(cat_.Load(file_, err), 0);
+        texts_.Index();
+        texts_.ClearMsg1();
+    }
+
+    CatRecord Find(std::string_view part) {
+        const std::string pn = Pad(part, 7);
+        for (int pool = 0; pool < 8; ++pool)
+            for (CatRecord r : PoolRecords(cat_, pool))
+                if (r.PartNum() == pn)
+                    return r;
+        ADD_FAILURE() << "no record " << part;
+        return {};
+    }
+
+    // One choice of `part` from category `type`: 0 added, 4 a slot or bay failed (the choice is
+    // undone, as DoEntry does), 8 no group left.
+    int Choose(std::string_view part, uint16_t type) {
+        CatRecord r = Find(part);
+        if (cfg_.OpenGroup(type) != 0)
+            return 8;
+        if (type == 300)
+            cfg_.StartSystem(r.PartNum());
+        const int line = WriteLine(r, 1);
+        if (Walk(r, 1, line) != 0) {
+            undo_.DoUndo(2);
+            return 4;
+        }
+        return 0;
+    }
+
+    int WriteLine(CatRecord r, int qty) {
+        const int line = areas_.curline;
+        char* l = areas_.line(line);
+        std::memcpy(l + kColDescr, r.Descr().data(), kDescrChars);
+        std::memcpy(l, r.PartNum().data(), 7);
+        l[kColQty] = static_cast<char>('0' + qty);
+        pricing_.GetPrice(r.data(), qty, 0);
+        ++areas_.curline;
+        const int g = areas_.LastGroup();
+        cfg_.SetLineCount(g, static_cast<int16_t>(cfg_.LineCount(g) + 1));
+        return line;
+    }
+
+    int Walk(CatRecord r, int units, int line) {
+        for (CatEntry e : r.entries()) {
+            const int n = units * e.Qty();
+            int rc = 0;
+            switch (e.EntType()) {
+                case 328:
+                case 329:
+                    rc = slots_.AdjustSlots(e, static_cast<int16_t>(n), line);
+                    break;
+                case 317:
+                case 318:
+                    rc = bays_.AdjustBays(e, static_cast<int16_t>(n), line);
+                    break;
+                case 310:
+                    rc = Walk(e.Target(), n, WriteLine(e.Target(), e.Qty()));
+                    break;
+                default:
+                    break;
+            }
+            if (rc != 0)
+                return rc;
+        }
+        return 0;
+    }
+
+    // What the slot (bay) window shows, blanks trimmed.
+    std::vector<std::string> Shown(uint16_t kind) {
+        std::vector<std::string> out;
+        for (std::string t : ResourceOccupantTexts(cfg_, texts_, kind)) {
+            t.erase(t.find_last_not_of(' ') + 1);
+            out.push_back(t);
+        }
+        return out;
+    }
+    std::string Msg1() const {
+        std::string m(texts_.msg1.data(), kMsgLineChars);
+        return m.erase(m.find_last_not_of(' ') + 1);
+    }
+    std::string LineDescr(int i) const {
+        std::string d(cfg_.ColDescr(i));
+        return d.erase(d.find_last_not_of(' ') + 1);
+    }
+
+    // The parts of the areas that are in use, for before/after comparisons.
+    struct Snapshot {
+        std::vector<uint8_t> header, lines, groups, resources, labels;
+        int curline;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() const {
+        const WorkAreas& a = areas_;
+        auto bytes = [](const uint8_t* p, int n) {
+            return std::vector<uint8_t>(p, p + std::max(n, 0));
+        };
+        return {bytes(a.ptrCfg(), kCfgHeaderBytes),
+                bytes(a.ptrTxt(), kMaxLines * kLineBytes),
+                bytes(a.ptrUdo(), (a.LastGroup() + 1) * kGroupBytes),
+                bytes(a.ptrRes(), (a.LastRes() + 1) * kResBytes),
+                bytes(a.ptrFac(), kMaxLabels * kLabelBytes),
+                a.curline};
+    }
+
+    Bytes file_;
+    Catalogue cat_;
+    Texts texts_{cat_};
+    WorkAreas areas_;
+    WorkConfig cfg_{areas_};
+    FakePricing pricing_{areas_};
+    RecordingButtons buttons_;
+    NoEngineWindows windows_;
+    Slots slots_{cfg_, windows_};
+    Bays bays_{cfg_, windows_};
+    Undo undo_{cfg_, texts_, pricing_, buttons_, windows_};
+};
+
+// ---------------------------------------------------------------------------------------------
+// The typed layer and its capacities.
+
+TEST_F(ResourcesTest, UsesArePackedInThreeBytesAfterTheGroupHeader) {
+    ASSERT_EQ(cfg_.OpenGroup(303), 0);
+    ASSERT_EQ(cfg_.RecordUse(kUseTaken, 0x1234), 0);
+    ASSERT_EQ(cfg_.RecordUse(kUseCreated, 7), 0);
+    const uint8_t* g = areas_.ptrUdo();
+    EXPECT_EQ(LoadU16(g + 2), 303);
+    const uint8_t expected[] = {2, 0x34, 0x12, 1, 7, 0};
+    EXPECT_EQ(0, std::memcmp(g + 4, expected, sizeof expected));
+    EXPECT_EQ(cfg_.UseIdx, 2);
+}
+
+TEST_F(ResourcesTest, GroupsAndUsesStopAtTheirCapacity) {
+    for (int g = 0; g < kMaxGroups; ++g) ASSERT_EQ(cfg_.OpenGroup(303), 0) << g;
+    EXPECT_EQ(cfg_.OpenGroup(303), 8);
+    EXPECT_EQ(areas_.LastGroup(), kMaxGroups - 1);
+
+    for (int u = 0; u < kMaxUses; ++u) ASSERT_EQ(cfg_.RecordUse(kUseTaken, u), 0);
+    const std::vector<uint8_t> before(areas_.ptrUdo(), areas_.ptrUdo() + kMaxGroups * kGroupBytes);
+    EXPECT_EQ(cfg_.RecordUse(kUseTaken, 99), 8);
+    int index = -1;
+    const int lastRes = areas_.LastRes();
+    EXPECT_EQ(cfg_.CreateResource({}, {}, index), 8);
+    EXPECT_EQ(areas_.LastRes(), lastRes);
+    EXPECT_EQ(before,
+              std::vector<uint8_t>(areas_.ptrUdo(), areas_.ptrUdo() + kMaxGroups * kGroupBytes));
+}
+
+TEST_F(ResourcesTest, ResourcesAndLabelsStopAtTheirCapacity) {
+    std::array<uint8_t, kResImageBytes> image{};
+    image[0] = 1;
+    int index = -1;
+    ASSERT_EQ(cfg_.OpenGroup(300), 0);
+    areas_.setLastRes(kMaxResources - 2);
+    areas_.setLabelCount(kMaxLabels - 1);
+    EXPECT_EQ(cfg_.CreateResource(image, "LAST LABEL", index), 0);
+    EXPECT_EQ(index, kMaxResources - 1);
+    EXPECT_EQ(cfg_.Occupant(index), kLabelOccupant + kMaxLabels - 1);
+    EXPECT_EQ(cfg_.Label(kMaxLabels - 1), Pad("LAST LABEL", 30));
+    EXPECT_EQ(cfg_.CreateResource(image, {}, index), 8);  // the 1,001st record
+
+    areas_.setLastRes(10);
+    EXPECT_EQ(cfg_.CreateResource(image, "ONE MORE", index), 8);  // the 501st label
+    EXPECT_EQ(areas_.LastRes(), 10);
+    EXPECT_EQ(areas_.LabelCount(), kMaxLabels);
+    EXPECT_EQ(cfg_.CreateResource(image, {}, index), 0);  // an unlabelled one still fits
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slots.
+
+struct SlotRow {
+    int32_t width;
+    char size;
+    const char* attrs;
+    uint16_t occupant = 0;
+};
+struct BestSlotCase {
+    const char* name;
+    std::vector<SlotRow> slots;
+    int32_t cardWidth;
+    char cardSize;
+    const char* cardAttrs;
+    int expected;
+};
+
+TEST_F(ResourcesTest, BestSlotPrefersShortThenNarrowSlots) {
+    const BestSlotCase cases[] = {
+        {"short 16 before full 32", {{32, 'F', ""}, {16, 'S', ""}}, 8, 'S', "", 1},
+        {"narrower full slot, whatever the order", {{32, 'F', ""}, {16, 'F', ""}}, 8, 'F', "", 1},
+        {"ties keep the earlier slot", {{16, 'F', ""}, {16, 'F', ""}}, 8, 'F', "", 0},
+        {"a full-size card needs a full-size slot", {{16, 'S', ""}, {32, 'F', ""}}, 8, 'F', "", 1},
+        {"too narrow", {{8, 'F', ""}, {32, 'F', ""}}, 16, 'F', "", 1},
+        {"taken slots are skipped", {{8, 'S', "", 3}, {32, 'F', ""}}, 8, 'S', "", 1},
+        {"labelled slots are skipped", {{8, 'S', "", 20000}, {32, 'F', ""}}, 8, 'S', "", 1},
+        {"attribute A skips smaller slots without A",
+         {{8, 'S', "B"}, {32, 'F', "BA"}},
+         8,
+         'S',
+         "A",
+         1},
+        {"every attribute of the card must be offered", {{8, 'S', "A"}}, 8, 'S', "AB", -1},
+        {"a card without attributes fits any slot", {{8, 'S', "XYZ"}}, 8, 'S', "", 0},
+        // A later narrower slot replaces the best even when it is full-size.
+        {"narrow full slot replaces a wide short one",
+         {{32, 'S', ""}, {16, 'F', ""}},
+         8,
+         'S',
+         "",
+         1},
+        {"no slot at all", {}, 8, 'S', "", -1},
+    };
+    for (const BestSlotCase& c : cases) {
+        areas_.setLastRes(-1);
+        for (const SlotRow& s : c.slots) {
+            const int i = areas_.LastRes() + 1;
+            uint8_t* r = cfg_.Res(i);
+            StoreU16(r, kResSlot);
+            StoreU16(r + 2, s.occupant);
+            StoreS32(r + 4, s.width);
+            r[8] = static_cast<uint8_t>(s.size);
+            std::memcpy(r + 9, Pad(s.attrs, 6).data(), 6);
+            areas_.setLastRes(static_cast<int16_t>(i));
+        }
+        const std::string cardAttrs = Pad(c.cardAttrs, 6);
+        SlotDescriptor card;
+        card.SlotWidth = c.cardWidth;
+        card.SlotSize = static_cast<uint8_t>(c.cardSize);
+        card.SlotAttrs = cardAttrs;
+        EXPECT_EQ(slots_.BestSlot(card), c.expected) << c.name;
+    }
+}
+
+TEST_F(ResourcesTest, SystemSlotsLabelsAndCardsWithQuantities) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "D386", "Desktop 386");
+    b.Slots(sys, 3, 16, 'S', "I");
+    b.Slots(sys, 1, 16, 'S', "I", "Built-in video");
+    auto card = b.Record(2, 303, "NIC", "Network card");
+    b.NeedSlot(card, 1, 8, 'S', "I");
+    auto pack = b.Record(2, 303, "PACK", "Card pack");
+    auto dual = b.Record(3, 399, "DUAL", "Dual card");
+    b.NeedSlot(dual, 2, 8, 'S', "I");
+    b.Include(pack, dual, 3);
+    Load(b);
+
+    ASSERT_EQ(Choose("D386", 300), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 3);  // the labelled slot is not free
+    EXPECT_EQ(cfg_.TotSlots, 4);
+    EXPECT_EQ(areas_.LabelCount(), 1);
+    EXPECT_EQ(Shown(kResSlot),
+              (std::vector<std::string>{"(free)", "(free)", "(free)", "Built-in video"}));
+
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(cfg_.Occupant(0), 1);  // the card's own line
+    EXPECT_EQ(Shown(kResSlot)[0], "Network card");
+
+    // Two slots per unit, three units: six slots, and only two are free.
+    EXPECT_EQ(Choose("PACK", 303), 4);
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(areas_.LastGroup(), 1);
+    EXPECT_EQ(areas_.curline, 2);
+}
+
+TEST_F(ResourcesTest, SixSlotsForTwoPerUnitTimesThree) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "BIG", "Big system");
+    b.Slots(sys, 7, 16, 'S', "");
+    auto pack = b.Record(2, 303, "PACK", "Card pack");
+    auto dual = b.Record(3, 399, "DUAL", "Dual card");
+    b.NeedSlot(dual, 2, 8, 'S', "");
+    b.Include(pack, dual, 3);
+    Load(b);
+    ASSERT_EQ(Choose("BIG", 300), 0);
+    ASSERT_EQ(Choose("PACK", 303), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 1);
+    // The included part's line (line 2) occupies them, not the pack's.
+    std::vector<std::string> shown = Shown(kResSlot);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Dual card"), 6);
+    EXPECT_EQ(areas_.line(2)[kColQty], '3');
+}
+
+TEST_F(ResourcesTest, SlotDetailsDialogShowsOneSlotAndScrollsWithinTheSlots) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "D386", "Desktop 386");
+    b.Bays(sys, 1, "3", "H", "I");
+    b.Slots(sys, 1, 16, 'S', "IE ");
+    b.Slots(sys, 2, 32, 'F', "");
+    Load(b);
+    ASSERT_EQ(Choose("D386", 300), 0);
+    std::array<AttrName, 10> table{};
+    std::memcpy(table[0].data(), "IISA bus", 9);
+
+    SlotsDlgProc proc(cfg_, texts_, table, 0);
+    HeadlessDialog dlg(679);
+    proc.OnInit(dlg);
+    EXPECT_EQ(dlg.Title(), "Slot 1");
+    EXPECT_EQ(dlg.GetText(402), "OK");
+    EXPECT_EQ(dlg.GetText(63), "slot rule 63");
+    EXPECT_EQ(dlg.GetText(682), "16 bit");
+    EXPECT_EQ(dlg.GetText(680), "short");
+    // The named code, the unnamed one as itself, a blank position as a blank item.
+    ASSERT_EQ(dlg.ListCount(681), 6);
+    EXPECT_EQ(dlg.ListText(681, 0), "ISA bus");
+    EXPECT_EQ(dlg.ListText(681, 1), "E");
+    EXPECT_EQ(dlg.ListText(681, 2), " ");
+    EXPECT_EQ(dlg.ScrollPos(kIdDialogScrollBar), 1);
+
+    proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::PageDown, 0);
+    EXPECT_EQ(proc.curSlotNum(), 2);  // clamped to the three slots; the bay is not counted
+    EXPECT_EQ(dlg.Title(), "Slot 3");
+    EXPECT_EQ(dlg.GetText(680), "full size");
+    EXPECT_EQ(dlg.GetText(682), "32 bit");
+    proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::ThumbPosition, 2);
+    EXPECT_EQ(proc.curSlotNum(), 1);
+    proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::PageUp, 0);
+    EXPECT_EQ(proc.curSlotNum(), 0);
+
+    proc.OnCommand(dlg, 402, Notify::Clicked);
+    EXPECT_TRUE(dlg.ended());
+    EXPECT_EQ(dlg.result(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bays.
+
+struct MatchCase {
+    const char* name;
+    BayCodes bay;
+    BayCodes device;
+    int expected;
+};
+
+TEST_F(ResourcesTest, MatchBaysNeedsWidthHeightAndAtLeastOneAttribute) {
+    const MatchCase cases[] = {
+        {"fits", {"35  ", "HF  ", "I     "}, {"3   ", "H   ", "I     "}, 1},
+        {"width 5 refused by a 3-only bay",
+         {"3   ", "SHF ", "IDE   "},
+         {"5   ", "H   ", "I     "},
+         0},
+        {"height not accepted", {"35  ", "S   ", "I     "}, {"3   ", "H   ", "I     "}, 0},
+        {"attribute not offered", {"3   ", "H   ", "I     "}, {"3   ", "H   ", "IX    "}, 0},
+        {"no attribute fits no bay", {"3   ", "H   ", "I     "}, {"3   ", "H   ", "      "}, 0},
+        {"attribute in a later position",
+         {"3   ", "H   ", "ABC   "},
+         {"3   ", "H   ", "   C  "},
+         1},
+    };
+    for (const MatchCase& c : cases)
+        EXPECT_EQ(Bays::MatchBays(c.bay, c.device), c.expected) << c.name;
+}
+
+TEST_F(ResourcesTest, DeviceTakesTheLessVersatileBayWhicheverComesFirst) {
+    const BayCodes a{"35  ", "HF  ", "I     "};
+    const BayCodes bb{"3   ", "H   ", "I     "};
+    EXPECT_EQ(Bays::CompareBays(bb, a), 1);
+    EXPECT_EQ(Bays::CompareBays(a, bb), 0);
+    EXPECT_EQ(Bays::CompareBays(a, a), 0);
+
+    for (bool versatileFirst : {true, false}) {
+        CatalogueBuilder b;
+        auto sys = b.Record(0, 300, "SYS", "System");
+        if (versatileFirst) {
+            b.Bays(sys, 1, "35", "HF", "I");
+            b.Bays(sys, 1, "3", "H", "I");
+        } else {
+            b.Bays(sys, 1, "3", "H", "I");
+            b.Bays(sys, 1, "35", "HF", "I");
+        }
+        auto drive = b.Record(2, 303, "FD35", "Floppy 3.5");
+        b.NeedBay(drive, 1, "3", "H", "I");
+        Load(b);
+        areas_.Reset();
+        ASSERT_EQ(Choose("SYS", 300), 0);
+        ASSERT_EQ(Choose("FD35", 303), 0);
+        EXPECT_EQ(Shown(kResBay)[versatileFirst ? 1 : 0], "Floppy 3.5");
+        EXPECT_EQ(Shown(kResBay)[versatileFirst ? 0 : 1], "(free)");
+    }
+}
+
+TEST_F(ResourcesTest, BaysRefuseDevicesWithoutAttributesAndNeverOfferLabelledBays) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "SYS", "System");
+    b.Bays(sys, 1, "3", "H", "I", "Built-in floppy");
+    b.Bays(sys, 1, "3", "H", "I");
+    auto plain = b.Record(2, 303, "PLAIN", "Drive without codes");
+    b.NeedBay(plain, 1, "3", "H", "");
+    auto drive = b.Record(2, 303, "FD35", "Floppy 3.5");
+    b.NeedBay(drive, 1, "3", "H", "I");
+    Load(b);
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 0);  // bays are not counted
+    const Snapshot before = Take();
+    EXPECT_EQ(Choose("PLAIN", 303), 4);
+    EXPECT_EQ(Take(), before);
+    ASSERT_EQ(Choose("FD35", 303), 0);
+    EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"Built-in floppy", "Floppy 3.5"}));
+    EXPECT_EQ(Choose("FD35", 303), 4);  // the labelled bay is never offered
+}
+
+TEST_F(ResourcesTest, BayDetailsDialogListsWidthsHeightsAndAttributes) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "SYS", "System");
+    b.Slots(sys, 1, 16, 'S', "");
+    b.Bays(sys, 1, "35X", "SHF", "IQ");
+    b.Bays(sys, 1, "3", "H", "");
+    Load(b);
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    cfg_.TotBays = cfg_.CountKind(kResBay);  // as the bay window counts them
+    std::array<AttrName, 10> table{};
+    std::memcpy(table[3].data(), "IIDE", 5);
+
+    BaysDlgProc proc(cfg_, texts_, table, 0);
+    HeadlessDialog dlg(240);
+    proc.OnInit(dlg);
+    EXPECT_EQ(dlg.Title(), "Bay 1");
+    EXPECT_EQ(dlg.GetText(47), "bay rule 47");
+    auto items = [&](int id) {
+        std::vector<std::string> v;
+        for (int i = 0; i < dlg.ListCount(id); ++i) v.push_back(dlg.ListText(id, i));
+        return v;
+    };
+    EXPECT_EQ(items(411), (std::vector<std::string>{"3.5 inch", "5.25 inch", "X"}));
+    EXPECT_EQ(items(412), (std::vector<std::string>{"slim", "half height", "full height"}));
+    EXPECT_EQ(items(413), (std::vector<std::string>{"IDE", "Q"}));
+    proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::LineDown, 0);
+    EXPECT_EQ(dlg.Title(), "Bay 2");
+    EXPECT_EQ(items(411), (std::vector<std::string>{"3.5 inch"}));
+    EXPECT_TRUE(items(413).empty());
+    proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::LineDown, 0);
+    EXPECT_EQ(proc.curBayNum(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo.
+
+class UndoTest : public ResourcesTest {
+  protected:
+    // A system with two free short slots and a bay, an expansion part that creates three slots
+    // (one labelled) and fills one with its own card, and a plain card.
+    void LoadShop() {
+        CatalogueBuilder b;
+        auto sys = b.Record(0, 300, "SYS", "System");
+        b.Slots(sys, 2, 16, 'S', "");
+        b.Bays(sys, 1, "3", "H", "I");
+        auto exp = b.Record(2, 303, "EXP", "Expansion chassis");
+        b.Slots(exp, 2, 8, 'S', "");
+        b.Slots(exp, 1, 8, 'S', "", "Chassis controller");
+        auto ctl = b.Record(3, 399, "CTL", "Chassis card");
+        b.Include(exp, ctl);
+        b.NeedSlot(ctl, 1, 8, 'S', "");
+        auto nic = b.Record(2, 303, "NIC", "Network card");
+        b.NeedSlot(nic, 1, 8, 'S', "");
+        auto drv = b.Record(2, 303, "FD", "Floppy");
+        b.NeedBay(drv, 1, "3", "H", "I");
+        auto four = b.Record(5, 301, "FOUR", "Four lines");
+        auto t1 = b.Record(3, 399, "T1", "Part one");
+        auto t2 = b.Record(3, 399, "T2", "Part two");
+        auto t3 = b.Record(3, 399, "T3", "Part three");
+        b.Include(four, t1);
+        b.Include(four, t2);
+        b.Include(four, t3);
+        b.Slots(t3, 1, 8, 'S', "", "Four's built-in");
+        Load(b);
+        pricing_.prices = {
+            {"SYS    ", 1000.0f}, {"NIC    ", 100.0f}, {"T2     ", 10.0f}, {"CTL    ", 50.0f}};
+    }
+};
+
+TEST_F(UndoTest, UndoRightAfterTheSystemClearsEverything) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ValidButtons(buttons_, 300, 1);
+    undo_.DoUndo(1);
+    EXPECT_EQ(areas_.LastGroup(), -1);
+    EXPECT_EQ(areas_.curline, 0);
+    EXPECT_EQ(areas_.FreeSlots(), -1);
+    EXPECT_EQ(areas_.LabelCount(), 0);
+    EXPECT_EQ(pricing_.TotPrice(), 0.0f);
+    EXPECT_EQ(LineDescr(0), "");
+    EXPECT_TRUE(buttons_.IsEnabled(300));
+    EXPECT_FALSE(buttons_.IsEnabled(303));
+    EXPECT_EQ(windows_.priceListInvalidations, 1);
+}
+
+TEST_F(UndoTest, UndoOfTheSystemWhileAListIsOpenIsRefused) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    cfg_.PartsActive = 1;
+    const Snapshot before = Take();
+    undo_.DoUndo(2);
+    EXPECT_EQ(Msg1(), "The system cannot be undone now");
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(UndoTest, UndoOfACardFreesItsSlotAndItsPrice) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 1);
+    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 1100.0f);
+    undo_.DoUndo(1);
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
+    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 1000.0f);
+    EXPECT_EQ(areas_.curline, 1);
+    EXPECT_TRUE(cfg_.ResetTop);
+}
+
+TEST_F(UndoTest, UndoOfAnExpansionLeavesEverythingAsBefore) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("FD", 303), 0);
+    const Snapshot before = Take();
+    const float total = pricing_.TotPrice();
+    ASSERT_EQ(Choose("EXP", 303), 0);
+    // Three slots made, one labelled, and the chassis card took the best of the free ones.
+    EXPECT_EQ(areas_.LastRes(), 5);
+    EXPECT_EQ(areas_.LabelCount(), 1);
+    EXPECT_EQ(areas_.FreeSlots(), 3);
+    // The chassis card takes the narrower of the free slots.
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Chassis card",
+                                                         "(free)", "Chassis controller"}));
+    undo_.DoUndo(1);
+    EXPECT_EQ(Take(), before);
+    EXPECT_FLOAT_EQ(pricing_.TotPrice(), total);
+}
+
+TEST_F(UndoTest, AFailedCardUndoesTheWholeChoice) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    const Snapshot before = Take();
+    EXPECT_EQ(Choose("NIC", 303), 4);
+    EXPECT_EQ(Take(), before);
+}
+
+TEST_F(UndoTest, A51stUseOrAFullResourceAreaUndoesTheChoice) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "SYS", "System");
+    b.Slots(sys, 60, 16, 'S', "");
+    auto small = b.Record(0, 300, "SMALL", "Small system");
+    b.Slots(small, 2, 16, 'S', "", "Built-in");
+    Load(b);
+    EXPECT_EQ(Choose("SYS", 300), 4);   // 60 creations do not fit one group's 50 uses
+    EXPECT_EQ(areas_.LastGroup(), -1);  // the system's own group: cleared
+    EXPECT_EQ(areas_.FreeSlots(), -1);
+
+    ASSERT_EQ(cfg_.OpenGroup(300), 0);
+    cfg_.StartSystem("SMALL  ");
+    areas_.setLabelCount(kMaxLabels - 1);
+    const CatRecord r = Find("SMALL");
+    EXPECT_EQ(slots_.AdjustSlots(*r.entries().begin(), 1, 0), 8);  // the second label
+    EXPECT_EQ(areas_.LabelCount(), kMaxLabels);
+    EXPECT_EQ(areas_.LastRes(), 0);
+}
+
+TEST_F(UndoTest, DeletingAMiddleGroupMovesLinesAndOccupants) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);   // line 0
+    ASSERT_EQ(Choose("FOUR", 301), 0);  // lines 1-4, label slot
+    ASSERT_EQ(Choose("NIC", 303), 0);   // line 5
+    ASSERT_EQ(Choose("FD", 303), 0);    // line 6
+    ValidButtons(buttons_, 300, 1);
+    ValidButtons(buttons_, 301, 1);
+    ASSERT_EQ(areas_.curline, 7);
+
+    undo_.MarkLines(3);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(cfg_.IsMarked(i), i >= 1 && i <= 4) << i;
+    EXPECT_EQ(undo_.DeleteLines(), 0);
+
+    EXPECT_EQ(areas_.curline, 3);
+    EXPECT_EQ(areas_.LastGroup(), 2);
+    EXPECT_EQ(LineDescr(1), "Network card");
+    EXPECT_EQ(LineDescr(2), "Floppy");
+    EXPECT_EQ(LineDescr(3), "");
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(cfg_.IsMarked(i)) << i;
+    EXPECT_EQ(cfg_.GroupType(1), 303);
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"Network card", "(free)"}));
+    EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"Floppy"}));
+    EXPECT_EQ(areas_.LabelCount(), 0);
+    EXPECT_EQ(areas_.FreeSlots(), 1);
+    EXPECT_TRUE(buttons_.IsEnabled(301));  // its category may be chosen again
+
+    // The moved groups still undo cleanly.
+    undo_.DoUndo(1);
+    undo_.DoUndo(1);
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
+    EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"(free)"}));
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+}
+
+TEST_F(UndoTest, DeletingALabelledGroupRenumbersTheLaterLabels) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("FOUR", 301), 0);  // label 0
+    ASSERT_EQ(Choose("EXP", 303), 0);   // label 1
+    undo_.MarkLines(1);
+    ASSERT_EQ(undo_.DeleteLines(), 0);
+    EXPECT_EQ(areas_.LabelCount(), 1);
+    EXPECT_EQ(cfg_.Label(0), Pad("Chassis controller", 30));
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Chassis card",
+                                                         "(free)", "Chassis controller"}));
+    // The card's occupant moved up with its line.
+    EXPECT_EQ(cfg_.Occupant(3), 2);
+    undo_.DoUndo(1);
+    EXPECT_EQ(areas_.LabelCount(), 0);
+    EXPECT_EQ(areas_.LastRes(), 2);
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+}
+
+TEST_F(UndoTest, DeleteIsRefusedWhenALaterGroupTookACreatedSlot) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);  // the system's slots are full
+    ASSERT_EQ(Choose("EXP", 303), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);     // takes a slot of the expansion
+    undo_.MarkLines(areas_.curline - 2);  // the chassis card's line, in the expansion's group
+    const Snapshot before = Take();
+    EXPECT_EQ(undo_.DeleteLines(), 4);
+    EXPECT_EQ(Msg1(), "A later part uses its slots");
+    EXPECT_EQ(Take(), before);
+
+    // Without the later card it can go.
+    undo_.DoUndo(1);
+    EXPECT_EQ(undo_.DeleteLines(), 0);
+    EXPECT_EQ(areas_.LastGroup(), 2);
+    EXPECT_EQ(areas_.FreeSlots(), 0);
+}
+
+TEST_F(UndoTest, TheSystemGroupIsDeletedOnlyWhenAlone) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    EXPECT_EQ(undo_.DeleteLines(), 2);  // nothing marked
+    undo_.MarkLines(0);
+    EXPECT_EQ(undo_.DeleteLines(), 4);
+    EXPECT_EQ(Msg1(), "Delete the other parts first");
+    EXPECT_EQ(areas_.LastGroup(), 1);
+
+    undo_.DoUndo(1);  // the mark stays on the system's line
+    cfg_.PartsActive = 1;
+    EXPECT_EQ(undo_.DeleteLines(), 4);
+    cfg_.PartsActive = 0;
+    EXPECT_EQ(undo_.DeleteLines(), 0);
+    EXPECT_EQ(areas_.LastGroup(), -1);
+    EXPECT_EQ(areas_.curline, 0);
+    EXPECT_FALSE(cfg_.IsMarked(0));
+}
+
+TEST_F(UndoTest, MarkingTogglesOneGroupAndUnmarksTheOthers) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("FOUR", 301), 0);
+    ASSERT_EQ(Choose("NIC", 303), 0);
+    auto marked = [&] {
+        std::string s;
+        for (int i = 0; i < areas_.curline; ++i) s += cfg_.IsMarked(i) ? 'x' : '.';
+        return s;
+    };
+    undo_.MarkLines(2);
+    EXPECT_EQ(marked(), ".xxxx.");
+    undo_.MarkLines(5);
+    EXPECT_EQ(marked(), ".....x");
+    undo_.MarkLines(5);
+    EXPECT_EQ(marked(), "......");
+    undo_.MarkLines(0);
+    EXPECT_EQ(marked(), "x.....");
+    undo_.MarkLines(40);  // below the lines: every mark goes
+    EXPECT_EQ(marked(), "......");
+}
+
+TEST_F(UndoTest, ClearEmptiesTheConfigurationButKeepsCustomerAndSystemCount) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("FOUR", 301), 0);
+    areas_.setNumSystems(3);
+    areas_.ptrCus()[0] = 'X';
+    undo_.MarkLines(1);
+    undo_.DoClear();
+    EXPECT_EQ(areas_.curline, 0);
+    EXPECT_EQ(areas_.LastGroup(), -1);
+    EXPECT_EQ(areas_.FreeSlots(), -1);
+    EXPECT_EQ(areas_.LabelCount(), 0);
+    EXPECT_EQ(areas_.NumSystems(), 3);
+    EXPECT_EQ(areas_.ptrCus()[0], 'X');
+    EXPECT_EQ(areas_.SysPartNum(), "SYS    ");
+    EXPECT_EQ(pricing_.TotPrice(), 0.0f);
+    EXPECT_EQ(cfg_.Label(0), std::string(30, ' '));
+    for (int i = 0; i < kMaxLines; ++i) {
+        ASSERT_FALSE(cfg_.IsMarked(i));
+        ASSERT_EQ(std::string(areas_.line(i), kLineChars), std::string(kLineChars, ' '));
+        ASSERT_EQ(areas_.line(i)[kLineChars], 0);
+    }
+    // The next system starts its resources afresh.
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    EXPECT_EQ(areas_.LastRes(), 2);
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+}
+
+TEST_F(UndoTest, ControlsFollowTheGroupsWhenAListCloses) {
+    LoadShop();
+    undo_.ChangeCntls(0);
+    EXPECT_FALSE(buttons_.IsEnabled(300));
+    EXPECT_FALSE(buttons_.IsMenuItemEnabled(kCmdClear));
+    EXPECT_FALSE(buttons_.IsMenuItemEnabled(kCmdGetConfig));
+    undo_.ChangeCntls(1);
+    EXPECT_TRUE(buttons_.IsEnabled(300));
+    EXPECT_FALSE(buttons_.IsEnabled(301));
+    EXPECT_TRUE(buttons_.IsMenuItemEnabled(kCmdClear));
+
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("FOUR", 301), 0);
+    undo_.ChangeCntls(0);
+    undo_.ChangeCntls(1);
+    std::string states;
+    for (int b : kUsBut) states += buttons_.IsEnabled(b) ? '1' : '0';
+    EXPECT_EQ(states, "00111111");
+    EXPECT_TRUE(buttons_.IsEnabled(326));  // the side window buttons stay as they were
+
+    // With a list open, undo leaves the buttons to ChangeCntls.
+    cfg_.PartsActive = 1;
+    undo_.DoUndo(2);
+    EXPECT_FALSE(buttons_.IsEnabled(301));
+    cfg_.PartsActive = 0;
+    undo_.ChangeCntls(1);
+    EXPECT_TRUE(buttons_.IsEnabled(301));
+}
+
+}  // namespace
+}  // namespace zemo
