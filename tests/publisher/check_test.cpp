@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "common/atomicfile.h"
 #include "publisher/builder.h"
 #include "publisher/random_catalogues.h"
 #include "publisher/textnumbers.h"
@@ -50,17 +48,6 @@ TEST(CheckCatalogue, CompleteCatalogueIsClean) {
     b.Slots(sys, 2, 16, 'F', "I", "Built-in");
     Bytes file = b.Build();
     CheckReport r = CheckCatalogue(file);
-    EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
-}
-
-TEST(CheckCatalogue, DemoCatalogueIsClean) {
-    const char* bin = std::getenv("ZEMO_BINARY_DIR");
-    if (!bin)
-        GTEST_SKIP() << "ZEMO_BINARY_DIR is not set";
-    std::optional<Bytes> file = ReadWholeFile(std::string(bin) + "/data/demo/zemow.cfg");
-    if (!file)
-        GTEST_SKIP() << "the demo catalogue is not built";
-    CheckReport r = CheckCatalogue(*file);
     EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
 }
 

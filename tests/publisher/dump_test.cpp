@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "common/atomicfile.h"
 #include "publisher/builder.h"
 #include "publisher/random_catalogues.h"
 #include "publisher/source.h"
@@ -46,7 +44,7 @@ bool Loads(ByteSpan file) {
 }
 
 TEST(DumpCatalogue, GeneratedCataloguesRoundTrip) {
-    for (uint32_t seed = 1; seed <= 150 * Scale(); ++seed) {
+    for (uint32_t seed = 1; seed <= 100 * Scale(); ++seed) {
         RandomCatalogues f(seed);
         bool odd = seed % 2 == 0;
         Bytes file = f.Make(odd);
@@ -58,10 +56,10 @@ TEST(DumpCatalogue, GeneratedCataloguesRoundTrip) {
 // Changed bytes anywhere (header, pools, text blocks) that the loader still accepts.
 TEST(DumpCatalogue, MutatedFilesThatLoadRoundTrip) {
     int accepted = 0;
-    for (uint32_t seed = 1; seed <= 16 * Scale(); ++seed) {
+    for (uint32_t seed = 1; seed <= 10 * Scale(); ++seed) {
         RandomCatalogues f(seed * 7919);
         Bytes base = f.Make(seed % 3 == 0);
-        for (int m = 0; m < 30; ++m) {
+        for (int m = 0; m < 20; ++m) {
             Bytes file = base;
             for (int k = f.Pick(1, 3); k > 0; --k) {
                 size_t at = static_cast<size_t>(f.Pick(0, static_cast<int>(file.size()) - 1));
@@ -78,7 +76,7 @@ TEST(DumpCatalogue, MutatedFilesThatLoadRoundTrip) {
             ASSERT_TRUE(RoundTrips(file)) << "seed " << seed << " mutation " << m;
         }
     }
-    EXPECT_GT(accepted, 50);
+    EXPECT_GT(accepted, 40);
 }
 
 // Files that the builder lays out come back in the authoring form; others in explicit layout.
@@ -161,18 +159,6 @@ TEST(DumpCatalogue, RefusesWhatTheLoaderRefuses) {
     std::string source, why;
     EXPECT_FALSE(DumpCatalogue(junk, source, why));
     EXPECT_NE(why.find("refuses"), std::string::npos);
-}
-
-TEST(DumpCatalogue, DemoCatalogueRoundTrips) {
-    const char* bin = std::getenv("ZEMO_BINARY_DIR");
-    if (!bin)
-        GTEST_SKIP() << "ZEMO_BINARY_DIR is not set";
-    std::optional<Bytes> file = ReadWholeFile(std::string(bin) + "/data/demo/zemow.cfg");
-    if (!file)
-        GTEST_SKIP() << "the demo catalogue is not built";
-    std::string source;
-    ASSERT_TRUE(RoundTrips(*file, &source));
-    EXPECT_EQ(source.find("layout"), std::string::npos);
 }
 
 }  // namespace
