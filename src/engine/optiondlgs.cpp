@@ -1,0 +1,128 @@
+#include "engine/optiondlgs.h"
+
+#include "engine/catrecords.h"
+#include "engine/dlgtexts.h"
+
+namespace zemo {
+
+namespace {
+
+// The members of the owner's group `k`, in entry order.
+std::vector<CatRecord> GroupMembers(const CatRecord& owner, uint16_t k) {
+    std::vector<CatRecord> members;
+    for (CatEntry e : owner.entries()) {
+        if (e.EntType() == k)
+            members.push_back(e.Target());
+    }
+    return members;
+}
+
+}  // namespace
+
+int LocateExOption(ExOptBlock& block) {
+    int count = 0;
+    for (CatEntry e : block.OwnerRec.entries()) {
+        if (e.EntType() != block.GroupNum)
+            continue;
+        if (count++ == block.SelIndex) {
+            block.ChosenEntry = e;
+            block.ChosenRec = e.Target();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CHOOSEOPTIONDLGPROC::OnInit(DialogHost& dlg) {
+    using namespace optiondlg;
+    dlg.SetTitle(HeadingText(texts_, 350, 30));
+    dlg.SetText(Label1, HeadingText(texts_, 351, 35));
+    dlg.SetText(Label2, HeadingText(texts_, 352, 35));
+    dlg.SetText(Yes, ButtonCaption(texts_, 406));
+    dlg.SetText(No, ButtonCaption(texts_, 407));
+    dlg.SetText(Help, ButtonCaption(texts_, 273));
+    dlg.SetText(OwnerDescr, owner_.Descr());
+    dlg.SetText(OptionDescr, option_.Descr());
+    if (prices_.PriceInSelection) {
+        dlg.SetText(PriceName, prices_.DescriptorName());
+        dlg.SetText(Price, ListPriceText(option_, curType_, prices_, "-"));
+    }
+    const Catalogue& cat = *option_.catalogue();
+    dlg.Enable(Help, TestHelpPanel(cat, option_.PartNum()) || TestHelpPanel(cat, owner_.PartNum()));
+}
+
+void CHOOSEOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
+    using namespace optiondlg;
+    if (id == Yes && dlg.IsEnabled(Yes))
+        dlg.End(1);
+    else if ((id == No && dlg.IsEnabled(No)) || id == kIdCancelCommand)
+        dlg.End(0);
+    // Help shows the panel through the help library, which a run without it does not have.
+}
+
+void CHOOSEEXOPTIONDLGPROC::OnInit(DialogHost& dlg) {
+    using namespace optiondlg;
+    dlg.SetTitle(HeadingText(texts_, 152, 30));
+    dlg.SetText(ExLabel1, HeadingText(texts_, 153, 80));
+    dlg.SetText(ExLabel2, HeadingText(texts_, 154, 80));
+    if (prices_.PriceInSelection)
+        dlg.SetText(ExPriceName, prices_.DescriptorName());
+    dlg.SetText(Yes, ButtonCaption(texts_, 406));
+    dlg.SetText(No, ButtonCaption(texts_, 407));
+    dlg.SetText(Help, ButtonCaption(texts_, 273));
+    block_.SelIndex = 0;
+    block_.reserved = 0;
+    dlg.SetText(OwnerDescr, block_.OwnerRec.Descr());
+    for (CatEntry e : block_.OwnerRec.entries()) {
+        if (e.EntType() == block_.GroupNum)
+            ++block_.MemberCount;
+        else if (e.EntType() == block_.GroupNum + 10)
+            dlg.Enable(No, false);  // the group must be answered
+    }
+    DispExOpts(dlg);
+}
+
+void CHOOSEEXOPTIONDLGPROC::DispExOpts(DialogHost& dlg) {
+    using namespace optiondlg;
+    dlg.ListReset(List);
+    for (const CatRecord& member : GroupMembers(block_.OwnerRec, block_.GroupNum))
+        dlg.ListAdd(List, FormatLboxItemText(prices_.PriceInSelection, member, curType_, prices_));
+    dlg.ListSelect(List, block_.SelIndex);
+    LocateExOption(block_);
+    UpdateHelp(dlg);
+    dlg.SetFocus(List);
+}
+
+void CHOOSEEXOPTIONDLGPROC::UpdateHelp(DialogHost& dlg) {
+    const bool member = block_.ChosenRec && !FindHelpPanel(block_.ChosenRec).empty();
+    dlg.Enable(optiondlg::Help, member || !FindHelpPanel(block_.OwnerRec).empty());
+}
+
+void CHOOSEEXOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
+    using namespace optiondlg;
+    if (id == List) {
+        const int sel = dlg.ListSelection(List);
+        if (sel < 0 || (code != Notify::SelChange && code != Notify::DblClick))
+            return;
+        block_.SelIndex = static_cast<uint16_t>(sel);
+        LocateExOption(block_);
+        if (code == Notify::DblClick)
+            dlg.End(1);
+        else
+            UpdateHelp(dlg);
+    } else if (id == Yes && dlg.IsEnabled(Yes)) {
+        dlg.End(1);
+    } else if ((id == No && dlg.IsEnabled(No)) || id == kIdCancelCommand) {
+        // Cancel ends without a member also when No is disabled.
+        dlg.End(0);
+    }
+}
+
+int CHOOSEEXOPTIONDLGPROC::FindListEntry(const DialogHost& dlg, int listId,
+                                         const std::string& selector) const {
+    if (listId != optiondlg::List)
+        return DialogProc::FindListEntry(dlg, listId, selector);
+    return FindRecordEntry(GroupMembers(block_.OwnerRec, block_.GroupNum), selector);
+}
+
+}  // namespace zemo
