@@ -707,6 +707,24 @@ TEST_F(UndoTest, DeletingALabelledGroupRenumbersTheLaterLabels) {
     EXPECT_EQ(areas_.FreeSlots(), 2);
 }
 
+TEST_F(UndoTest, DeletingAGroupWhoseCardTookItsOwnSlotLeavesLaterResourcesAlone) {
+    LoadShop();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("EXP", 303), 0);   // lines 1-2; its card takes one of its own slots
+    ASSERT_EQ(Choose("FOUR", 301), 0);  // lines 3-6, a labelled slot after the expansion's
+    ASSERT_EQ(Choose("NIC", 303), 0);   // line 7, the other narrow slot of the expansion
+    undo_.DoUndo(1);
+    ASSERT_EQ(Choose("FD", 303), 0);  // line 7, the system's bay
+    undo_.MarkLines(1);
+    ASSERT_EQ(undo_.DeleteLines(), 0);
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Four's built-in"}));
+    EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"Floppy"}));
+    EXPECT_EQ(LineDescr(cfg_.Occupant(2)), "Floppy");
+    EXPECT_EQ(cfg_.Label(0), Pad("Four's built-in", 30));
+    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(areas_.curline, 6);
+}
+
 TEST_F(UndoTest, DeleteIsRefusedWhenALaterGroupTookACreatedSlot) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
@@ -823,6 +841,12 @@ TEST_F(UndoTest, ControlsFollowTheGroupsWhenAListCloses) {
     EXPECT_FALSE(buttons_.IsEnabled(301));
     cfg_.PartsActive = 0;
     undo_.ChangeCntls(1);
+    EXPECT_TRUE(buttons_.IsEnabled(301));
+
+    // Without a list, undo gives the category its button back at once.
+    ASSERT_EQ(Choose("FOUR", 301), 0);
+    ValidButtons(buttons_, 301, 1);
+    undo_.DoUndo(1);
     EXPECT_TRUE(buttons_.IsEnabled(301));
 }
 
