@@ -415,8 +415,9 @@ class SourceWriter {
     // --- names ---
 
     std::string Unique(std::string base) {
-        if (base.empty())
-            base = "r";
+        // YAML reads a plain "null" as no value at all.
+        if (base.empty() || base == "null")
+            base = "r" + base;
         std::string id = base;
         for (int k = 2; used_.count(id); ++k) id = base + "-" + std::to_string(k);
         used_.insert(id);

@@ -102,7 +102,7 @@ class Compiler {
             if (auto v = Int(r, 0, 0xFFFF, "release"))
                 release_ = static_cast<uint16_t>(*v);
         }
-        ReadPools(Child(root, "pools"), root.Mark());
+        ReadPools(Child(root, "pools"));
         if (explicit_) {
             ReadTextBlocks(Child(root, "textblocks"));
             ReadSizes(Child(root, "ignored-pool-sizes"), image_.poolSizeTail);
@@ -362,12 +362,9 @@ class Compiler {
 
     // --- pools and records ---------------------------------------------------------------------
 
-    void ReadPools(const YAML::Node& pools, const YAML::Mark& at) {
-        if (!pools) {
-            if (explicit_)
-                Err(at, "explicit layout needs pools");
-            return;
-        }
+    void ReadPools(const YAML::Node& pools) {
+        if (!pools)
+            return;  // a file without pools
         if (!pools.IsMap()) {
             Err(pools.Mark(), "pools is a map from pool number to its records");
             return;

@@ -154,6 +154,31 @@ TEST(DumpCatalogue, StoredReferencesStayAsStored) {
     EXPECT_NE(source.find("descr: {stored: 65536}"), std::string::npos) << source;
 }
 
+// A header alone: no pool, no text block, sizes after the zeros, bytes after the header.
+TEST(DumpCatalogue, HeaderOnlyFileRoundTrips) {
+    CatalogueImage image;
+    image.poolSizeTail = {5, 0, 7};
+    image.headSizeTail = std::vector<uint32_t>(29, 0xFFFFFFFF);
+    image.trailing = {1, 2, 3};
+    Bytes file;
+    std::string why;
+    ASSERT_TRUE(WriteImage(image, file, why)) << why;
+    ASSERT_TRUE(Loads(file));
+    ASSERT_TRUE(RoundTrips(file));
+}
+
+// Ids made from part numbers read back as the same ids, whatever YAML makes of the words.
+TEST(DumpCatalogue, GeneratedIdsReadBack) {
+    CatalogueBuilder b;
+    auto owner = b.Record(0, 300, "OWNER", "owner");
+    for (const char* part : {"NULL", "null", "~", "386", "A B", "", "true", "-", "#1", "a:b"})
+        b.Include(owner, b.Record(3, 302, part, part));
+    Bytes file = b.Build();
+    std::string source;
+    ASSERT_TRUE(RoundTrips(file, &source));
+    EXPECT_EQ(source.find("layout"), std::string::npos) << source;
+}
+
 TEST(DumpCatalogue, RefusesWhatTheLoaderRefuses) {
     const uint8_t junk[] = {1, 2, 3};
     std::string source, why;

@@ -1,0 +1,1 @@
+zemo_fuzzer(fuzz_catalogue_tools ${CMAKE_CURRENT_LIST_DIR}/fuzz_catalogue_tools.cpp zemo_publisher zemo_refdata)
