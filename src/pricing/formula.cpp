@@ -63,30 +63,15 @@ int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initErr
     return 0;
 }
 
-void FormulaEvaluator::Calculate(float& accumulator, float x, char op) {
-    switch (op) {
-        case '*':
-            accumulator *= x;
-            break;
-        case '+':
-            accumulator += x;
-            break;
-        case '-':
-            accumulator -= x;
-            break;
-        case '/':
-            accumulator = x == 0.0f ? 0.0f : accumulator / x;
-            break;
-        default:
-            break;
-    }
-}
-
-char FormulaEvaluator::GetFToken() {
+inline char FormulaEvaluator::GetFToken() {
     const char c = formula_[formptr_];
     char token = kOperandToken;
     switch (c) {
         case ' ':
+            // A run of blanks is skipped at once; blanks are no tokens of their own.
+            formptr_ = constants_[formptr_].afterBlanks;
+            token = c;
+            break;
         case '(':
         case ')':
         case '*':
@@ -107,11 +92,10 @@ char FormulaEvaluator::GetFToken() {
             ++formptr_;
             break;
         default: {
-            std::string_view rest(formula_ + formptr_, kFormulaBytes - formptr_);
-            ScanFloat(rest, static_cast<int>(kFormulaConstantChars), fNumber_);
-            do {
-                ++formptr_;
-            } while (formptr_ < kFormulaBytes && !IsDelimiter(formula_[formptr_]));
+            const Constant& k = constants_[formptr_];
+            if (k.reads)
+                fNumber_ = k.value;
+            formptr_ = k.end;
             break;
         }
     }
@@ -170,12 +154,38 @@ float FormulaEvaluator::ProcForm() {
     return acc;
 }
 
+void FormulaEvaluator::Prepare(const PackedFormula& formula) {
+    if (preparedValid_ && prepared_ == formula)
+        return;
+    prepared_ = formula;
+    preparedValid_ = true;
+    for (size_t pos = 0; pos < kFormulaBytes; ++pos) {
+        Constant& k = constants_[pos];
+        std::string_view rest(formula.data() + pos, kFormulaBytes - pos);
+        k.reads = ScanFloat(rest, static_cast<int>(kFormulaConstantChars), k.value);
+        // The constant runs to the next delimiter, at least one character.
+        size_t end = pos;
+        do {
+            ++end;
+        } while (end < kFormulaBytes && !IsDelimiter(formula[end]));
+        k.end = static_cast<uint8_t>(end);
+    }
+    // After a blank, the next character that is not one.
+    uint8_t after = kFormulaBytes;
+    for (size_t pos = kFormulaBytes; pos-- > 0;) {
+        constants_[pos].afterBlanks = after;
+        if (formula[pos] != ' ')
+            after = static_cast<uint8_t>(pos);
+    }
+}
+
 float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
     fPrice_ = price;
     fTax_ = tax;
     if (formula[0] == 0)
         return price;
-    formula_ = formula.data();
+    Prepare(formula);
+    formula_ = prepared_.data();
     formptr_ = 0;
     EndFormula_ = false;
     return ProcForm();

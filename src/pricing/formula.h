@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace zemo {
@@ -39,6 +40,20 @@ class FormulaEvaluator {
     float GetFactor(char& nextOp, bool& closed);
     char GetFToken();
 
+    // The constants of the formula being evaluated, read once per formula: at each position
+    // whether a number reads there, its value, and where the constant ends.
+    struct Constant {
+        bool reads = false;
+        float value = 0.0f;
+        uint8_t end = 0;
+        uint8_t afterBlanks = 0;  // for a blank: the position after the run of blanks it starts
+    };
+    void Prepare(const PackedFormula& formula);
+
+    PackedFormula prepared_{};
+    bool preparedValid_ = false;
+    std::array<Constant, kFormulaBytes> constants_{};
+
     const char* formula_ = nullptr;
     size_t formptr_ = 0;
     bool EndFormula_ = false;
@@ -48,5 +63,24 @@ class FormulaEvaluator {
     // operand value as it was.
     float fNumber_ = 0.0f;
 };
+
+inline void FormulaEvaluator::Calculate(float& accumulator, float x, char op) {
+    switch (op) {
+        case '*':
+            accumulator *= x;
+            break;
+        case '+':
+            accumulator += x;
+            break;
+        case '-':
+            accumulator -= x;
+            break;
+        case '/':
+            accumulator = x == 0.0f ? 0.0f : accumulator / x;
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace zemo

@@ -113,4 +113,13 @@ std::string FormatFixed(double value, int width, int decimals) {
     return s;
 }
 
+std::string FormatPriceColumn(double value, int width, int decimals) {
+    for (int d = decimals; d >= 0; --d) {
+        std::string s = FormatFixed(value, width, d);
+        if (s.size() <= static_cast<size_t>(width))
+            return s;
+    }
+    return std::string(static_cast<size_t>(width), '*');
+}
+
 }  // namespace zemo

@@ -24,4 +24,9 @@ std::string FormatFixed(double value, int decimals);
 // The value printed as "%W.Nf": right-aligned in at least `width` characters.
 std::string FormatFixed(double value, int width, int decimals);
 
+// A price as it fits a column of `width` characters: printed with `decimals` decimals, or with
+// as many as fit (123456.78 in 8 columns becomes "123456.8"), or `width` asterisks when not even
+// the whole number fits.
+std::string FormatPriceColumn(double value, int width, int decimals);
+
 }  // namespace zemo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pricing/numscan.h"
+
 namespace zemo {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 // Twice the records' count rounded up to a power of two keeps the probe sequences short.
 constexpr size_t kSlotBits = 15;
 constexpr size_t kSlots = size_t{1} << kSlotBits;
-static_assert(kSlots >= 2 * kMaxPriceRecords);
+static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
 
 // Column `col` (1-based) of an 80-column line; outside the line, a blank. The profile refuses
 // columns outside the line, so this guards only descriptors made some other way.
@@ -25,26 +27,81 @@ void PackField(const char* line, int pos, int lth, std::array<char, kPriceTextBy
     if (lth <= 0)
         return;
     lth = std::min(lth, kMaxFieldLth);
-    size_t n = 0;
-    for (int i = 0; i < lth; ++i) {
-        const char c = At(line, pos + i);
-        if (c != ',')
-            field[n++] = c;
+    char buf[kMaxFieldLth];
+    const char* from = line + pos - 1;
+    if (pos < 1 || pos + lth - 1 > TextFileReader::kColumns) {
+        for (int i = 0; i < lth; ++i) buf[i] = At(line, pos + i);
+        from = buf;
     }
-    while (n < static_cast<size_t>(lth)) field[n++] = ' ';
+    size_t n = 0;
+    for (int i = 0; i < lth; ++i)
+        if (from[i] != ',')
+            field[n++] = from[i];
+    std::memset(field.data() + n, ' ', static_cast<size_t>(lth) - n);
+}
+
+// Whether the first `n` characters of a field are all blanks (true for n <= 0).
+bool Blank(const char* field, int n) {
+    for (int i = 0; i < n; ++i)
+        if (field[i] != ' ')
+            return false;
+    return true;
+}
+
+std::string_view FieldText(const std::array<char, kPriceTextBytes>& field) {
+    return {field.data(), ::strnlen(field.data(), field.size())};
 }
 
 }  // namespace
 
-PriceTable::PriceTable() : slots_(kSlots, -1) {
+FieldValue ReadField(const std::array<char, kPriceTextBytes>& text, int lth) {
+    FieldValue v;
+    lth = std::clamp(lth, 0, kMaxFieldLth);
+    if (Blank(text.data(), lth) || text[0] == 0)
+        return v;
+    v.kind = ScanFloat(FieldText(text), 8, v.value) ? FieldValue::Number : FieldValue::NotNumber;
+    return v;
+}
+
+int PriceOfFields(FieldValue price, FieldValue tax, const PriceDesc& desc, uint16_t partType,
+                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out) {
+    fPrice = 0.0f;
+    if (price.kind == FieldValue::NotNumber)
+        return 0;
+    if (price.kind == FieldValue::Number) {
+        fPrice = price.value;
+        if (desc.Discount == 1) {
+            const double pct = partType == kSoftwareType ? desc.SwDiscount : desc.HwDiscount;
+            fPrice = static_cast<float>(fPrice - static_cast<double>(fPrice) * pct / 100.0);
+        }
+    }
+    fTax = 0.0f;
+    if (tax.kind == FieldValue::NotNumber)
+        return 0;
+    if (tax.kind == FieldValue::Number) {
+        fTax = tax.value;
+        if (desc.TaxMode == 1 && fTax > 0.0f)
+            fTax = 1.0f;
+    }
+    out = eval.Evaluate(desc.Formula, fPrice, fTax);
+    return 1;
+}
+
+int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType,
+                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out) {
+    return PriceOfFields(ReadField(r.PriceText, desc.PriceLth), ReadField(r.TaxText, desc.TaxLth),
+                         desc, partType, eval, fPrice, fTax, out);
+}
+
+PriceTable::PriceTable() : slots_(kSlots, kEmpty) {
     records_.reserve(kMaxPriceRecords);
-    keys_.reserve(kMaxPriceRecords);
+    entries_.reserve(kMaxPriceRecords);
 }
 
 void PriceTable::Reset() {
     records_.clear();
-    keys_.clear();
-    std::fill(slots_.begin(), slots_.end(), -1);
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
 }
 
 uint64_t PriceTable::Key(const char* pn) {
@@ -67,22 +124,28 @@ size_t PriceTable::Slot(uint64_t key) const {
 bool PriceTable::Append(const char* line, const PriceDesc& desc) {
     if (count() >= kMaxPriceRecords)
         return false;
-    PriceRecord r{};
-    for (int i = 0; i < kPartNumChars; ++i)
-        r.PricePN[static_cast<size_t>(i)] = At(line, desc.PartPos + i);
+    const int index = count();
+    PriceRecord& r = records_.emplace_back();
+    if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= TextFileReader::kColumns) {
+        std::memcpy(r.PricePN.data(), line + desc.PartPos - 1, kPartNumChars);
+    } else {
+        for (int i = 0; i < kPartNumChars; ++i)
+            r.PricePN[static_cast<size_t>(i)] = At(line, desc.PartPos + i);
+    }
     PackField(line, desc.PricePos, desc.PriceLth, r.PriceText);
     PackField(line, desc.TaxPos, desc.TaxLth, r.TaxText);
     const uint64_t key = Key(r.PricePN.data());
-    const int index = count();
-    records_.push_back(r);
-    keys_.push_back(key);
+    Values v;
+    v.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
+    v.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
+    entries_.push_back({key, v});
     for (size_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
-        int32_t& slot = slots_[s];
-        if (slot < 0) {
-            slot = index;
+        uint16_t& slot = slots_[s];
+        if (slot == kEmpty) {
+            slot = static_cast<uint16_t>(index);
             break;
         }
-        if (keys_[static_cast<size_t>(slot)] == key)
+        if (entries_[static_cast<size_t>(slot)].key == key)
             break;  // an earlier record wins
     }
     return true;
@@ -98,13 +161,24 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     return 0;
 }
 
+const PriceTable::Values& PriceTable::values(int i) const {
+    Values& v = entries_[static_cast<size_t>(i)].values;
+    if (!v.read) {
+        const PriceRecord& r = records_[static_cast<size_t>(i)];
+        v.price = ReadField(r.PriceText, v.priceLth);
+        v.tax = ReadField(r.TaxText, v.taxLth);
+        v.read = true;
+    }
+    return v;
+}
+
 int PriceTable::Find(std::string_view partNum) const {
     const uint64_t key = KeyOf(partNum);
     for (size_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
-        const int32_t slot = slots_[s];
-        if (slot < 0)
+        const uint16_t slot = slots_[s];
+        if (slot == kEmpty)
             return -1;
-        if (keys_[static_cast<size_t>(slot)] == key)
+        if (entries_[static_cast<size_t>(slot)].key == key)
             return slot;
     }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pricing/formula.h"
 #include "pricing/profile.h"
 #include "pricing/textfile.h"
 
@@ -25,6 +26,32 @@ struct PriceRecord {
 };
 static_assert(sizeof(PriceRecord) == 27);
 
+inline constexpr uint16_t kSoftwareType = 314;
+
+// A price or tax field read as a number: blank, a number, or something else.
+struct FieldValue {
+    enum Kind : uint8_t { Blank, Number, NotNumber };
+    Kind kind = Blank;
+    float value = 0.0f;
+};
+// The first `lth` characters of a field as QueryPartPrice reads them: a number of at most 8
+// characters after leading blanks, or blank when they are all blanks (or the field is empty).
+FieldValue ReadField(const std::array<char, kPriceTextBytes>& text, int lth);
+
+// The price of a part with these list price and tax fields under the option `desc`, for a
+// part of category `partType`: the list price less the option's discount (the software one for
+// category 314), the tax or tax mark, and the formula over both. Returns 1 with the price in
+// `out` and the list price and tax in `fPrice` and `fTax`, or 0 when a field is not a number.
+int PriceOfFields(FieldValue price, FieldValue tax, const PriceDesc& desc, uint16_t partType,
+                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out);
+
+// The price that record `r` shows under the option `desc` for a part of category `partType`:
+// the list price less the option's discount (the software one for category 314), the tax or
+// tax mark, and the formula over both. Returns 1 with the price in `out` and the list price and
+// tax in `fPrice` and `fTax`, or 0 when the price or tax field does not read as a number.
+int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType,
+                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out);
+
 class PriceTable {
   public:
     PriceTable();
@@ -40,6 +67,17 @@ class PriceTable {
     int count() const { return static_cast<int>(records_.size()); }
     const PriceRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
 
+    // The fields of record i read as numbers with the widths the record was made with; read
+    // on the first call and kept, so a look-up reads each record's text once.
+    struct Values {
+        FieldValue price;
+        FieldValue tax;
+        int8_t priceLth = 0;
+        int8_t taxLth = 0;
+        bool read = false;
+    };
+    const Values& values(int i) const;
+
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
     // taken as padded with blanks), or -1.
     int Find(std::string_view partNum) const;
@@ -52,9 +90,15 @@ class PriceTable {
     size_t Slot(uint64_t key) const;
 
     std::vector<PriceRecord> records_;
-    std::vector<uint64_t> keys_;  // the part number of each record as a key
-    // Open addressing: the index of the first record with a key, or -1 for an empty slot.
-    std::vector<int32_t> slots_;
+    // Per record, side by side for the look-up: its part number as a key and its field values.
+    struct Entry {
+        uint64_t key = 0;
+        Values values;
+    };
+    mutable std::vector<Entry> entries_;
+    // Open addressing: the index of the first record with a key, or kEmpty.
+    static constexpr uint16_t kEmpty = 0xFFFF;
+    std::vector<uint16_t> slots_;
 };
 
 }  // namespace zemo

@@ -23,10 +23,6 @@ bool Blank(const char* field, int n) {
     return true;
 }
 
-std::string_view FieldText(const std::array<char, kPriceTextBytes>& field) {
-    return {field.data(), ::strnlen(field.data(), field.size())};
-}
-
 // Two options read the same price table when they name the same files and columns.
 bool SameSource(const PriceDesc& a, const PriceDesc& b) {
     return a.FilenameText() == b.FilenameText() && a.AddendaText() == b.AddendaText() &&
@@ -115,28 +111,13 @@ int Pricing::QueryPartPrice(std::string_view partNum, uint16_t partType, const P
     const int i = table_.Find(partNum);
     if (i < 0)
         return 0;
-    const PriceRecord& r = table_.record(i);
-    const int priceLth = std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth);
-    const int taxLth = std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth);
-
-    fPrice_ = 0.0f;
-    if (!Blank(r.PriceText.data(), priceLth) && r.PriceText[0] != 0) {
-        if (!ScanFloat(FieldText(r.PriceText), 8, fPrice_))
-            return 0;
-        if (desc.Discount == 1) {
-            const double pct = partType == kSoftwareType ? desc.SwDiscount : desc.HwDiscount;
-            fPrice_ = static_cast<float>(fPrice_ - static_cast<double>(fPrice_) * pct / 100.0);
-        }
-    }
-    fTax_ = 0.0f;
-    if (!Blank(r.TaxText.data(), taxLth) && r.TaxText[0] != 0) {
-        if (!ScanFloat(FieldText(r.TaxText), 8, fTax_))
-            return 0;
-        if (desc.TaxMode == 1 && fTax_ > 0.0f)
-            fTax_ = 1.0f;
-    }
-    out = eval_.Evaluate(desc.Formula, fPrice_, fTax_);
-    return 1;
+    // The fields were read when the table was loaded, with the widths of this same option
+    // unless a caller asks with other columns.
+    const PriceTable::Values& v = table_.values(i);
+    if (v.priceLth != std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth) ||
+        v.taxLth != std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth))
+        return PriceOfRecord(table_.record(i), desc, partType, eval_, fPrice_, fTax_, out);
+    return PriceOfFields(v.price, v.tax, desc, partType, eval_, fPrice_, fTax_, out);
 }
 
 std::string Pricing::FormatMoney(float unit) const {

@@ -24,7 +24,6 @@
 namespace zemo {
 
 inline constexpr int kCmdPricing = 420;  // commands 420 to 429: pricing options 0 to 9
-inline constexpr uint16_t kSoftwareType = 314;
 inline constexpr int kTitleChars = 50;
 inline constexpr int kQtyColumn = 42;    // DupPos
 inline constexpr int kPriceColumn = 45;  // PrcPos

@@ -111,30 +111,30 @@ int Settings::LoadSettings() {
         SetDefaults();
         return 0;
     }
+    // A record never needs more than its 262 bytes, whatever its size field says.
+    uint8_t content[kPrmBytes];
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Unusable(true);
-    }
-    uint8_t size[2];
-    ssize_t got = ReadFully(fd, size, 2);
-    if (got <= 0) {
-        ::close(fd);
-        return Unusable(true);
-    }
-    Prm_.bytes[0] = size[0];
-    if (got == 1) {
-        ::close(fd);
-        return Unusable(false);
-    }
-    Prm_.bytes[1] = size[1];
-    // The rest of the record as far as PrmSize says, but never past its end; fewer bytes are
-    // accepted and leave the rest of the record as it was.
-    const size_t want = std::clamp<size_t>(Prm_.PrmSize(), 2, kPrmBytes) - 2;
-    got = ReadFully(fd, Prm_.bytes.data() + 2, want);
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        got = ReadFully(fd, content, sizeof content);
     ::close(fd);
     if (got < 0)
+        return Unusable(true);
+    return LoadRecord(ByteSpan(content, static_cast<size_t>(got)));
+}
+
+int Settings::LoadRecord(ByteSpan content) {
+    if (content.empty())
+        return Unusable(true);
+    Prm_.bytes[0] = content[0];
+    if (content.size() == 1)
         return Unusable(false);
+    Prm_.bytes[1] = content[1];
+    // The rest of the record as far as PrmSize says; fewer bytes are accepted and leave the rest
+    // of the record as it was.
+    const size_t want = std::clamp<size_t>(Prm_.PrmSize(), 2, kPrmBytes) - 2;
+    const size_t n = std::min(want, content.size() - 2);
+    std::memcpy(Prm_.bytes.data() + 2, content.data() + 2, n);
     if ((Prm_.PrmStamp() & 0xFFFF) != 0)
         return Unusable(false);
     CreateFonts();

@@ -98,6 +98,8 @@ class Settings {
     // Returns 0 when the file was used or is missing (defaults then), 4 when it was unusable
     // (defaults then; message 41 when nothing could be read from it).
     int LoadSettings();
+    // The same for the bytes a settings file holds (only its first 262 count).
+    int LoadRecord(ByteSpan content);
     // The default places, widths and fonts; creates the two fonts.
     void SetDefaults();
     // Takes `geometry` into the record and writes the file: 0 (message 40) or 4 (message 37).

@@ -45,7 +45,7 @@ int TextFileReader::OpenBytes(Bytes data) {
     data_ = std::move(data);
     LineNum_ = 0;
     readFailed_ = false;
-    unixLines_ = std::memchr(data_.data(), kCr, data_.size()) == nullptr;
+    unixLines_ = data_.empty() || std::memchr(data_.data(), kCr, data_.size()) == nullptr;
     fBuf_.fill(' ');
     fBuf_[kColumns] = 0;
     // The first block.
@@ -78,6 +78,22 @@ int TextFileReader::ReadBlock() {
     return 0;
 }
 
+size_t TextFileReader::ScanToStop(size_t pos) const {
+    // Eight bytes at a time while none of them is below 14 (every stop byte is); the bytes
+    // themselves decide where exactly the scan stops.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (pos + 8 <= blockEnd_) {
+        uint64_t x;
+        std::memcpy(&x, data_.data() + pos, 8);
+        if (((x - 14 * kOnes) & ~x & kHigh) != 0)
+            break;
+        pos += 8;
+    }
+    while (pos < blockEnd_ && !kStops[data_[pos]]) ++pos;
+    return pos;
+}
+
 void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
     if (column < kColumns) {
         size_t room = static_cast<size_t>(kColumns - column);
@@ -101,7 +117,7 @@ int TextFileReader::MakeLine() {
         bool complete = false;
         while (!complete) {
             const size_t start = pos_;
-            while (pos_ < blockEnd_ && !kStops[data_[pos_]]) ++pos_;
+            pos_ = ScanToStop(pos_);
             const size_t len = pos_ - start;
             const uint8_t stop = ByteAt(pos_);
             Copy(start, len, column, count);
@@ -128,7 +144,8 @@ int TextFileReader::MakeLine() {
                 }
             }
         }
-        if (fBuf_[0] == '*' || std::memcmp(fBuf_.data(), kBlankLine, kColumns) == 0)
+        if (fBuf_[0] == '*' ||
+            (fBuf_[0] == ' ' && std::memcmp(fBuf_.data(), kBlankLine, kColumns) == 0))
             continue;
         return count;
     }

@@ -46,6 +46,8 @@ class TextFileReader {
         return pos < blockEnd_ ? data_[pos] : (blockFull_ ? uint8_t{1} : uint8_t{2});
     }
     void Copy(size_t from, size_t len, int& column, int& count);
+    // The first position from `pos` on that holds a stop byte, or the end of the block.
+    size_t ScanToStop(size_t pos) const;
 
     Bytes data_;
     size_t pos_ = 0;         // BlockPos

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+
+#include "pricing/numscan.h"
 
 namespace zemo {
 namespace {
@@ -103,6 +108,123 @@ TEST(FormulaCalculate, AppliesTheOperator) {
     EXPECT_EQ(acc, 2);
     FormulaEvaluator::Calculate(acc, 0, '/');
     EXPECT_EQ(acc, 0);
+}
+
+}  // namespace
+}  // namespace zemo
+
+namespace zemo {
+namespace {
+
+// The evaluator as plainly as it can be written: one character a step, constants read where
+// they stand. The evaluator proper must give the same value, bit for bit, on any formula.
+class ReferenceEvaluator {
+  public:
+    float Evaluate(const PackedFormula& f, float price, float tax) {
+        if (f[0] == 0)
+            return price;
+        f_ = f.data();
+        pos_ = 0;
+        end_ = false;
+        p_ = price;
+        t_ = tax;
+        return Proc();
+    }
+
+  private:
+    char Token() {
+        const char c = f_[pos_];
+        char tok = 'n';
+        if (std::strchr(" ()*+-/", c) && c != 0) {
+            tok = c;
+            ++pos_;
+        } else if (c == 'P' || c == 'p') {
+            number_ = p_;
+            ++pos_;
+        } else if (c == 'T' || c == 't') {
+            number_ = t_;
+            ++pos_;
+        } else {
+            char buf[7] = {};
+            std::memcpy(buf, f_ + pos_, std::min<size_t>(6, kFormulaBytes - pos_));
+            float v;
+            if (ScanFloat(buf, 6, v))
+                number_ = v;
+            do {
+                ++pos_;
+            } while (pos_ < kFormulaBytes && !std::strchr("()+-*/pPtT ", f_[pos_]));
+        }
+        if (pos_ >= kFormulaWindow)
+            end_ = true;
+        return tok;
+    }
+    float Factor(char& next, bool& closed) {
+        float r = 1;
+        char pending = '*';
+        bool empty = true;
+        while (!end_) {
+            const char tok = Token();
+            if (tok == '+' || tok == '-') {
+                next = tok;
+                return empty ? 0 : r;
+            }
+            if (tok == '*' || tok == '/') {
+                pending = tok;
+            } else if (tok == 'n') {
+                FormulaEvaluator::Calculate(r, number_, pending);
+                empty = false;
+            } else if (tok == '(') {
+                FormulaEvaluator::Calculate(r, Proc(), pending);
+                empty = false;
+            } else if (tok == ')') {
+                closed = true;
+                return r;
+            }
+        }
+        return r;
+    }
+    float Proc() {
+        float acc = 0;
+        char op = '+';
+        bool closed = false;
+        while (!end_ && !closed) {
+            char next = op;
+            const float f = Factor(next, closed);
+            FormulaEvaluator::Calculate(acc, f, op);
+            op = next;
+        }
+        return acc;
+    }
+
+    const char* f_ = nullptr;
+    size_t pos_ = 0;
+    bool end_ = false;
+    float p_ = 0, t_ = 0, number_ = 0;
+};
+
+TEST(FormulaValues, AgreeWithAPlainEvaluatorOnRandomFormulas) {
+    std::mt19937 rng(1993);
+    const std::string alphabet = "PpTt0123456789..()+-*/     ";
+    FormulaEvaluator fast;
+    ReferenceEvaluator plain;
+    int packed = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const size_t len = rng() % 46;
+        for (size_t i = 0; i < len; ++i) text += alphabet[rng() % alphabet.size()];
+        PackedFormula f{};
+        if (Pack(text, f) != 0)
+            continue;
+        ++packed;
+        for (float price : {0.0f, 1.0f, 123.45f, -7.5f}) {
+            const float tax = static_cast<float>(rng() % 20);
+            const float a = fast.Evaluate(f, price, tax);
+            const float b = plain.Evaluate(f, price, tax);
+            ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)))
+                << "[" << text << "] P=" << price << " T=" << tax << ": " << a << " vs " << b;
+        }
+    }
+    EXPECT_GT(packed, 1000);
 }
 
 }  // namespace

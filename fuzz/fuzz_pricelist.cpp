@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes to the price list reader. The first bytes choose the columns (always
+// within the line, as the profile guarantees), the switches and a formula; the rest is the
+// price list file. Every record is then priced, its price formatted for the price column, and
+// the index must find exactly the record the linear scan finds.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "pricing/numscan.h"
+#include "pricing/pricetable.h"
+
+namespace {
+
+constexpr size_t kHeader = 6 + 20;
+
+zemo::PriceDesc Descriptor(const uint8_t* h) {
+    zemo::PriceDesc d;
+    d.PartPos = static_cast<int16_t>(1 + h[0] % 74);
+    d.PriceLth = static_cast<int16_t>(h[1] % 10);
+    d.PricePos = static_cast<int16_t>(1 + h[2] % (81 - std::max<int>(d.PriceLth, 1)));
+    d.TaxLth = static_cast<int16_t>(h[3] % 10);
+    d.TaxPos = static_cast<int16_t>(1 + h[4] % (81 - std::max<int>(d.TaxLth, 1)));
+    d.Discount = h[5] & 1;
+    d.TaxMode = (h[5] >> 1) & 1;
+    d.HwDiscount = static_cast<float>(h[5] >> 2) * 1.5f;
+    d.SwDiscount = 100.0f - d.HwDiscount;
+    std::string formula(reinterpret_cast<const char*>(h + 6), 20);
+    int16_t err = 0;
+    if ((h[5] & 0x80) && zemo::PackFormula(formula, d.Formula, err) != 0)
+        d.Formula.fill(0);
+    return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kHeader)
+        return 0;
+    const zemo::PriceDesc desc = Descriptor(data);
+    zemo::TextFileReader reader;
+    if (reader.OpenBytes(zemo::Bytes(data + kHeader, data + size)) != 0)
+        return 0;
+    zemo::PriceTable table;
+    int16_t err = 0;
+    if (table.ProcessPrice(reader, desc, err) != 0 && err != 13)
+        __builtin_trap();
+
+    zemo::FormulaEvaluator eval;
+    for (int i = 0; i < table.count(); ++i) {
+        const zemo::PriceRecord& r = table.record(i);
+        std::string_view pn(r.PricePN.data(), 7);
+        const int found = table.Find(pn);
+        if (found != table.FindLinear(pn) || found > i)
+            __builtin_trap();
+        float p = 0, t = 0, out = 0;
+        if (zemo::PriceOfRecord(r, desc, static_cast<uint16_t>(i & 1 ? 314 : 301), eval, p, t,
+                                out)) {
+            if (zemo::FormatPriceColumn(out, 8, desc.Decimals()).size() != 8)
+                __builtin_trap();
+        }
+    }
+    // Part numbers the table may lack.
+    for (size_t i = 0; i + 7 <= size && i < 64; i += 7) {
+        std::string_view pn(reinterpret_cast<const char*>(data + i), 7);
+        if (table.Find(pn) != table.FindLinear(pn))
+            __builtin_trap();
+    }
+    return 0;
+}
