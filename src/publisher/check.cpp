@@ -57,6 +57,9 @@ class Checker {
     explicit Checker(ByteSpan file) : file_(file) {}
 
     CheckReport Run() {
+        Catalogue cat;
+        int16_t initError = 0;
+        loaderRefuses_ = cat.Load(file_, initError) != 0;
         if (!ReadHeader())
             return std::move(report_);
         for (int p = 0; p < static_cast<int>(pools_.size()); ++p) WalkPool(p);
@@ -66,19 +69,20 @@ class Checker {
         CheckWalks();
         CheckTexts();
         ReportUnknownTypes();
-        if (report_.errors() == 0) {
-            Catalogue cat;
-            int16_t initError = 0;
-            if (cat.Load(file_, initError) != 0)
-                Error("file",
-                      "the loader refuses the file (reason " + std::to_string(initError) + ")");
-        }
+        bool named = std::any_of(report_.findings.begin(), report_.findings.end(),
+                                 [](const CheckFinding& f) { return f.refusal; });
+        if (loaderRefuses_ && !named)
+            Refusal("file",
+                    "the loader refuses the file (reason " + std::to_string(initError) + ")");
         return std::move(report_);
     }
 
   private:
-    void Add(Severity s, std::string where, std::string message) {
-        report_.findings.push_back({s, std::move(where), std::move(message)});
+    void Add(Severity s, std::string where, std::string message, bool refusal = false) {
+        report_.findings.push_back({s, std::move(where), std::move(message), refusal});
+    }
+    void Refusal(std::string where, std::string message) {
+        Add(Severity::Error, std::move(where), std::move(message), true);
     }
     void Error(std::string where, std::string message) {
         Add(Severity::Error, std::move(where), std::move(message));
@@ -102,15 +106,15 @@ class Checker {
 
     bool ReadHeader() {
         if (file_.size() < kCfgPrefBytes) {
-            Error("header", "the file has " + std::to_string(file_.size()) +
-                                " bytes, fewer than the 247 of its header");
+            Refusal("header", "the file has " + std::to_string(file_.size()) +
+                                  " bytes, fewer than the 247 of its header");
             return false;
         }
         if (std::memcmp(file_.data(), kCfgVersion, 5) != 0)
-            Error("header", "the version is not \"V7.02\"");
+            Refusal("header", "the version is not \"V7.02\"");
         uint16_t release = LoadU16(file_.data() + 5);
         if (release < kMinRelease)
-            Error("header", "release " + std::to_string(release) + " is below 602");
+            Refusal("header", "release " + std::to_string(release) + " is below 602");
         size_t at = kCfgPrefBytes;
         bool shortFile = false;
         auto blocks = [&](size_t sizesAt, std::vector<ByteSpan>& out, const char* what) {
@@ -120,11 +124,11 @@ class Checker {
                     break;
                 std::string name = std::string(what) + " " + std::to_string(i);
                 if (size > kMaxBlock)
-                    Error(name, "is " + std::to_string(size) + " bytes, more than 65,535");
+                    Refusal(name, "is " + std::to_string(size) + " bytes, more than 65,535");
                 size_t have = shortFile ? 0 : std::min<size_t>(size, file_.size() - at);
                 if (have < size && !shortFile) {
-                    Error(name,
-                          "the file ends " + std::to_string(size - have) + " bytes before its end");
+                    Refusal(name, "the file ends " + std::to_string(size - have) +
+                                      " bytes before its end");
                     shortFile = true;
                 }
                 out.push_back(file_.subspan(at, have));
@@ -145,7 +149,7 @@ class Checker {
         size_t pos = 0;
         for (;;) {
             if (pos + 4 > pool.size()) {
-                Error(At(p, pos), "the pool ends without an end record");
+                Refusal(At(p, pos), "the pool ends without an end record");
                 return;
             }
             const uint8_t* r = pool.data() + pos;
@@ -160,7 +164,7 @@ class Checker {
                 return;
             }
             if (pos + kRecordHeaderBytes > pool.size()) {
-                Error(At(p, pos), "the record runs past the end of its pool");
+                Refusal(At(p, pos), "the record runs past the end of its pool");
                 return;
             }
             if (type == kRecLink) {
@@ -177,12 +181,12 @@ class Checker {
             Record rec{
                 p, pos, type, std::string(reinterpret_cast<const char*>(r + rec::PartNum), 7), {}};
             if (recLen < kRecordHeaderBytes) {
-                Error(At(p, pos), "RecLen " + std::to_string(recLen) + " is less than 17");
+                Refusal(At(p, pos), "RecLen " + std::to_string(recLen) + " is less than 17");
                 return;
             }
             if (pos + recLen > pool.size()) {
-                Error(At(p, pos), "the record (RecLen " + std::to_string(recLen) +
-                                      ") runs past the end of its pool");
+                Refusal(At(p, pos), "the record (RecLen " + std::to_string(recLen) +
+                                        ") runs past the end of its pool");
                 return;
             }
             int index = static_cast<int>(records_.size());
@@ -208,26 +212,26 @@ class Checker {
         for (uint16_t k = 0; k < count; ++k) {
             std::string ew = where + " entry " + std::to_string(k + 1);
             if (at + 6 > recLen) {
-                Error(ew, "the entry runs past the end of its record (" + std::to_string(count) +
-                              " entries announced)");
+                Refusal(ew, "the entry runs past the end of its record (" + std::to_string(count) +
+                                " entries announced)");
                 return;
             }
             const uint8_t* e = r + at;
             Entry entry{at, LoadU16(e + ent::EntType), LoadU16(e + ent::Qty), LoadU16(e), -1};
             if (entry.len < 6) {
-                Error(ew, "EntLen " + std::to_string(entry.len) + " is less than 6");
+                Refusal(ew, "EntLen " + std::to_string(entry.len) + " is less than 6");
                 return;
             }
             if (at + entry.len > recLen) {
-                Error(ew, "the entry (EntLen " + std::to_string(entry.len) +
-                              ") runs past the end of its record");
+                Refusal(ew, "the entry (EntLen " + std::to_string(entry.len) +
+                                ") runs past the end of its record");
                 return;
             }
             bool zeroMeansNone = false;
             if (size_t site = ReferenceSite(entry.type, &zeroMeansNone)) {
                 if (site + 4 > entry.len) {
-                    Error(ew, "the reference of entry type " + std::to_string(entry.type) +
-                                  " lies outside the entry");
+                    Refusal(ew, "the reference of entry type " + std::to_string(entry.type) +
+                                    " lies outside the entry");
                 } else {
                     uint32_t v = LoadU32(e + site);
                     if (zeroMeansNone || entry.type == 308) {
@@ -260,16 +264,28 @@ class Checker {
                std::to_string(v % kRefDivisor) + ")";
     }
 
+    // An offset above 65,535 lies outside every block. The loader reads such a reference as its
+    // offset modulo 65,536, so whether it refuses the file depends on what lies there.
+    void Beyond(const std::string& where, const char* what, uint32_t v) {
+        Add(Severity::Error, where,
+            std::string(what) + " " + Ref(v) + " has an offset beyond 65,535, outside every block",
+            loaderRefuses_);
+    }
+
     bool TextRefSound(uint32_t v, const std::string& where, const char* what) {
         size_t block = v / kRefDivisor, offset = v % kRefDivisor;
         if (block >= heads_.size()) {
-            Error(where, std::string(what) + " " + Ref(v) + " names no text block of the file");
+            Refusal(where, std::string(what) + " " + Ref(v) + " names no text block of the file");
             return false;
         }
-        if (offset > kMaxBlock || offset + kDescrBytes > heads_[block].size()) {
-            Error(where, std::string(what) + " " + Ref(v) + " lies outside text block " +
-                             std::to_string(block) + " (" + std::to_string(heads_[block].size()) +
-                             " bytes, a text takes 30)");
+        if (offset > kMaxBlock) {
+            Beyond(where, what, v);
+            return false;
+        }
+        if (offset + kDescrBytes > heads_[block].size()) {
+            Refusal(where, std::string(what) + " " + Ref(v) + " lies outside text block " +
+                               std::to_string(block) + " (" + std::to_string(heads_[block].size()) +
+                               " bytes, a text takes 30)");
             return false;
         }
         return true;
@@ -278,12 +294,16 @@ class Checker {
     bool PoolRefSound(uint32_t v, const std::string& where, const char* what) {
         size_t block = v / kRefDivisor, offset = v % kRefDivisor;
         if (block >= pools_.size()) {
-            Error(where, std::string(what) + " " + Ref(v) + " names no pool of the file");
+            Refusal(where, std::string(what) + " " + Ref(v) + " names no pool of the file");
             return false;
         }
-        if (offset > kMaxBlock || offset >= pools_[block].size()) {
-            Error(where,
-                  std::string(what) + " " + Ref(v) + " lies outside pool " + std::to_string(block));
+        if (offset > kMaxBlock) {
+            Beyond(where, what, v);
+            return false;
+        }
+        if (offset >= pools_[block].size()) {
+            Refusal(where, std::string(what) + " " + Ref(v) + " lies outside pool " +
+                               std::to_string(block));
             return false;
         }
         return true;
@@ -294,8 +314,8 @@ class Checker {
         for (const PendingRef& ref : pendingRefs_) {
             int target = RecordAt(ref.v);
             if (target < 0) {
-                Error(ref.where, "its reference " + Ref(ref.v) +
-                                     " designates no record that its pool's walk reaches");
+                Refusal(ref.where, "its reference " + Ref(ref.v) +
+                                       " designates no record that its pool's walk reaches");
                 continue;
             }
             records_[static_cast<size_t>(ref.record)].entries[ref.entry].target = target;
@@ -318,7 +338,7 @@ class Checker {
             Terminator& t = terminators_[static_cast<size_t>(l.pool)];
             int target = RecordAt(l.v);
             if (target == -2) {
-                Error(
+                Refusal(
                     At(l.pool, t.offset),
                     "the link " + Ref(l.v) + " designates no record that its pool's walk reaches");
                 t.targetPool = -1;
@@ -336,8 +356,8 @@ class Checker {
                     if (p == static_cast<int>(start)) {
                         std::string chain;
                         for (int q : path) chain += std::to_string(q) + " -> ";
-                        Error("pool " + std::to_string(start),
-                              "its links loop: pools " + chain + std::to_string(p));
+                        Refusal("pool " + std::to_string(start),
+                                "its links loop: pools " + chain + std::to_string(p));
                     }
                     break;
                 }
@@ -587,6 +607,7 @@ class Checker {
     };
 
     ByteSpan file_;
+    bool loaderRefuses_ = false;
     CheckReport report_;
     std::vector<ByteSpan> pools_;
     std::vector<ByteSpan> heads_;

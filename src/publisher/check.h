@@ -15,6 +15,7 @@ struct CheckFinding {
     Severity severity;
     std::string where;  // "header", "pool 5 offset 120 \"KBD-US\"", "texts", ...
     std::string message;
+    bool refusal = false;  // the loader refuses a file with this fault
 };
 
 struct CheckReport {

@@ -11,6 +11,7 @@
 
 #include "common/charset.h"
 #include "publisher/builder.h"
+#include "publisher/check.h"
 #include "publisher/image.h"
 #include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
@@ -119,11 +120,17 @@ class Compiler {
         if (!(explicit_ ? AssembleExplicit(out) : AssembleAuto(out)))
             return false;
 
-        Catalogue check;
+        // Explicit layout can say what the loader refuses; say why, in the check's words.
+        Catalogue loaded;
         int16_t initError = 0;
-        if (check.Load(out, initError) != 0) {
-            Err(root.Mark(), "the loader would refuse the compiled file (reason " +
-                                 std::to_string(initError) + ")");
+        if (loaded.Load(out, initError) != 0) {
+            Err(YAML::Mark::null_mark(), "the loader would refuse the compiled file (reason " +
+                                             std::to_string(initError) + ")");
+            for (const CheckFinding& f : CheckCatalogue(out).findings) {
+                if (f.refusal)
+                    Err(YAML::Mark::null_mark(),
+                        "in the compiled file, " + f.where + ": " + f.message);
+            }
             return false;
         }
         return diags_.empty();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "publisher/builder.h"
@@ -256,7 +258,8 @@ TEST(CheckCatalogue, ListsMissingTexts) {
     EXPECT_EQ(r.errors(), 2) << Findings(r);
 }
 
-// The tolerant walk names a reason for every file the loader refuses, and never trips on one.
+// The tolerant walk names a reason for every file the loader refuses, calls no accepted file
+// refused, and never trips on a file.
 TEST(CheckCatalogue, NamesAReasonForEveryFileTheLoaderRefuses) {
     int refused = 0;
     for (uint32_t seed = 1; seed <= 40 * Scale(); ++seed) {
@@ -274,6 +277,11 @@ TEST(CheckCatalogue, NamesAReasonForEveryFileTheLoaderRefuses) {
             int16_t initError = 0;
             bool loads = cat.Load(file, initError) == 0;
             CheckReport r = CheckCatalogue(file);
+            bool refusal = std::any_of(r.findings.begin(), r.findings.end(),
+                                       [](const CheckFinding& x) { return x.refusal; });
+            // The check's refusals are exactly the loader's.
+            EXPECT_EQ(refusal, !loads) << "seed " << seed << " mutation " << m << "\n"
+                                       << Findings(r);
             if (loads)
                 continue;
             ++refused;
