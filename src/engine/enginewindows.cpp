@@ -21,6 +21,10 @@ void EngineWindows::RebuildBays() {
 std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, Texts& texts, uint16_t kind) {
     constexpr int kFreeChars = 20;
     std::vector<std::string> out;
+    // Without a configuration the windows cannot be opened; the records left behind by Clear
+    // are not shown.
+    if (cfg.areas().LastGroup() < 0)
+        return out;
     const int count = std::min(cfg.ResourceCount(), kMaxResources);
     for (int i = 0; i < count; ++i) {
         if (cfg.ResKind(i) != kind)

@@ -804,6 +804,7 @@ TEST_F(UndoTest, ClearEmptiesTheConfigurationButKeepsCustomerAndSystemCount) {
     EXPECT_EQ(areas_.SysPartNum(), "SYS    ");
     EXPECT_EQ(pricing_.TotPrice(), 0.0f);
     EXPECT_EQ(cfg_.Label(0), std::string(30, ' '));
+    EXPECT_TRUE(Shown(kResSlot).empty());  // the old records stay, but nothing shows them
     for (int i = 0; i < kMaxLines; ++i) {
         ASSERT_FALSE(cfg_.IsMarked(i));
         ASSERT_EQ(std::string(areas_.line(i), kLineChars), std::string(kLineChars, ' '));
