@@ -134,7 +134,8 @@ class WorkConfig {
     bool SlotsChanged = false;  // the slot window must repaint
     bool BaysChanged = false;   // the bay window must repaint
     bool ResetTop = false;      // the price list shows its end on the next paint
-    std::array<char, 3> dSlots{' ', ' ', 0};  // display text of FreeSlots
+    // Display text of FreeSlots: room for any count a 16-bit field holds, and the terminator.
+    std::array<char, 6> dSlots{' ', ' ', 0};
 
   private:
     std::string_view Chars(int i, int at, int n) const {

@@ -1,0 +1,322 @@
+#include "display/pricelist.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "pricing/pricing.h"
+
+namespace zemo {
+
+std::string_view PricingDisplayLink::MoneyFormat() const {
+    const auto& f = p_.ActiveDesc().MoneyFormat;
+    return {f.data(), static_cast<size_t>(std::find(f.begin(), f.end(), 0) - f.begin())};
+}
+
+float PricingDisplayLink::TotPrice() const {
+    return p_.TotPrice();
+}
+
+std::string_view PricingDisplayLink::type() const {
+    std::string_view t = p_.type();
+    return t.substr(0, std::min(t.size(), t.find('\0')));
+}
+
+std::string_view PricingDisplayLink::dDate() const {
+    return p_.dDate();
+}
+
+std::string FormatFixed(double value, int width, int decimals) {
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                                   std::max(decimals, 0));
+    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+float ScanFloat(std::string_view field) {
+    size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
+    std::string_view rest = field.substr(i);
+    bool negate = false;
+    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+        negate = rest[0] == '-';
+        rest.remove_prefix(1);
+        if (!rest.empty() && (rest[0] == '+' || rest[0] == '-'))
+            return 0.0f;  // one sign only
+    }
+    float v = 0.0f;
+    auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+    if (ec != std::errc() && ec != std::errc::result_out_of_range)
+        return 0.0f;
+    (void)ptr;
+    return negate ? -v : v;
+}
+
+namespace {
+constexpr char kSample[] = "AbCdEfGhIjKlMnOpQrStUvW";
+constexpr int kSampleChars = 23;
+constexpr std::array<int16_t, kListColumns> kTextLth{7, 30, 9, 2, 9};
+constexpr std::array<int16_t, kListColumns> kTextPos{0, kColDescr, kColPrice, kColQty, kColPrice};
+constexpr int kUnitPriceSrc = 8;
+constexpr int kAmountSrc = 12;
+constexpr int kQuantitySrc = 9;
+constexpr int kColHeadChars = 12;
+constexpr int kUnpricedChars = 10;
+
+int16_t Narrow(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+}  // namespace
+
+PriceList::PriceList(WorkConfig& cfg, Texts& texts, const DisplayPricing& pricing,
+                     const Settings& settings, CountrySeparators country, FontMetrics& metrics)
+    : cfg_(cfg), texts_(texts), pricing_(pricing), settings_(settings), metrics_(metrics) {
+    for (int c = 0; c < kListColumns; ++c) {
+        plWin.Col[static_cast<size_t>(c)].TextLth = kTextLth[static_cast<size_t>(c)];
+        plWin.Col[static_cast<size_t>(c)].TextPos = kTextPos[static_cast<size_t>(c)];
+    }
+    plWin.Relayout = 1;
+    Money.ThouSep = country.thousands;
+    Money.DecSep = country.decimal;
+    chRawPrice.fill(' ');
+    chTotPrice.fill(' ');
+}
+
+void PriceList::LoadColumnHeadings() {
+    for (size_t i = 0; i < ColHeadText.size(); ++i) {
+        const int n = texts_.GetHeading(7 + static_cast<int>(i), kColHeadChars);
+        ColHeadText[i].fill(0);
+        std::memcpy(ColHeadText[i].data(), texts_.fBuf(), static_cast<size_t>(n));
+        if (i < ColHeadLth.size())
+            ColHeadLth[i] = static_cast<int16_t>(n);
+    }
+}
+
+bool PriceList::NoDecimals() const {
+    std::string_view f = pricing_.MoneyFormat();
+    return f.size() > 3 && f[3] == '0';
+}
+
+void PriceList::PaintWindow(Surface& hdc, const PriceListGeometry& geometry) {
+    hdc.FillRect(geometry.client, kWhite);
+    plWin.Relayout = bWinDraw ? 1 : 0;
+    DispWin(hdc, geometry);
+    bWinDraw = true;
+}
+
+int PriceList::DispWin(Surface& hdc, const PriceListGeometry& geometry) {
+    WorkAreas& a = cfg_.areas();
+    const int curline = a.curline;
+    const bool labelFits = curline >= 1 && curline + 1 < kMaxLines;
+    if (labelFits) {
+        const char* label = ColHeadText[5].data();
+        std::memcpy(a.line(curline + 1) + kTotalLabelPos, label, std::strlen(label));
+    }
+    std::memcpy(TotalMask.data(), NoDecimals() ? "%12.0f" : "%12.2f", TotalMask.size());
+
+    DataLines = Narrow(curline + 2);
+    if (cfg_.ResetTop)
+        TopLine = DataLines >= plWin.VisLines ? Narrow(DataLines - plWin.VisLines) : 0;
+
+    FormatTotal();
+    const std::string_view total = CellText();
+    chTotalPrice.assign(std::max<size_t>(kTotalFieldChars, total.size()), ' ');
+    chTotalPrice.replace(0, total.size(), total);
+    TotalPriceLth = total.size();
+
+    metrics_.SetFont(hdc, settings_.hLineFont());
+    if (plWin.Relayout)
+        DrawPriceListWin(hdc, geometry);
+
+    // The rows, the headings and the scroll bars are drawn by the window's own painting.
+
+    if (curline + 1 < kMaxLines)
+        std::memset(a.line(curline + 1), ' ', kLineChars);
+    cfg_.ResetTop = false;
+    return 0;
+}
+
+void PriceList::DrawPriceListWin(Surface& hdc, const PriceListGeometry& geometry) {
+    const int32_t lw = metrics_.LineWidth;
+    plWin.rcClient = geometry.client;
+    hdc.FillRect(plWin.rcClient, kWhite);
+    plWin.rcData = plWin.rcClient;
+    plWin.rcData.top += lw + lw / 2;
+    plWin.rcData.bottom -= geometry.hScrollHeight;
+    plWin.rcData.right -= geometry.vScrollWidth;
+    const int32_t ruleY = plWin.rcData.top - lw / 4;
+    plWin.rcRule = Rect{0, ruleY, plWin.rcClient.right, ruleY};
+    plWin.VisLines = lw > 0 ? Narrow(plWin.rcData.Height() / lw) : 0;
+    plWin.CharWidth = hdc.TextWidth(std::string_view(kSample, kSampleChars)) / kSampleChars;
+    plWin.Gap = plWin.CharWidth / 2;
+    Money.DigitW = hdc.TextWidth("9");
+    Money.DecSepW = hdc.TextWidth(std::string_view(&Money.DecSep, 1));
+    Money.ThouSepW = hdc.TextWidth(std::string_view(&Money.ThouSep, 1));
+    plWin.HPos = 0;
+    AdjustColumns();
+    plWin.Relayout = 0;
+}
+
+void PriceList::AdjustColumns() {
+    int32_t start = 0;
+    int32_t x = 0;
+    int32_t totChars = 0;
+    const Prm& prm = settings_.record();
+    for (int c = 0; c < kListColumns; ++c) {
+        ColLayout& col = plWin.Col[static_cast<size_t>(c)];
+        const int32_t w = prm.ColWidth(c);
+        if (start + w <= plWin.HPos) {
+            col.Hidden = Narrow(w);
+        } else if (plWin.HPos > start) {
+            col.Hidden = Narrow(plWin.HPos - start);
+            col.Left = x;
+            x += (w - col.Hidden) * plWin.CharWidth;
+            col.Right = x;
+            x += plWin.Gap;
+        } else {
+            col.Hidden = 0;
+            x += plWin.Gap;
+            col.Left = x;
+            x += w * plWin.CharWidth;
+            col.Right = x;
+            x += plWin.Gap;
+        }
+        start += w;
+        totChars += w + 1;
+    }
+    plWin.TotChars = Narrow(totChars);
+    plWin.TotWidth = plWin.TotChars * plWin.CharWidth;
+}
+
+void PriceList::AdjustMoney(int flag) {
+    MoneyRecord& m = Money;
+    bool integer = flag == 0 || NoDecimals();
+    m.Width = plWin.Gap;
+    int count = 0;
+    char* const first = m.Dest;
+    char* out = m.Dest + std::max<int16_t>(m.DestLth, 0);
+    // Characters are written backwards from the buffer's last byte; a buffer that fills up ends
+    // the text there rather than writing before it.
+    auto put = [&](char c) {
+        if (out == first)
+            return false;
+        *--out = c;
+        return true;
+    };
+    for (int i = m.SrcLth - 1; i >= 0; --i) {
+        const char c = m.Src[i];
+        if (c == ' ')
+            break;
+        if (!integer) {
+            if (!put(c))
+                break;
+            if (c == m.DecSep) {
+                integer = true;
+                count = 0;
+                m.Width += m.DecSepW;
+            } else {
+                m.Width += m.DigitW;
+            }
+        } else if (count == 3) {
+            if (!put(m.ThouSep))
+                break;
+            m.Width += m.ThouSepW;
+            if (!put(c))
+                break;
+            m.Width += m.DigitW;
+            count = 1;
+        } else {
+            if (!put(c))
+                break;
+            m.Width += m.DigitW;
+            ++count;
+        }
+    }
+    m.DestLth = Narrow(static_cast<int32_t>(first + std::max<int16_t>(m.DestLth, 0) - out));
+    m.Dest = out;
+}
+
+void PriceList::BlankRaw(int16_t resultLth) {
+    std::fill_n(chRawPrice.begin(), kAmountSrc, ' ');
+    Money.Dest = chRawPrice.data();
+    Money.DestLth = resultLth;
+}
+
+void PriceList::FormatGrouped(int16_t srcLth, int flag) {
+    Money.Src = chRawPrice.data();
+    Money.SrcLth = srcLth;
+    Money.Dest = chTotPrice.data();
+    Money.DestLth = static_cast<int16_t>(chTotPrice.size());
+    AdjustMoney(flag);
+}
+
+// Prints `value` right-aligned into chRawPrice and groups it into chTotPrice. The source
+// length is the printed text's: the field width, or more for a number that needs more.
+void PriceList::FormatAmount(double value, int width, bool noDecimals) {
+    std::string text = FormatFixed(value, width, noDecimals ? 0 : 2);
+    if (text.size() >= chRawPrice.size())
+        text.erase(0, text.size() - (chRawPrice.size() - 1));
+    chRawPrice.fill(' ');
+    std::memcpy(chRawPrice.data(), text.data(), text.size());
+    FormatGrouped(static_cast<int16_t>(text.size()), 1);
+}
+
+void PriceList::GetPriceDisplay(int row, int col) {
+    if (row < 0 || row >= kMaxLines) {
+        BlankRaw(1);
+        Money.Width = plWin.Gap;
+        return;
+    }
+    const std::string_view field(cfg_.Line(row) + kColPrice, kPriceChars);
+    if (field.find_first_not_of(' ') == std::string_view::npos) {
+        BlankRaw(1);
+        Money.Width = plWin.Gap;
+        return;
+    }
+    if (field == kUnpriced) {
+        const int n = texts_.GetHeading(kUnpricedHeading, kUnpricedChars);
+        chRawPrice.fill(' ');
+        std::memcpy(chRawPrice.data(), texts_.fBuf(), static_cast<size_t>(n));
+        Money.Dest = chRawPrice.data();
+        Money.DestLth = static_cast<int16_t>(n);
+        Money.Width = n * plWin.CharWidth;
+        return;
+    }
+    const float unit = ScanFloat(field);
+    if (col == 4) {
+        const float extended = unit * PartQty;
+        FormatAmount(extended, kAmountSrc, TotalMask[4] == '0');
+    } else {
+        FormatAmount(unit, kUnitPriceSrc, NoDecimals());
+    }
+}
+
+void PriceList::GetPartQuantity(int row) {
+    const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
+    chRawPrice.fill(' ');
+    if (q != ' ') {
+        const float qty = ScanFloat(std::string_view(&q, 1));
+        PartQty = qty * static_cast<float>(cfg_.areas().NumSystems());
+        const std::string text = FormatFixed(PartQty, kQuantitySrc, 0);
+        std::memcpy(chRawPrice.data(), text.data(), std::min(text.size(), chRawPrice.size() - 1));
+        FormatGrouped(static_cast<int16_t>(std::max<size_t>(text.size(), kQuantitySrc)), 0);
+        return;
+    }
+    FormatGrouped(kQuantitySrc, 0);
+}
+
+void PriceList::FormatTotal() {
+    const float total = static_cast<float>(cfg_.areas().NumSystems()) * pricing_.TotPrice();
+    FormatAmount(total, kAmountSrc, TotalMask[4] == '0');
+}
+
+std::string_view PriceList::CellText() const {
+    if (!Money.Dest || Money.DestLth <= 0)
+        return {};
+    return {Money.Dest, static_cast<size_t>(Money.DestLth)};
+}
+
+}  // namespace zemo

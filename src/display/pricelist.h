@@ -1,0 +1,184 @@
+#pragma once
+// The price list's layout and cell texts: the layout record plWin (rows, columns and pixel edges
+// from the window size, the font and the column widths of the settings), the column geometry
+// under horizontal scrolling, and the money formatting that turns a configuration line into the
+// text of a cell (grouped with the country's thousands separator) and its width. The text
+// report and the printed quotation read the same cell texts. Also the part of the list's paint
+// that the total depends on: the total row's label, TotalMask, the row window and the total
+// text chTotalPrice that the information area and the report show.
+//
+//     PriceList list(cfg, texts, pricing, settings, env.Country(), metrics);
+//     list.LoadColumnHeadings();              // when the windows are created
+//     list.PaintWindow(hdc, geometry);        // every paint of the list window
+//     list.GetPartQuantity(row);              // before the extended price of that row
+//     list.GetPriceDisplay(row, 4);
+//     std::string_view cell = list.CellText(); // valid until the next formatting call
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/fields.h"
+#include "engine/workcfg.h"
+#include "platform/environment.h"
+#include "platform/surface.h"
+#include "pricing/settings.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+
+class Pricing;
+
+// What the display and the report read of pricing.
+class DisplayPricing {
+  public:
+    virtual ~DisplayPricing() = default;
+    // The active price descriptor's format: "%8.2f", or "%8.0f" after "NoDecimals".
+    virtual std::string_view MoneyFormat() const = 0;
+    // Sum over the lines of quantity x unit price.
+    virtual float TotPrice() const = 0;
+    // The title of the active pricing option, up to its terminator.
+    virtual std::string_view type() const = 0;
+    // The price list date: 11 characters.
+    virtual std::string_view dDate() const = 0;
+};
+
+class PricingDisplayLink : public DisplayPricing {
+  public:
+    explicit PricingDisplayLink(const Pricing& pricing) : p_(pricing) {}
+    std::string_view MoneyFormat() const override;
+    float TotPrice() const override;
+    std::string_view type() const override;
+    std::string_view dDate() const override;
+
+  private:
+    const Pricing& p_;
+};
+
+inline constexpr int kListColumns = 5;
+inline constexpr int kTotalLabelPos = 25;  // the total row's label, inside the description
+inline constexpr int kUnpricedHeading = 28;
+inline constexpr int kTotalHeading = 12;
+
+struct ColLayout {
+    int16_t TextLth = 0;  // characters of the column's text in a line
+    int16_t Hidden = 0;   // characters scrolled out at the left
+    int16_t TextPos = 0;  // position of the text in a line
+    int32_t Left = 0;     // pixel edges of the visible part
+    int32_t Right = 0;
+};
+
+struct PlWin {
+    int16_t Relayout = 0;
+    int16_t VisLines = 0;
+    int16_t TotChars = 0;
+    int16_t HPos = 0;
+    int32_t TotWidth = 0;
+    int32_t CharWidth = 0;
+    int32_t Gap = 0;
+    Rect rcClient;
+    Rect rcData;
+    Rect rcRule;
+    std::array<ColLayout, kListColumns> Col{};
+};
+
+// The money formatting record. Dest points into one of the list's buffers; the text there
+// stays valid until the next formatting call.
+struct MoneyRecord {
+    const char* Src = nullptr;
+    char* Dest = nullptr;
+    int16_t SrcLth = 0;
+    int16_t DestLth = 0;
+    int32_t Width = 0;
+    char ThouSep = ',';
+    char DecSep = '.';
+    int32_t DigitW = 0;
+    int32_t DecSepW = 0;
+    int32_t ThouSepW = 0;
+};
+
+// Where the list window is: its client rectangle and the platform's scroll bar sizes.
+struct PriceListGeometry {
+    Rect client;
+    int32_t hScrollHeight = 0;  // height of a horizontal scroll bar
+    int32_t vScrollWidth = 0;   // width of a vertical scroll bar
+};
+
+class PriceList {
+  public:
+    PriceList(WorkConfig& cfg, Texts& texts, const DisplayPricing& pricing,
+              const Settings& settings, CountrySeparators country, FontMetrics& metrics);
+
+    // Headings 7 to 12 (at most 12 characters each) as the column headings and the total
+    // label.
+    void LoadColumnHeadings();
+
+    // The paint of the list window: the window filled white, a new layout unless the paint
+    // follows the end of a scroll, DispWin.
+    void PaintWindow(Surface& hdc, const PriceListGeometry& geometry);
+    // The total label, TotalMask, the first row shown, the total text, the font and the
+    // layout; then the total label removed again. Returns 0.
+    int DispWin(Surface& hdc, const PriceListGeometry& geometry);
+    // Lays the window out: plWin, the money widths, HPos 0, the columns.
+    void DrawPriceListWin(Surface& hdc, const PriceListGeometry& geometry);
+    // Hidden, Left and Right of every column, TotChars and TotWidth from HPos.
+    void AdjustColumns();
+
+    // The cell text of the unit price (col 2) or the extended price (col 4) of line `row`.
+    void GetPriceDisplay(int row, int col);
+    // The cell text of the quantity of line `row`; sets PartQty.
+    void GetPartQuantity(int row);
+    // Formats the text Money describes: flag 1 for an amount, 0 for a whole number.
+    void AdjustMoney(int flag);
+    // The total, NumSystems x TotPrice, as a cell text.
+    void FormatTotal();
+
+    // The text of the last formatting call: Money.Dest, Money.DestLth characters.
+    std::string_view CellText() const;
+    // The total as the list last formatted it.
+    std::string_view TotalText() const { return {chTotalPrice.data(), TotalPriceLth}; }
+    // chTotalPrice: the total left-aligned, blank-filled to at least 14 characters.
+    std::string_view TotalField() const { return chTotalPrice; }
+
+    PlWin plWin;
+    MoneyRecord Money;
+    float PartQty = 0.0f;
+    std::array<char, 7> TotalMask{'%', '1', '2', '.', '2', 'f', 0};
+    std::array<std::array<char, 13>, 6> ColHeadText{};
+    std::array<int16_t, kListColumns> ColHeadLth{};  // lengths of the column headings
+
+    // Painting state of the list window.
+    int16_t TopLine = 0;
+    int16_t DataLines = 2;
+    bool bWinDraw = true;
+
+  private:
+    // Room for any number the formats can print: an amount of 10^9 and more prints to more
+    // than the 12 characters of the usual field and is formatted whole, never cut.
+    static constexpr size_t kRawBytes = 64;
+    static constexpr size_t kGroupedBytes = 96;
+    static constexpr int16_t kTotalFieldChars = 14;
+
+    void FormatAmount(double value, int width, bool noDecimals);
+    void BlankRaw(int16_t resultLth);
+    void FormatGrouped(int16_t srcLth, int flag);
+    bool NoDecimals() const;
+
+    WorkConfig& cfg_;
+    Texts& texts_;
+    const DisplayPricing& pricing_;
+    const Settings& settings_;
+    FontMetrics& metrics_;
+    std::array<char, kRawBytes> chRawPrice{};
+    std::array<char, kGroupedBytes> chTotPrice{};
+    std::string chTotalPrice = std::string(kTotalFieldChars, ' ');
+    size_t TotalPriceLth = 0;
+};
+
+// A number as printf's "%W.Df" prints it in the C locale, whatever the process's locale.
+std::string FormatFixed(double value, int width, int decimals);
+// A field read as scanf's "%Nf" reads it in the C locale; 0 when it holds no number.
+float ScanFloat(std::string_view field);
+
+}  // namespace zemo
