@@ -1,12 +1,17 @@
 #include "cli/run.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "commands/session.h"
+#include "engine/buttons.h"
+#include "engine/enginewindows.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
 
@@ -16,12 +21,12 @@ namespace {
 
 // Commands of the scripted runs that later parts of the program provide.
 const std::set<std::string> kNotYet = {
-    "command",        "button",    "get",          "save",
-    "save-as",        "save-text", "save-text-as", "append-text",
-    "append-text-to", "copy",      "undo",         "clear",
-    "delete-mark",    "mark",      "pricing",      "prices-in-selections",
-    "systems",        "customer",  "printer",      "print",
-    "report",         "slots",     "bays"};
+    "get",  "save",    "save-as", "save-text", "save-text-as", "append-text", "append-text-to",
+    "copy", "pricing", "systems", "customer",  "printer",      "print",       "report"};
+
+// Main window commands that name an engine command.
+const std::map<std::string, int> kEngineWords = {
+    {"undo", 222}, {"clear", 221}, {"delete-mark", 225}, {"prices-in-selections", 810}};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
@@ -47,8 +52,37 @@ class Runner {
   private:
     int Execute(const ScriptLine& line) {
         const std::string& kw = line.words[0];
+        const size_t args = line.words.size() - 1;
         if (kw == "state")
-            return line.words.size() == 1 ? State() : Usage(line, "state takes no arguments");
+            return args == 0 ? State() : Usage(line, "state takes no arguments");
+        if (kw == "slots" || kw == "bays") {
+            if (args != 0)
+                return Usage(line, kw + " takes no arguments");
+            return Resources(kw == "slots" ? kResSlot : kResBay, kw == "slots" ? "slot" : "bay");
+        }
+        if (auto it = kEngineWords.find(kw); it != kEngineWords.end()) {
+            if (args != 0)
+                return Usage(line, kw + " takes no arguments");
+            session_.EngineCommand(it->second);
+            return 0;
+        }
+        if (kw == "command" || kw == "button" || kw == "mark") {
+            int n = 0;
+            if (args != 1 || !ParseNumber(line.words[1], n))
+                return Usage(line, kw + " takes one number");
+            if (kw == "mark") {
+                session_.ClickLine(n);
+                return 0;
+            }
+            if (kw == "button") {
+                if (n < 1 || n > static_cast<int>(kUsBut.size()))
+                    return Usage(line, "there is no button " + line.words[1]);
+                n = kUsBut[static_cast<size_t>(n - 1)];
+            }
+            if (!session_.EngineCommand(n))
+                return Usage(line, "'" + line.text + "' is not available yet");
+            return 0;
+        }
         if (kNotYet.count(kw))
             return Usage(line, "'" + kw + "' is not available yet");
         if (kDialogWords.count(kw)) {
@@ -75,6 +109,24 @@ class Runner {
              << " TotPrice=" << total;
         ui_.events().Line("", line.str());
         return 0;
+    }
+
+    // One line per slot (bay) in record order: what its window shows as the occupant.
+    int Resources(uint16_t kind, const char* name) {
+        int k = 0;
+        for (const std::string& text :
+             ResourceOccupantTexts(session_.cfg(), session_.texts(), kind))
+            ui_.events().Line(std::string(name) + " " + std::to_string(++k) + ": ", text);
+        return 0;
+    }
+
+    static bool ParseNumber(const std::string& word, int& value) {
+        char* end = nullptr;
+        const long v = std::strtol(word.c_str(), &end, 10);
+        if (word.empty() || *end != 0 || v < INT16_MIN || v > INT16_MAX)
+            return false;
+        value = static_cast<int>(v);
+        return true;
     }
 
     int Usage(const ScriptLine& line, const std::string& why) {
@@ -139,6 +191,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         session.ShowStartupFailure();
         return 1;
     }
+    session.messages().MessageShown = [&](std::string_view shown) {
+        events.Line("message: ", shown);
+    };
     Runner runner(session, ui, *script, out, err);
     return runner.Run();
 }
