@@ -93,10 +93,7 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
                          desc, partType, eval, fPrice, fTax, out);
 }
 
-PriceTable::PriceTable() : slots_(kSlots, kEmpty) {
-    records_.reserve(kMaxPriceRecords);
-    entries_.reserve(kMaxPriceRecords);
-}
+PriceTable::PriceTable() : slots_(kSlots, kEmpty) {}
 
 void PriceTable::Reset() {
     records_.clear();

@@ -1,0 +1,104 @@
+// The demo pricing: data/demo/pricing.pro with its price lists loads, and prices every part of
+// the compiled demo catalogue except the two left unpriced on purpose.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "display/errorbox.h"
+#include "fakes.h"
+#include "pricing/pricing.h"
+#include "refdata/records.h"
+
+namespace zemo {
+namespace {
+
+std::string EnvDir(const char* name, const char* below) {
+    const char* root = std::getenv(name);
+    return root ? std::string(root) + below : std::string();
+}
+
+class DemoPricing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string data = EnvDir("ZEMO_SOURCE_DIR", "/data/demo/");
+        if (data.empty())
+            GTEST_SKIP() << "ZEMO_SOURCE_DIR is not set";
+        ASSERT_TRUE(areas.Allocate());
+        startup.SetDirectories(data);
+        status.InitCfg = 1;
+        ASSERT_EQ(pricing.GetProfile(), 0) << status.InitError << " at line " << status.LineNum;
+        pricing.CopyTypeHeading();
+        ASSERT_EQ(pricing.ReadPrices(), 0) << status.InitError << " in " << status.fName;
+    }
+    float Price(std::string_view pn, uint16_t type = 303) {
+        std::string key(pn);
+        key.resize(7, ' ');
+        float out = -1;
+        return pricing.QueryPartPrice(key, type, out) ? out : -1;
+    }
+
+    test::TextCatalogue tc;
+    WorkAreas areas;
+    LoadStatus status;
+    Startup startup{tc.cat, tc.texts, areas, status};
+    test::FakeUi ui;
+    test::FakeFonts fonts;
+    ErrorBox errors{tc.texts, ui, status};
+    Pricing pricing{tc.texts, areas, ui, fonts, errors, startup, status};
+};
+
+TEST_F(DemoPricing, OffersFourOptions) {
+    ASSERT_EQ(pricing.TotPriceDescs(), 4);
+    EXPECT_EQ(pricing.Desc(0).HeadingText(), "List price (US$)    ");
+    EXPECT_EQ(pricing.Desc(1).Discount, 1);
+    EXPECT_EQ(pricing.Desc(2).Decimals(), 0);
+    EXPECT_EQ(std::string(pricing.dDate()), "01 Apr 1993");
+    EXPECT_EQ(pricing.type().substr(0, 16), "List price (US$)");
+
+    EXPECT_EQ(Price("D320SX"), 1495);
+    EXPECT_EQ(Price("TAPE250"), 695);  // in both files: the price list wins
+    EXPECT_EQ(Price("CDROM"), 449);    // from the addenda
+    ASSERT_EQ(pricing.PriceMethod(422), 0);
+    EXPECT_EQ(pricing.FormatMoney(Price("D320SX")), "    1618");  // 1495 + 8.25 %
+    EXPECT_EQ(Price("SVCINST"), 95);                              // no tax on services
+    ASSERT_EQ(pricing.PriceMethod(423), 0);
+    EXPECT_FLOAT_EQ(Price("D320SX"), 1495 * 1.62f);
+    ui.answer = test::TypeDiscounts("10", "20");
+    ASSERT_EQ(pricing.PriceMethod(421), 0);
+    EXPECT_FLOAT_EQ(Price("D320SX", 300), 1345.5f);
+    EXPECT_FLOAT_EQ(Price("HDOS50", 314), 63.2f);
+}
+
+TEST_F(DemoPricing, PricesEveryPartOfTheDemoCatalogue) {
+    const std::string built = ZEMO_DEMO_BUILD_DIR;
+    if (!std::filesystem::exists(built + "zemow.cfg"))
+        GTEST_SKIP() << "the demo catalogue has not been built";
+    Catalogue cat;
+    int16_t err = 0;
+    ASSERT_EQ(cat.GetSystems(built, err), 0) << err;
+
+    const std::set<std::string> unpriced = {"HD1GB  ", "SVCEXT "};
+    int priced = 0;
+    for (int p = 0; p < cat.poolCount(); ++p) {
+        for (CatRecord r : PoolRecords(cat, p)) {
+            const std::string pn(r.PartNum());
+            // Pseudo and empty part numbers, language variants and groups carry no price.
+            if (pn[0] == 0 || std::string("$*#-").find(pn[0]) != std::string::npos ||
+                r.RecType() == 302 || r.RecType() == 320 || r.RecType() == 325 ||
+                (r.RecType() >= 686 && r.RecType() <= 689))
+                continue;
+            float out = 0;
+            const bool has = pricing.QueryPartPrice(pn, r.RecType(), out) == 1;
+            EXPECT_EQ(has, unpriced.count(pn) == 0) << pn;
+            priced += has;
+        }
+    }
+    EXPECT_GT(priced, 70);
+}
+
+}  // namespace
+}  // namespace zemo
