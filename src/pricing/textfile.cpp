@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "common/atomicfile.h"
@@ -30,7 +31,12 @@ constexpr char kBlankLine[TextFileReader::kColumns + 1] =
 }  // namespace
 
 int TextFileReader::ZEMOOpenFile(const std::string& filename) {
-    std::optional<Bytes> data = ReadWholeFile(filename);
+    std::optional<Bytes> data;
+    try {
+        data = ReadWholeFile(filename);
+    } catch (const std::bad_alloc&) {
+        data.reset();  // a file too large to hold cannot be read
+    }
     if (!data) {
         data_.clear();
         ended_ = true;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,17 +15,10 @@
 namespace zemo {
 namespace {
 
-std::string EnvDir(const char* name, const char* below) {
-    const char* root = std::getenv(name);
-    return root ? std::string(root) + below : std::string();
-}
-
 class DemoPricing : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string data = EnvDir("ZEMO_SOURCE_DIR", "/data/demo/");
-        if (data.empty())
-            GTEST_SKIP() << "ZEMO_SOURCE_DIR is not set";
+        const std::string data = std::string(ZEMO_TEST_SOURCE_DIR) + "/data/demo/";
         ASSERT_TRUE(areas.Allocate());
         startup.SetDirectories(data);
         status.InitCfg = 1;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,9 +24,8 @@ namespace {
 using Target = int (*)(const uint8_t*, size_t);
 
 int Replay(const std::string& seeds, Target target) {
-    const char* root = std::getenv("ZEMO_SOURCE_DIR");
     const std::filesystem::path dir =
-        std::filesystem::path(root ? root : "../..") / "fuzz" / "seeds" / seeds;
+        std::filesystem::path(ZEMO_TEST_SOURCE_DIR) / "fuzz" / "seeds" / seeds;
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         auto bytes = ReadWholeFile(entry.path().string());
