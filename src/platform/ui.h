@@ -32,6 +32,8 @@ struct FileDialogParams {
     std::string filterPattern;     // "*.CFF"
     std::string defaultExtension;  // "cff", without the dot
     std::string initialName;       // the file name field at opening (empty: none)
+    bool pathMustExist = false;    // only a name in an existing directory is accepted
+    bool hideReadOnly = false;     // no "read only" check box
 };
 
 class Ui {

@@ -1,0 +1,378 @@
+#include "output/cff.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/charset.h"
+#include "engine/workcfg.h"
+
+namespace zemo {
+
+namespace {
+
+constexpr uint16_t kLineCap = kMaxLines;
+constexpr uint16_t kSystemGroupType = 300;
+constexpr char kFileVersion[2] = {'V', '7'};
+
+// The counts of a header, as the file or the areas hold them.
+struct HeaderCounts {
+    int saveLines = 0;
+    int lastGroup = -1;
+    int freeSlots = -1;
+    int lastRes = -1;
+    int labelCount = 0;
+
+    static HeaderCounts From(const uint8_t* header) {
+        HeaderCounts c;
+        c.saveLines = LoadU16(header + cfghdr::SaveLines);
+        c.lastGroup = LoadS16(header + cfghdr::LastGroup);
+        c.freeSlots = LoadS16(header + cfghdr::FreeSlots);
+        c.lastRes = LoadS16(header + cfghdr::LastRes);
+        c.labelCount = LoadS16(header + cfghdr::LabelCount);
+        return c;
+    }
+    bool FitAreas() const {
+        return saveLines >= 2 && saveLines <= kMaxLines && lastGroup >= -1 &&
+               lastGroup < kMaxGroups && lastRes >= -1 && lastRes < kMaxResources &&
+               labelCount >= 0 && labelCount <= kMaxLabels;
+    }
+    int curline() const { return saveLines - 2; }
+};
+
+// Where each section of a file lies, from its header's counts.
+struct Sections {
+    size_t labels, labelsLength;
+    size_t customer;
+    size_t resources, resourcesLength;
+    size_t groups, groupsLength;
+    size_t lines, linesLength;
+    size_t end;
+
+    explicit Sections(const HeaderCounts& c) {
+        labels = kCfgHeaderBytes;
+        labelsLength = c.labelCount > 0 ? size_t(c.labelCount) * kLabelBytes : 0;
+        customer = labels + labelsLength;
+        resources = customer + kCffCustomerBytes;
+        resourcesLength = c.lastRes > 0 ? size_t(c.lastRes + 1) * kResBytes : 0;
+        groups = resources + resourcesLength;
+        groupsLength = size_t(c.lastGroup + 1) * kGroupBytes;
+        lines = groups + groupsLength;
+        linesLength = size_t(c.saveLines) * kLineBytes;
+        end = lines + linesLength;
+    }
+};
+
+bool HasTerminator(const uint8_t* text, size_t room) {
+    return std::memchr(text, 0, room) != nullptr;
+}
+
+bool OccupantFits(uint16_t occupant, const HeaderCounts& c) {
+    if (occupant == kOccupantFree)
+        return true;
+    if (occupant < kLabelOccupant)
+        return occupant < c.curline();
+    return occupant - kLabelOccupant < c.labelCount;
+}
+
+bool ResourcesAgree(const uint8_t* res, const HeaderCounts& c) {
+    if (c.lastRes <= 0)
+        return true;  // not stored
+    for (int i = 0; i <= c.lastRes; ++i, res += kResBytes) {
+        const uint16_t kind = LoadU16(res);
+        if (kind != kResSlot && kind != kResBay)
+            return false;
+        if (!OccupantFits(LoadU16(res + 2), c))
+            return false;
+    }
+    return true;
+}
+
+bool GroupsAgree(const uint8_t* groups, const HeaderCounts& c) {
+    int lines = 0;
+    for (int g = 0; g <= c.lastGroup; ++g) {
+        const uint8_t* group = groups + size_t(g) * kGroupBytes;
+        const int lineCount = LoadS16(group);
+        if (lineCount < 0)
+            return false;
+        lines += lineCount;
+        if (g == 0 && LoadU16(group + 2) != kSystemGroupType)
+            return false;
+        for (int u = 0; u < kMaxUses; ++u) {
+            const uint8_t* use = group + kGroupUsesOffset + u * kUseBytes;
+            const uint8_t kind = use[0];
+            if (kind == kUseNone)
+                continue;
+            if (kind != kUseCreated && kind != kUseTaken)
+                return false;
+            if (LoadU16(use + 1) > c.lastRes)
+                return false;
+        }
+    }
+    // The groups partition the configuration's lines.
+    return lines == c.curline();
+}
+
+bool LinesTerminated(const uint8_t* lines, const HeaderCounts& c) {
+    for (int i = 0; i < c.saveLines; ++i)
+        if (lines[size_t(i) * kLineBytes + kLineBytes - 1] != 0)
+            return false;
+    return true;
+}
+
+// Reads at most the longest loadable file; nullopt when the file cannot be opened or read.
+std::optional<Bytes> ReadConfigFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Bytes data(kCffMaxBytes);
+    size_t used = 0;
+    while (used < data.size()) {
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(used);
+    return data;
+}
+
+void SetFileVersion(uint8_t* header) {
+    std::memcpy(header + cfghdr::FileVersion, kFileVersion, sizeof kFileVersion);
+    StoreU16(header + cfghdr::FileRelease, kCffRelease);
+}
+
+}  // namespace
+
+std::string BlankFileName() {
+    return std::string(79, ' ');
+}
+
+bool NamesNoFile(std::string_view name) {
+    return name.empty() || name.substr(0, 5) == "     ";
+}
+
+bool ConfirmOverwrite(Ui& ui, std::string_view name) {
+    std::string text = "You are about to overwrite file:\n";
+    text += name;
+    return ui.MessageBox("Warning", text, BoxButtons::OkCancel, BoxIcon::Stop) == kIdOk;
+}
+
+size_t ExtensionPos(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::string_view::npos;
+    return dot;
+}
+
+bool ApplyCffExtension(std::string& name) {
+    const size_t dot = ExtensionPos(name);
+    if (dot == std::string::npos) {
+        name += ".CFF";
+        return true;
+    }
+    for (size_t i = dot; i < name.size(); ++i)
+        if (name[i] >= 'a' && name[i] <= 'z')
+            name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    return name.compare(dot, 4, ".CFF") == 0;
+}
+
+FileDialogParams CffDialogParams(int command) {
+    FileDialogParams p;
+    p.title = command == kCmdSaveConfig     ? "Save Config"
+              : command == kCmdSaveConfigAs ? "Save Config As"
+                                            : "Get Config";
+    p.filterName = "Config. Files (*.CFF)";
+    p.filterPattern = "*.CFF";
+    p.defaultExtension = "cff";
+    p.pathMustExist = true;
+    p.hideReadOnly = true;
+    return p;
+}
+
+uint16_t SaveLen(int labelCount, int lastRes, int lastGroup, int saveLines) {
+    const int sum = 276 + 30 * labelCount + 18 * lastRes + 154 * lastGroup + 54 * saveLines;
+    return static_cast<uint16_t>(sum);
+}
+
+void FillSaveFields(WorkAreas& areas) {
+    uint8_t* header = areas.ptrCfg();
+    const int saveLines = areas.curline + 2;
+    StoreU16(header + cfghdr::SaveLines, static_cast<uint16_t>(saveLines));
+    StoreU16(header + cfghdr::SaveLen,
+             SaveLen(areas.LabelCount(), areas.LastRes(), areas.LastGroup(), saveLines));
+    StoreU16(header + cfghdr::LineCap, kLineCap);
+}
+
+Bytes EncodeConfig(const WorkAreas& areas) {
+    const HeaderCounts c = HeaderCounts::From(areas.ptrCfg());
+    if (!c.FitAreas())
+        return {};
+    const Sections s(c);
+    Bytes out(s.end);
+    std::memcpy(out.data(), areas.ptrCfg(), kCfgHeaderBytes);
+    SetFileVersion(out.data());
+    std::memcpy(out.data() + s.labels, areas.ptrFac(), s.labelsLength);
+    std::memcpy(out.data() + s.customer, areas.ptrCus(), kCffCustomerBytes);
+    std::memcpy(out.data() + s.resources, areas.ptrRes(), s.resourcesLength);
+    std::memcpy(out.data() + s.groups, areas.ptrUdo(), s.groupsLength);
+    std::memcpy(out.data() + s.lines, areas.ptrTxt(), s.linesLength);
+    return out;
+}
+
+int CheckConfigImage(ByteSpan file) {
+    if (file.size() < size_t{kCfgHeaderBytes})
+        return cffmsg::kDamaged;
+    if (LoadU16(file.data() + cfghdr::FileRelease) < kCffOldestRelease)
+        return cffmsg::kOldRelease;
+    const HeaderCounts c = HeaderCounts::From(file.data());
+    if (!c.FitAreas() || c.freeSlots < -1 || c.freeSlots > c.lastRes + 1)
+        return cffmsg::kDamaged;
+    const Sections s(c);
+    if (file.size() < s.end)
+        return cffmsg::kDamaged;
+    const uint8_t* data = file.data();
+    for (int f = 0; f < kCustomerFields; ++f)
+        if (!HasTerminator(data + s.customer + f * kCustomerFieldBytes, kCustomerFieldBytes))
+            return cffmsg::kDamaged;
+    if (!ResourcesAgree(data + s.resources, c) || !GroupsAgree(data + s.groups, c) ||
+        !LinesTerminated(data + s.lines, c))
+        return cffmsg::kDamaged;
+    return 0;
+}
+
+void ApplyConfigImage(ByteSpan file, WorkAreas& areas) {
+    const HeaderCounts c = HeaderCounts::From(file.data());
+    const Sections s(c);
+    areas.Reset();
+    const uint8_t* data = file.data();
+    std::memcpy(areas.ptrCfg(), data, kCfgHeaderBytes);
+    std::memcpy(areas.ptrFac(), data + s.labels, s.labelsLength);
+    std::memcpy(areas.ptrCus(), data + s.customer, kCffCustomerBytes);
+    std::memcpy(areas.ptrRes(), data + s.resources, s.resourcesLength);
+    std::memcpy(areas.ptrUdo(), data + s.groups, s.groupsLength);
+    std::memcpy(areas.ptrTxt(), data + s.lines, s.linesLength);
+    areas.curline = c.curline();
+}
+
+int DecodeConfig(ByteSpan file, WorkAreas& areas) {
+    if (int refusal = CheckConfigImage(file); refusal != 0)
+        return refusal;
+    ApplyConfigImage(file, areas);
+    return 0;
+}
+
+std::optional<std::string> ConfigIdTitle(const uint8_t* customerArea) {
+    const char* field = reinterpret_cast<const char*>(customerArea);
+    const size_t length = strnlen(field, kCustomerFieldBytes - 1);
+    const std::string_view id(field, length);
+    if (id.empty() || id.substr(0, 8).find_first_not_of(' ') == std::string_view::npos)
+        return std::nullopt;
+    return std::string(id);
+}
+
+std::string FileSystemPath(std::string_view name) {
+    return Cp1252ToUtf8(name);
+}
+
+std::optional<std::string> ConfigFiles::SaveName(int command) {
+    if (command == kCmdSaveConfig) {
+        names_.szFileName = names_.szCfgFileName;
+        if (!names_.szFileName.empty() && !ConfirmOverwrite(ui_, names_.szFileName))
+            return std::nullopt;
+    }
+    if (names_.szFileName.empty() || command != kCmdSaveConfig) {
+        std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(command));
+        if (!chosen)
+            return std::nullopt;
+        names_.szFileName = *chosen;
+    }
+    return names_.szFileName;
+}
+
+int ConfigFiles::SaveConfig(int command) {
+    WorkAreas& areas = cfg_.areas();
+    texts_.ZEMOGetMessage(cffmsg::kSaving);
+    if (!SaveName(command) || NamesNoFile(names_.szFileName)) {
+        texts_.ZEMOGetMessage(cffmsg::kCancelled);
+        return 2;
+    }
+    if (!ApplyCffExtension(names_.szFileName)) {
+        texts_.ZEMOGetMessage(cffmsg::kNotCff);
+        return 4;
+    }
+    FillSaveFields(areas);
+    const Bytes image = EncodeConfig(areas);
+    if (image.empty())
+        return 4;
+    switch (SaveFileVia(*writer_, FileSystemPath(names_.szFileName), image)) {
+        case SaveStatus::NotCreated:
+        case SaveStatus::NotReplaced:
+            names_.szFileName = BlankFileName();
+            return 4;
+        case SaveStatus::NotWritten:
+            SetFileVersion(areas.ptrCfg());
+            return 4;
+        case SaveStatus::Saved:
+            break;
+    }
+    SetFileVersion(areas.ptrCfg());
+    names_.szCfgFileName = names_.szFileName;
+    texts_.ZEMOGetMessage(cffmsg::kSaved);
+    return 0;
+}
+
+int ConfigFiles::GetConfig() {
+    std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(kCmdGetConfig));
+    if (!chosen) {
+        texts_.ZEMOGetMessage(cffmsg::kLoadCancelled);
+        return 4;
+    }
+    names_.szFileName = *chosen;
+    const std::optional<Bytes> file = ReadConfigFile(FileSystemPath(names_.szFileName));
+    if (!file) {
+        texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
+        return 2;
+    }
+
+    // Loading always begins by clearing; a refused file leaves the configuration so.
+    undo_.DoClear();
+    if (int refusal = CheckConfigImage(*file); refusal != 0) {
+        texts_.ZEMOGetMessage(refusal);
+        return 4;
+    }
+    WorkAreas& areas = cfg_.areas();
+    ApplyConfigImage(*file, areas);
+    names_.szCfgFileName = names_.szFileName;
+    cfg_.TotSlots = cfg_.CountKind(kResSlot);
+    cfg_.TotBays = cfg_.CountKind(kResBay);
+
+    char totSys[8];
+    std::snprintf(totSys, sizeof totSys, "%d", areas.NumSystems());
+    window_.SetTotSys(totSys);
+    pricing_.ReCalc();
+    for (int g = 0; g <= areas.LastGroup(); ++g) ValidButtons(buttons_, cfg_.GroupType(g), 1);
+    const std::optional<std::string> title = ConfigIdTitle(areas.ptrCus());
+    window_.SetMainTitle(title ? std::optional<std::string_view>(*title) : std::nullopt);
+    return 0;
+}
+
+}  // namespace zemo
