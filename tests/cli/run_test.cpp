@@ -18,7 +18,7 @@ struct RunResult {
 };
 
 class RunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/zemo-run-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -30,12 +30,25 @@ protected:
     void WriteCatalogue(const Bytes& file) {
         ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
     }
+    void WriteFile(const std::string& name, std::string_view text) {
+        ASSERT_TRUE(SaveFileAtomically(
+            dir_ + "/" + name,
+            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    }
+    // A pricing option with one price list: part number in columns 1-7, price from column 11.
+    void WritePricing(std::string_view priceLines) {
+        WriteFile("pricing.pro",
+                  "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\n"
+                  "PartPos = 1\r\nPricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
+        WriteFile("PRICES.DAT", priceLines);
+    }
     void WriteGoodCatalogue() {
         CatalogueBuilder b;
         b.Record(0, 300, "D386", "Desktop 386");
         Bytes file = b.Build();
         ASSERT_FALSE(file.empty()) << b.error();
         WriteCatalogue(file);
+        WritePricing("D386        1000.00\r\n");
     }
     RunResult Run(const std::string& script) {
         RunOptions options;
@@ -51,7 +64,8 @@ protected:
 };
 
 TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
-    const std::string box = "box: Initialization Error: Unable to read / systems configuration file\n";
+    const std::string box =
+        "box: Initialization Error: Unable to read / systems configuration file\n";
     // no catalogue at all
     RunResult r = Run("state\n");
     EXPECT_EQ(r.rc, 1);
@@ -98,6 +112,67 @@ TEST_F(RunTest, ScriptErrorsAndOutOfStep) {
         {"state extra\n", 2, "zemo: -:1: state takes no arguments\n"},
         {"pick \"Desk\n", 2, "zemo: -:1: unterminated quoted argument\n"},
         {"\n\nok\n", 3, "zemo: -:3: 'ok' answers a dialog, but no dialog is open\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.script);
+        EXPECT_EQ(r.rc, c.rc) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+// The engine commands: a parts list answered by the script, a disabled button that does
+// nothing, a refusal shown once as a message event, and the dialogs out of step.
+class EngineRunTest : public RunTest {
+  protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        CatalogueBuilder b;
+        auto sys = b.Record(0, 300, "D386", "Desktop 386");
+        b.Slots(sys, 2, 16, 'F', "I");
+        auto net = b.Record(2, 303, "NET", "Network card");
+        b.MaxCount(net, 1);
+        b.NeedSlot(net, 1, 16, 'F', "I");
+        b.Heading(170, "Systems");
+        b.Heading(173, "Expansion");
+        b.Heading(67, "free");
+        b.Message(12, "Maximum count reached");
+        WriteCatalogue(b.Build());
+        WritePricing("D386        1000.00\r\nNET          250.00\r\n");
+    }
+};
+
+TEST_F(EngineRunTest, PartsListsAnsweredByTheScript) {
+    RunResult r =
+        Run("command 300\npick D386\nenter\nbutton 1\n"  // the system button is disabled now
+            "button 4\npick NET\nenter\nenter\nstate\nslots\nundo\nslots\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "dialog 259: Systems\n"
+              "dialog 259: Expansion\n"
+              "beep\n"
+              "message: Maximum count reached\n"
+              "state: curline=2 LastGroup=1 FreeSlots=1 LastRes=1 LabelCount=0 NumSystems=1 "
+              "SysPartNum=[D386   ] PriceType=0 TotPrice=1250.00\n"
+              "slot 1: Network card\n"
+              "slot 2: free\n"
+              "slot 1: free\n"
+              "slot 2: free\n");
+}
+
+TEST_F(EngineRunTest, DialogAnswersOutOfStep) {
+    struct Case {
+        const char* script;
+        int rc;
+        const char* err;
+    } cases[] = {
+        {"command 300\n", 3, "zemo: -: the script ended while dialog 259 was waiting\n"},
+        {"command 300\npick NOPE\n", 3,
+         "zemo: -:2: 'NOPE' matches no entry (dialog 259 is open)\n"},
+        {"command 300\nyes\n", 3,
+         "zemo: -:2: 'yes' does not answer the dialog (dialog 259 is open)\n"},
+        {"button 9\n", 2, "zemo: -:1: there is no button 9\n"},
+        {"command 206\n", 2, "zemo: -:1: 'command 206' is not available yet\n"},
+        {"mark first\n", 2, "zemo: -:1: mark takes one number\n"},
     };
     for (const Case& c : cases) {
         RunResult r = Run(c.script);
