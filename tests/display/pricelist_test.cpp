@@ -1,0 +1,333 @@
+#include "display/pricelist.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "display/display_world.h"
+
+namespace zemo {
+namespace {
+
+using test::DisplayWorld;
+
+// ---- Money formatting ----------------------------------------------------------------------
+
+struct MoneyCase {
+    const char* name;
+    std::string source;
+    CountrySeparators country;
+    int flag;
+    const char* moneyFormat;
+    std::string expected;
+};
+
+void PrintTo(const MoneyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdjustMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(AdjustMoneyTest, GroupsTheIntegerPart) {
+    const MoneyCase& c = GetParam();
+    DisplayWorld w(nullptr, c.country);
+    w.pricing.moneyFormat = c.moneyFormat;
+    w.Paint();
+    char out[14];
+    std::memset(out, '#', sizeof out);
+    MoneyRecord& m = w.list->Money;
+    m.Src = c.source.data();
+    m.SrcLth = static_cast<int16_t>(c.source.size());
+    m.Dest = out;
+    m.DestLth = sizeof out;
+    w.list->AdjustMoney(c.flag);
+    EXPECT_EQ(std::string(m.Dest, static_cast<size_t>(m.DestLth)), c.expected);
+    // The result ends at the buffer's last byte; nothing before it is touched.
+    EXPECT_EQ(m.Dest + m.DestLth, out + sizeof out);
+    for (const char* p = out; p < m.Dest; ++p) EXPECT_EQ(*p, '#');
+}
+
+const CountrySeparators kDot{'.', ','};
+const CountrySeparators kComma{',', '.'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdjustMoneyTest,
+    ::testing::Values(
+        MoneyCase{"DotDecimalGroups", "  1234567.50", kDot, 1, "%8.2f", "1,234,567.50"},
+        MoneyCase{"CommaDecimalNeverGroups", "  1234567.50", kComma, 1, "%8.2f", "1234567.50"},
+        MoneyCase{"NoDecimalsGroupsFromLastDigit", "     1234567", kDot, 1, "%8.0f", "1,234,567"},
+        MoneyCase{"NoDecimalsGroupsWhateverTheSeparator", "     1234567", kComma, 1, "%8.0f",
+                  "1.234.567"},
+        MoneyCase{"WholeNumberMode", "     1000", kDot, 0, "%8.2f", "1,000"},
+        MoneyCase{"ThreeDigitsNoSeparator", "      123.00", kDot, 1, "%8.2f", "123.00"},
+        MoneyCase{"NineIntegerDigitsFillTheBuffer", "123456789.00", kDot, 1, "%8.2f",
+                  "123,456,789.00"},
+        MoneyCase{"SignCountsAsADigit", "    -123.00", kDot, 1, "%8.2f", "-,123.00"},
+        MoneyCase{"BlankSourceGivesNothing", "         ", kDot, 0, "%8.2f", ""},
+        MoneyCase{"StopsAtTheFirstBlank", "12 345.00", kDot, 1, "%8.2f", "345.00"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(AdjustMoney, WidthIsGapPlusTheWidthsOfWhatWasWritten) {
+    DisplayWorld w;
+    w.surface.SetCharWidth('9', 7);
+    w.surface.SetCharWidth('.', 3);
+    w.surface.SetCharWidth(',', 4);
+    w.Paint();
+    ASSERT_EQ(w.list->plWin.CharWidth, 8);
+    ASSERT_EQ(w.list->Money.DigitW, 7);
+    const std::string src = "  1234567.50";
+    char out[14];
+    MoneyRecord& m = w.list->Money;
+    m.Src = src.data();
+    m.SrcLth = 12;
+    m.Dest = out;
+    m.DestLth = sizeof out;
+    w.list->AdjustMoney(1);
+    // Gap 4, nine digits of 7, the decimal point 3, two thousands separators of 4.
+    EXPECT_EQ(m.Width, 4 + 9 * 7 + 3 + 2 * 4);
+}
+
+// ---- Cell texts ----------------------------------------------------------------------------
+
+class CellTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        w.Line(0, "SYS100 ", "A system", '1', " 1234.50");
+        w.Line(1, "", "A heading only");
+        w.Line(2, "CARD7  ", "A card without a price", '2', "????????");
+        w.Line(3, "DISK   ", "Two disks", '2', "  199.99");
+        w.Paint();
+    }
+    std::string Unit(int row) {
+        w.list->GetPriceDisplay(row, 2);
+        return std::string(w.list->CellText());
+    }
+    std::string Qty(int row) {
+        w.list->GetPartQuantity(row);
+        return std::string(w.list->CellText());
+    }
+    std::string Extended(int row) {
+        w.list->GetPartQuantity(row);
+        w.list->GetPriceDisplay(row, 4);
+        return std::string(w.list->CellText());
+    }
+    DisplayWorld w;
+};
+
+TEST_F(CellTexts, PricesQuantitiesAndExtendedPrices) {
+    EXPECT_EQ(Unit(0), "1,234.50");
+    EXPECT_EQ(Qty(0), "1");
+    EXPECT_EQ(Extended(0), "1,234.50");
+    EXPECT_EQ(Unit(3), "199.99");
+    EXPECT_EQ(Qty(3), "2");
+    EXPECT_EQ(Extended(3), "399.98");
+}
+
+TEST_F(CellTexts, ExtendedPriceCountsEverySystem) {
+    w.areas.setNumSystems(3);
+    EXPECT_EQ(Qty(3), "6");
+    EXPECT_FLOAT_EQ(w.list->PartQty, 6.0f);
+    EXPECT_EQ(Extended(3), "1,199.94");
+    EXPECT_EQ(Unit(3), "199.99");
+}
+
+TEST_F(CellTexts, UnpricedPartShowsHeading28) {
+    EXPECT_EQ(Unit(2), "No price");
+    EXPECT_EQ(w.list->Money.Width, 8 * w.list->plWin.CharWidth);
+    EXPECT_EQ(Extended(2), "No price");
+}
+
+TEST_F(CellTexts, EmptyFieldsGiveOneBlankAndEmptyQuantity) {
+    EXPECT_EQ(Unit(1), " ");
+    EXPECT_EQ(w.list->Money.Width, w.list->plWin.Gap);
+    w.list->PartQty = 5.0f;
+    EXPECT_EQ(Qty(1), "");
+    EXPECT_FLOAT_EQ(w.list->PartQty, 5.0f) << "a blank quantity keeps the last one";
+    w.list->GetPriceDisplay(1, 4);
+    EXPECT_EQ(w.list->CellText(), " ");
+}
+
+TEST_F(CellTexts, ExtendedPriceIsTakenInSinglePrecision) {
+    w.Line(4, "X", "Three at 0.1", '3', "    0.10");
+    // 0.1f * 3.0f in single precision is 0.3000000119..., shown as 0.30.
+    EXPECT_EQ(Extended(4), "0.30");
+}
+
+TEST(CellTextsCountry, CommaDecimalSeparatorLeavesTheNumberAsPrinted) {
+    DisplayWorld w(nullptr, CountrySeparators{',', '.'});
+    w.Line(0, "SYS100 ", "A system", '1', " 1234.50");
+    w.Paint();
+    w.list->GetPriceDisplay(0, 2);
+    EXPECT_EQ(w.list->CellText(), "1234.50");
+}
+
+TEST(CellTextsNoDecimals, WholeNumbersEverywhereAfterAPaint) {
+    DisplayWorld w;
+    w.pricing.moneyFormat = "%8.0f";
+    w.Line(0, "SYS100 ", "A system", '2', "    1235");
+    w.pricing.total = 2470.0f;
+    w.Paint();
+    EXPECT_EQ(std::string(w.list->TotalMask.data()), "%12.0f");
+    w.list->GetPriceDisplay(0, 2);
+    EXPECT_EQ(w.list->CellText(), "1,235");
+    w.list->GetPartQuantity(0);
+    w.list->GetPriceDisplay(0, 4);
+    EXPECT_EQ(w.list->CellText(), "2,470");
+    EXPECT_EQ(w.list->TotalText(), "2,470");
+}
+
+// ---- The paint's part: total label, total text, first row ----------------------------------
+
+TEST(DispWin, TotalTextAndTheLabelThatOnlyLivesDuringThePaint) {
+    DisplayWorld w;
+    w.Line(0, "SYS100 ", "A system", '1', " 1234.50");
+    w.Line(1, "DISK   ", "A disk", '1', "  100.00");
+    w.pricing.total = 1334.5f;
+    w.areas.setNumSystems(1000);
+    w.Paint();
+    EXPECT_EQ(w.list->TotalText(), "1,334,500.00");
+    EXPECT_EQ(w.list->TotalField(), "1,334,500.00  ");
+    EXPECT_EQ(std::string(w.cfg.Line(3), kLineChars), std::string(kLineChars, ' '));
+    EXPECT_EQ(std::string(w.list->ColHeadText[5].data()), "Total");
+}
+
+TEST(DispWin, EmptyConfigurationShowsAZeroTotalAndNoLabel) {
+    DisplayWorld w;
+    w.Paint();
+    EXPECT_EQ(w.list->DataLines, 2);
+    EXPECT_EQ(w.list->TotalText(), "0.00");
+    EXPECT_EQ(std::string(w.cfg.Line(1), kLineChars), std::string(kLineChars, ' '));
+}
+
+TEST(DispWin, AmountsBeyondTwelveCharactersAreShownWhole) {
+    DisplayWorld w;
+    w.Line(0, "BIG", "A large order", '1', "99999.00");
+    w.pricing.total = 99999.0f;
+    w.areas.setNumSystems(30000);
+    w.Paint();
+    // 2,999,970,000 in single precision.
+    EXPECT_EQ(w.list->TotalText(), "2,999,970,048.00");
+}
+
+TEST(DispWin, ResetTopShowsTheEndWithTheRowsOfTheEarlierLayout) {
+    DisplayWorld w;
+    for (int i = 0; i < 5; ++i) w.Line(i, "P", "A part", '1', "    1.00");
+    // 16-pixel rows: 72 pixels less 24 for the headings and 16 for the scroll bar: two rows.
+    w.cfg.ResetTop = true;
+    w.Paint(640, 72);
+    EXPECT_EQ(w.list->plWin.VisLines, 2);
+    EXPECT_EQ(w.list->TopLine, 7) << "the first paint knows no rows yet";
+    EXPECT_FALSE(w.cfg.ResetTop);
+    w.cfg.ResetTop = true;
+    w.Paint(640, 72);
+    EXPECT_EQ(w.list->TopLine, 5);
+    w.Paint(640, 72);
+    EXPECT_EQ(w.list->TopLine, 5) << "without ResetTop the first row stays";
+}
+
+// ---- Layout and columns --------------------------------------------------------------------
+
+TEST(Layout, RectanglesRowsAndCharacterWidth) {
+    DisplayWorld w;
+    w.surface.SetCharWidth('A', 31);  // the sample's 23 characters: 22 x 8 + 31 = 207
+    w.Paint(640, 400);
+    const PlWin& p = w.list->plWin;
+    EXPECT_EQ(p.CharWidth, 207 / 23);
+    EXPECT_EQ(p.Gap, 4);
+    EXPECT_EQ(p.rcClient, (Rect{0, 0, 640, 400}));
+    EXPECT_EQ(p.rcData, (Rect{0, 24, 624, 384}));
+    EXPECT_EQ(p.rcRule, (Rect{0, 20, 640, 20}));
+    EXPECT_EQ(p.VisLines, 360 / 16);
+    EXPECT_EQ(p.Relayout, 0);
+    EXPECT_EQ(w.metrics.LineWidth, 16);
+    EXPECT_EQ(w.metrics.yDesc, HeadlessSurface::kDescent + 1);
+}
+
+TEST(Layout, AScrollRepaintKeepsTheLayout) {
+    DisplayWorld w;
+    w.Paint();
+    w.list->plWin.HPos = 3;
+    w.list->bWinDraw = false;  // the end of a scroll
+    w.Paint();
+    EXPECT_EQ(w.list->plWin.HPos, 3);
+    EXPECT_TRUE(w.list->bWinDraw);
+    w.Paint();
+    EXPECT_EQ(w.list->plWin.HPos, 0);
+}
+
+struct ColumnCase {
+    int hpos;
+    std::array<int16_t, 5> hidden;
+    std::array<int32_t, 5> left;
+    std::array<int32_t, 5> right;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << "HPos " << c.hpos;
+}
+
+class AdjustColumnsTest : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(AdjustColumnsTest, EdgesFromTheScrollPosition) {
+    // Default widths 9, 32, 12, 6, 15; characters of 8 pixels, a gap of 4.
+    DisplayWorld w;
+    w.Paint();
+    PlWin& p = w.list->plWin;
+    p.HPos = static_cast<int16_t>(GetParam().hpos);
+    w.list->AdjustColumns();
+    EXPECT_EQ(p.TotChars, 79);
+    EXPECT_EQ(p.TotWidth, 79 * 8);
+    for (size_t c = 0; c < 5; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(p.Col[c].Hidden, GetParam().hidden[c]);
+        if (p.Col[c].Hidden < w.settings.record().ColWidth(static_cast<int>(c))) {
+            EXPECT_EQ(p.Col[c].Left, GetParam().left[c]);
+            EXPECT_EQ(p.Col[c].Right, GetParam().right[c]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdjustColumnsTest,
+    ::testing::Values(
+        // Everything at the left edge: each column between two gaps.
+        ColumnCase{0, {0, 0, 0, 0, 0}, {4, 84, 348, 452, 508}, {76, 340, 444, 500, 628}},
+        // Scrolled by 10: column 0 gone, column 1 cut by one character.
+        ColumnCase{10, {9, 1, 0, 0, 0}, {0, 0, 256, 360, 416}, {0, 248, 352, 408, 536}},
+        // Scrolled into the quantity column.
+        ColumnCase{55, {9, 32, 12, 2, 0}, {0, 0, 0, 0, 40}, {0, 0, 0, 32, 160}}));
+
+// ---- Fonts and display fields --------------------------------------------------------------
+
+TEST(DispFld, MarkerColoursAndCells) {
+    HeadlessSurface s;
+    FontMetrics m;
+    m.InitFonts(s);
+    EXPECT_EQ(m.bxChar, 8);
+    EXPECT_EQ(m.byChar, 16);
+    EXPECT_EQ(m.yDesc, HeadlessSurface::kDescent);
+    s.SetBkColor(0x123456);
+    FCB f;
+    f.Lth = 5;
+    f.Cell = {2, 1, 10, 2};
+    f.TextColor = kFcbMarker;
+    f.BackColor = kFcbMarker;
+    f.Text = "Slots and more";
+    DispFld(s, f, m);
+    ASSERT_EQ(s.ops().size(), 1u);
+    const auto& op = s.ops()[0];
+    EXPECT_EQ(op.text, "Slots");
+    EXPECT_EQ(op.rect, (Rect{16, 16, 80, 32}));
+    EXPECT_EQ(op.colour, 0x123456u) << "drawn in the background colour";
+    EXPECT_EQ(op.bkColour, 0x123456u);
+    f.TextColor = kBlue;
+    f.BackColor = kWhite;
+    DispFld(s, f, m);
+    EXPECT_EQ(s.ops()[1].colour, kBlue);
+    EXPECT_EQ(s.ops()[1].bkColour, kWhite);
+}
+
+}  // namespace
+}  // namespace zemo
