@@ -578,6 +578,29 @@ TEST_F(AddTest, ExhaustedResourceRecordsAndUsesUndoTheChoiceWithMessage8) {
     EXPECT_EQ(areas_.FreeSlots(), 970);
 }
 
+TEST_F(AddTest, The501stLabelUndoesTheChoiceWithTheMessageOfItsKind) {
+    b.Record(0, 300, "SYS", "Desktop");
+    // 12 choices of 40 labelled resources leave 20 labels; the 13th needs 40.
+    auto slots = b.Record(2, 303, "SLOTS", "Built-in ports");
+    b.Slots(slots, 40, 8, 'S', "I", "Built-in port");
+    auto bays = b.Record(2, 303, "BAYS", "Built-in drives");
+    b.Bays(bays, 40, "3", "S", "I", "Built-in drive");
+    Load();
+    for (const char* part : {"SLOTS", "BAYS"}) {
+        areas_.Reset();
+        ASSERT_EQ(Choose("SYS", 300), 0);
+        for (int i = 0; i < 12; ++i) ASSERT_EQ(Choose(part, 303), 0) << part << i;
+        EXPECT_EQ(areas_.LabelCount(), 480);
+        texts_.ClearMsg1();
+        EXPECT_EQ(Choose(part, 303), 4) << part;
+        EXPECT_EQ(Msg1(), part == std::string("SLOTS") ? "No free slot" : "No free bay");
+        EXPECT_EQ(areas_.LabelCount(), 480);
+        EXPECT_EQ(areas_.LastRes(), 479);
+        EXPECT_EQ(areas_.LastGroup(), 12);
+        EXPECT_EQ(areas_.FreeSlots(), 0);  // labelled slots are never free
+    }
+}
+
 TEST_F(AddTest, ARuleFailingInTheSystemGroupWhileTheListIsOpenKeepsIt) {
     auto sys = b.Record(0, 300, "SYS", "Desktop");
     b.Text(sys, "one text");
