@@ -194,6 +194,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     session.messages().MessageShown = [&](std::string_view shown) {
         events.Line("message: ", shown);
     };
+    // The main window appears: a message that start-up left waiting is shown.
+    session.messages().DispDynam();
     Runner runner(session, ui, *script, out, err);
     return runner.Run();
 }

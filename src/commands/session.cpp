@@ -50,7 +50,9 @@ int Session::Start(const SessionOptions& options) {
     if (startup_.InitAll(pricing_, env_) != 0)
         return 8;
     // The menu's localisation posts Prices in selections once: the lists start with prices.
-    EngineCommand(kCmdPriceInSelection);
+    // (A message that start-up left waiting is shown by the first update of the window.)
+    listPrices_.PriceInSelection = true;
+    ui_.Menu().CheckItem(kCmdPriceInSelection, true);
     return 0;
 }
 

@@ -159,6 +159,17 @@ TEST_F(EngineRunTest, PartsListsAnsweredByTheScript) {
               "slot 2: free\n");
 }
 
+TEST_F(EngineRunTest, AMessageLeftByStartUpIsShownFirst) {
+    CatalogueBuilder b;
+    b.Record(0, 300, "D386", "Desktop 386");
+    b.Message(41, "Settings file unreadable");
+    WriteCatalogue(b.Build());
+    WriteFile("ZEMOW.PRM", "");
+    RunResult r = Run("state\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "message: Settings file unreadable\n");
+}
+
 TEST_F(EngineRunTest, DialogAnswersOutOfStep) {
     struct Case {
         const char* script;
