@@ -1,9 +1,9 @@
 #include "display/pricelist.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
+#include "pricing/numscan.h"
 #include "pricing/pricing.h"
 
 namespace zemo {
@@ -24,35 +24,6 @@ std::string_view PricingDisplayLink::type() const {
 
 std::string_view PricingDisplayLink::dDate() const {
     return p_.dDate();
-}
-
-std::string FormatFixed(double value, int width, int decimals) {
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                                   std::max(decimals, 0));
-    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-    return text;
-}
-
-float ScanFloat(std::string_view field) {
-    size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r'))) ++i;
-    std::string_view rest = field.substr(i);
-    bool negate = false;
-    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-        negate = rest[0] == '-';
-        rest.remove_prefix(1);
-        if (!rest.empty() && (rest[0] == '+' || rest[0] == '-'))
-            return 0.0f;  // one sign only
-    }
-    float v = 0.0f;
-    auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-    if (ec != std::errc() && ec != std::errc::result_out_of_range)
-        return 0.0f;
-    (void)ptr;
-    return negate ? -v : v;
 }
 
 namespace {
@@ -285,7 +256,9 @@ void PriceList::GetPriceDisplay(int row, int col) {
         Money.Width = n * plWin.CharWidth;
         return;
     }
-    const float unit = ScanFloat(field);
+    // Read as "%8f"; a field that holds no number counts as 0.
+    float unit = 0.0f;
+    ScanFloat(field, kPriceChars, unit);
     if (col == 4) {
         const float extended = unit * PartQty;
         FormatAmount(extended, kAmountSrc, TotalMask[4] == '0');
@@ -298,7 +271,8 @@ void PriceList::GetPartQuantity(int row) {
     const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
     chRawPrice.fill(' ');
     if (q != ' ') {
-        const float qty = ScanFloat(std::string_view(&q, 1));
+        float qty = 0.0f;
+        ScanFloat(std::string_view(&q, 1), 1, qty);
         PartQty = qty * static_cast<float>(cfg_.areas().NumSystems());
         const std::string text = FormatFixed(PartQty, kQuantitySrc, 0);
         std::memcpy(chRawPrice.data(), text.data(), std::min(text.size(), chRawPrice.size() - 1));

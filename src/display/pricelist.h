@@ -176,9 +176,4 @@ class PriceList {
     size_t TotalPriceLth = 0;
 };
 
-// A number as printf's "%W.Df" prints it in the C locale, whatever the process's locale.
-std::string FormatFixed(double value, int width, int decimals);
-// A field read as scanf's "%Nf" reads it in the C locale; 0 when it holds no number.
-float ScanFloat(std::string_view field);
-
 }  // namespace zemo
