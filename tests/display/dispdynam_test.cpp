@@ -34,7 +34,7 @@ class InfoAreaTest : public ::testing::Test {
         w.surface.ClearRecord();
     }
 
-    std::vector<std::string> DrawnTexts() const { return w.surface.Texts(); }
+    std::vector<std::string> DrawnTexts() const { return w.surface.DrawnTexts(); }
     bool Erased() const {
         for (const Op& op : w.surface.ops())
             if (op.kind == OpKind::Fill && op.rect == info.rclInfo && op.colour == kWhite)

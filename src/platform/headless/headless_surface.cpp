@@ -45,7 +45,7 @@ void HeadlessSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, C
     ops_.push_back(std::move(op));
 }
 
-std::vector<std::string> HeadlessSurface::Texts() const {
+std::vector<std::string> HeadlessSurface::DrawnTexts() const {
     std::vector<std::string> out;
     for (const Op& op : ops_)
         if (op.kind == OpKind::Text)

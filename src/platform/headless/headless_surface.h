@@ -53,7 +53,7 @@ class HeadlessSurface : public Surface, public SurfaceHost {
 
     const std::vector<Op>& ops() const { return ops_; }
     // The texts drawn, in order.
-    std::vector<std::string> Texts() const;
+    std::vector<std::string> DrawnTexts() const;
     void ClearRecord() { ops_.clear(); }
     FontHandle font() const { return font_; }
 
