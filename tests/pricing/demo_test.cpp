@@ -15,7 +15,7 @@
 namespace zemo {
 namespace {
 
-class DemoPricing : public ::testing::Test {
+class DemoPricing : public ::testing::Test, protected test::PricingRig {
   protected:
     void SetUp() override {
         const std::string data = std::string(ZEMO_TEST_SOURCE_DIR) + "/data/demo/";
@@ -26,21 +26,6 @@ class DemoPricing : public ::testing::Test {
         pricing.CopyTypeHeading();
         ASSERT_EQ(pricing.ReadPrices(), 0) << status.InitError << " in " << status.fName;
     }
-    float Price(std::string_view pn, uint16_t type = 303) {
-        std::string key(pn);
-        key.resize(7, ' ');
-        float out = -1;
-        return pricing.QueryPartPrice(key, type, out) ? out : -1;
-    }
-
-    test::TextCatalogue tc;
-    WorkAreas areas;
-    LoadStatus status;
-    Startup startup{tc.cat, tc.texts, areas, status};
-    test::FakeUi ui;
-    test::FakeFonts fonts;
-    ErrorBox errors{tc.texts, ui, status};
-    Pricing pricing{tc.texts, areas, ui, fonts, errors, startup, status};
 };
 
 TEST_F(DemoPricing, OffersFourOptions) {

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "common/areas.h"
 #include "common/atomicfile.h"
+#include "common/loadstatus.h"
+#include "display/errorbox.h"
 #include "platform/font.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/ui.h"
+#include "pricing/pricing.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
+#include "refdata/startup.h"
 #include "refdata/texts.h"
 
 namespace zemo::test {
@@ -152,6 +157,26 @@ struct TextCatalogue {
     Bytes file;
     Catalogue cat;
     Texts texts{cat};
+};
+
+// Pricing with everything it is made of; the test sets the data directory.
+struct PricingRig {
+    // The price of part `pn` (blank-padded to 7 characters), or -1 when it is not priced.
+    float Price(std::string_view pn, uint16_t type = 301) {
+        std::string key(pn);
+        key.resize(7, ' ');
+        float out = -1;
+        return pricing.QueryPartPrice(key, type, out) ? out : -1;
+    }
+
+    TextCatalogue tc;
+    WorkAreas areas;
+    LoadStatus status;
+    Startup startup{tc.cat, tc.texts, areas, status};
+    FakeUi ui;
+    FakeFonts fonts;
+    ErrorBox errors{tc.texts, ui, status};
+    Pricing pricing{tc.texts, areas, ui, fonts, errors, startup, status};
 };
 
 }  // namespace zemo::test

@@ -69,7 +69,7 @@ const std::string kPrices = DosLines({
 });
 const std::string kAddenda = DosLines({PL("BOTH", "2.00"), PL("ADDONLY", "3.00")});
 
-class PricingTest : public ::testing::Test {
+class PricingTest : public ::testing::Test, protected test::PricingRig {
   protected:
     void SetUp() override {
         ASSERT_TRUE(areas.Allocate());
@@ -87,10 +87,6 @@ class PricingTest : public ::testing::Test {
         ASSERT_EQ(pricing.ReadPrices(), 0) << status.InitError;
     }
 
-    float Price(std::string_view pn, uint16_t type = 301) {
-        float out = -1;
-        return pricing.QueryPartPrice(Pad(pn), type, out) ? out : -1;
-    }
     static std::string Pad(std::string_view pn) {
         std::string s(pn);
         s.resize(7, ' ');
@@ -111,14 +107,6 @@ class PricingTest : public ::testing::Test {
     }
 
     test::TempDir dir;
-    test::TextCatalogue tc;
-    WorkAreas areas;
-    LoadStatus status;
-    Startup startup{tc.cat, tc.texts, areas, status};
-    test::FakeUi ui;
-    test::FakeFonts fonts;
-    ErrorBox errors{tc.texts, ui, status};
-    Pricing pricing{tc.texts, areas, ui, fonts, errors, startup, status};
 };
 
 TEST_F(PricingTest, LooksUpThePriceOfAPart) {
