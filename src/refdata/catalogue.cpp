@@ -123,16 +123,18 @@ class Relocator {
         if (quotient >= kBlockSlots)
             return false;
         const auto block = static_cast<uint16_t>(quotient);
-        const auto offset = static_cast<uint16_t>(v - quotient * kRefDivisor);
+        // The offset part may reach 99,999: check it whole before it is narrowed.
+        const uint32_t wide = v - quotient * kRefDivisor;
+        const auto offset = static_cast<uint16_t>(wide);
         if (kind == BlockKind::Text) {
             if (block >= headCount_)
                 return false;
-            if (size_t{offset} + textBytes > heads_[block].size())
+            if (size_t{wide} + textBytes > heads_[block].size())
                 return false;
-            if (offset >= heads_[block].size())
+            if (wide >= heads_[block].size())
                 return false;
         } else {
-            if (block >= poolCount_ || offset >= pools_[block].size())
+            if (block >= poolCount_ || wide >= pools_[block].size())
                 return false;
             pending_.push_back({block, offset, linkTarget});
         }

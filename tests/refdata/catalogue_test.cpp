@@ -188,6 +188,18 @@ const BrokenCase kBroken[] = {
          f = b.Build();
          PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 60000);
      }},
+    {"reference offset beyond 65,535 (would wrap to a record start)",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto s = b.Record(0, 300, "S", "s");
+         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
+         f = b.Build();
+         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 65536);
+     }},
+    {"text offset beyond 65,535",
+     [](CatalogueBuilder& b, Bytes& f) {
+         b.SetDescrRef(b.Record(0, 300, "S", "s"), 0 * 100000 + 65536);
+         f = b.Build();
+     }},
     {"reference into the middle of a record",
      [](CatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
