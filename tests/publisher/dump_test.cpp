@@ -140,17 +140,17 @@ TEST(DumpCatalogue, ExplicitLinksAndDeadBytes) {
     EXPECT_NE(source.find("id: end-of-pool-1"), std::string::npos) << source;
 }
 
-// A reference whose offset part is 65,536 or more is written as its stored value.
+// A reference whose offset part is 65,536 or more is refused by the loader; a dump of such a
+// file still shows it as its stored value rather than as the place it would wrap to.
 TEST(DumpCatalogue, StoredReferencesStayAsStored) {
     CatalogueBuilder b;
     b.Record(0, 300, "B", "b");
     auto a = b.Record(0, 300, "A", "a");
     b.SetDescrRef(a, 65536);
     Bytes file = b.Build();
-    if (!Loads(file))
-        GTEST_SKIP() << "the loader refuses offsets beyond 65,535";
-    std::string source;
-    ASSERT_TRUE(RoundTrips(file, &source));
+    EXPECT_FALSE(Loads(file));
+    std::string source, why;
+    ASSERT_TRUE(DumpCatalogue(file, source, why)) << why;
     EXPECT_NE(source.find("descr: {stored: 65536}"), std::string::npos) << source;
 }
 
