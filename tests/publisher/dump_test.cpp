@@ -140,9 +140,9 @@ TEST(DumpCatalogue, ExplicitLinksAndDeadBytes) {
     EXPECT_NE(source.find("id: end-of-pool-1"), std::string::npos) << source;
 }
 
-// A reference whose offset part is 65,536 or more is refused by the loader; a dump of such a
-// file still shows it as its stored value rather than as the place it would wrap to.
-TEST(DumpCatalogue, StoredReferencesStayAsStored) {
+// A reference whose offset part is 65,536 or more would wrap to another place: the loader
+// refuses the file, and so does dump, saying why.
+TEST(DumpCatalogue, ReferencesPastABlockAreRefusedNotWrapped) {
     CatalogueBuilder b;
     b.Record(0, 300, "B", "b");
     auto a = b.Record(0, 300, "A", "a");
@@ -150,8 +150,8 @@ TEST(DumpCatalogue, StoredReferencesStayAsStored) {
     Bytes file = b.Build();
     EXPECT_FALSE(Loads(file));
     std::string source, why;
-    ASSERT_TRUE(DumpCatalogue(file, source, why)) << why;
-    EXPECT_NE(source.find("descr: {stored: 65536}"), std::string::npos) << source;
+    EXPECT_FALSE(DumpCatalogue(file, source, why));
+    EXPECT_NE(why.find("the loader refuses"), std::string::npos) << why;
 }
 
 // A header alone: no pool, no text block, sizes after the zeros, bytes after the header.
