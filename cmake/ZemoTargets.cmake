@@ -23,7 +23,11 @@ function(zemo_gtest name)
   target_include_directories(${name} PRIVATE ${ZEMO_SOURCE_ROOT}/tests ${ZEMO_SOURCE_ROOT}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   zemo_warnings(${name})
+  # The directories reach the tests both as definitions and in the environment (the ";" of a
+  # list would split the property, hence one variable there).
+  target_compile_definitions(${name} PRIVATE ZEMO_SOURCE_DIR="${ZEMO_SOURCE_ROOT}"
+                                             ZEMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "ZEMO_SOURCE_DIR=${ZEMO_SOURCE_ROOT};ZEMO_BINARY_DIR=${CMAKE_BINARY_DIR}"
+                       PROPERTIES ENVIRONMENT "ZEMO_SOURCE_DIR=${ZEMO_SOURCE_ROOT}"
                        DISCOVERY_TIMEOUT 30)
 endfunction()

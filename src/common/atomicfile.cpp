@@ -8,11 +8,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 namespace zemo {
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a named pipe does not wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
@@ -21,11 +23,23 @@ std::optional<Bytes> ReadWholeFile(const std::string& path) {
         return std::nullopt;
     }
     // Read straight into place; the file may still grow or shrink while it is read.
-    Bytes data(static_cast<size_t>(st.st_size) + 1);
+    Bytes data;
     size_t used = 0;
+    try {
+        data.resize(static_cast<size_t>(st.st_size) + 1);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return std::nullopt;
+    }
     for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
+        if (used == data.size()) {
+            try {
+                data.resize(data.size() * 2);
+            } catch (const std::bad_alloc&) {
+                ::close(fd);
+                return std::nullopt;
+            }
+        }
         ssize_t n = ::read(fd, data.data() + used, data.size() - used);
         if (n < 0 && errno == EINTR)
             continue;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/atomicfile.h"
+#include "common/filewriter.h"
 
 namespace zemo {
 
@@ -157,11 +158,19 @@ int Settings::SaveSettings() {
     StoreU16(&Prm_.bytes[prm::PrmSize], kPrmSize);
     std::memcpy(&Prm_.bytes[prm::PrmVersion], kPrmVersion, 5);
     StoreU32(&Prm_.bytes[prm::PrmStamp], 0);
-    // The old file stays whole until the new one is complete, so every failure is reported as
-    // the file not being created.
-    if (!SaveFileAtomically(Path(), Prm_.bytes)) {
-        texts_.ZEMOGetMessage(37);
-        return 4;
+    // The old file stays whole until the new one is complete; the message tells how far the
+    // save got.
+    FileWriter disk;
+    switch (SaveFileVia(disk, Path(), Prm_.bytes)) {
+        case SaveStatus::Saved:
+            break;
+        case SaveStatus::NotCreated:
+        case SaveStatus::NotReplaced:
+            texts_.ZEMOGetMessage(37);
+            return 4;
+        case SaveStatus::NotWritten:
+            texts_.ZEMOGetMessage(38);
+            return 4;
     }
     texts_.ZEMOGetMessage(40);
     return 0;
