@@ -92,6 +92,23 @@ TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
     EXPECT_EQ(r.out, box);
 }
 
+TEST_F(RunTest, PricingStartUpFailuresEndWithTheirBoxes) {
+    WriteGoodCatalogue();
+    std::filesystem::remove(dir_ + "/PRICES.DAT");
+    RunResult r = Run("state\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, "box: Initialization Error: Unable to read / price list file\n");
+
+    std::filesystem::remove(dir_ + "/pricing.pro");
+    r = Run("state\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, "box: Initialization Error: Unable to read / pricing profile file\n");
+
+    WriteFile("pricing.pro", "Heading = no PriceFile line before it\r\n");
+    EXPECT_EQ(Run("state\n").out,
+              "box: Initialization Error: Unable to read / pricing profile file\n");
+}
+
 TEST_F(RunTest, StateAfterStartUp) {
     WriteGoodCatalogue();
     RunResult r = Run("# nothing chosen yet\nstate\n");
