@@ -9,24 +9,45 @@
 #include <set>
 #include <sstream>
 
+#include "commands/dispatcher.h"
+#include "commands/headlesswindow.h"
 #include "commands/session.h"
+#include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
+#include "pricing/discountdlg.h"
 
 namespace zemo {
 
 namespace {
 
-// Commands of the scripted runs that later parts of the program provide.
-const std::set<std::string> kNotYet = {
-    "get",  "save",    "save-as", "save-text", "save-text-as", "append-text", "append-text-to",
-    "copy", "pricing", "systems", "customer",  "printer",      "print",       "report"};
+// Main window commands without arguments that name a command number.
+const std::map<std::string, int> kPlainCommands = {
+    {"undo", cmd::Undo},
+    {"clear", cmd::Clear},
+    {"delete-mark", cmd::DeleteMark},
+    {"prices-in-selections", cmd::PriceInSelection},
+    {"copy", cmd::Copy},
+};
 
-// Main window commands that name an engine command.
-const std::map<std::string, int> kEngineWords = {
-    {"undo", 222}, {"clear", 221}, {"delete-mark", 225}, {"prices-in-selections", 810}};
+// The file commands: their command, whether FILE must be given, and whether the overwrite
+// warning is answered OK.
+struct FileCommand {
+    int command;
+    bool fileRequired;
+    bool confirmsOverwrite;
+};
+const std::map<std::string, FileCommand> kFileCommands = {
+    {"get", {cmd::GetConfig, true, false}},
+    {"save", {cmd::SaveConfig, false, true}},
+    {"save-as", {cmd::SaveConfigAs, true, false}},
+    {"save-text", {cmd::SaveText, false, true}},
+    {"save-text-as", {cmd::SaveTextAs, true, false}},
+    {"append-text", {cmd::AppendText, false, false}},
+    {"append-text-to", {cmd::AppendTextTo, true, false}},
+};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
@@ -35,21 +56,39 @@ const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
 
 class Runner {
   public:
-    Runner(Session& session, HeadlessUi& ui, Script& script, std::ostream& out, std::ostream& err)
-        : session_(session), ui_(ui), script_(script), out_(out), err_(err) {}
+    Runner(Session& session, HeadlessUi& ui, HeadlessMainWindow& window, Script& script,
+           std::ostream& err)
+        : session_(session), ui_(ui), window_(window), script_(script), err_(err) {}
 
     int Run() {
+        Paint();
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
+            ui_.ClearPendingAnswers();
             if (rc != 0)
                 return rc;
             if (ui_.outOfStep())
                 return OutOfStepExit();
+            Paint();
+            if (window_.QuitPosted())
+                return AfterExit(*line);
         }
         return 0;
     }
 
   private:
+    // What the headless host does once a command has returned: the invalidated price list is
+    // painted, and with it the information area.
+    void Paint() {
+        if (!window_.TakeInvalidated())
+            return;
+        const Prm& prm = session_.settings().record();
+        const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
+                                         HeadlessSurface::kScrollBarSize,
+                                         HeadlessSurface::kScrollBarSize};
+        session_.PaintPriceList(window_.surface(), geometry);
+    }
+
     int Execute(const ScriptLine& line) {
         const std::string& kw = line.words[0];
         const size_t args = line.words.size() - 1;
@@ -60,37 +99,139 @@ class Runner {
                 return Usage(line, kw + " takes no arguments");
             return Resources(kw == "slots" ? kResSlot : kResBay, kw == "slots" ? "slot" : "bay");
         }
-        if (auto it = kEngineWords.find(kw); it != kEngineWords.end()) {
+        if (kw == "report") {
+            if (args != 0)
+                return Usage(line, "report takes no arguments");
+            ui_.events().Raw(session_.report().Report());
+            return 0;
+        }
+        if (auto it = kPlainCommands.find(kw); it != kPlainCommands.end()) {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
-            session_.EngineCommand(it->second);
+            session_.Command(it->second);
             return 0;
         }
-        if (kw == "command" || kw == "button" || kw == "mark") {
-            int n = 0;
-            if (args != 1 || !ParseNumber(line.words[1], n))
-                return Usage(line, kw + " takes one number");
-            if (kw == "mark") {
-                session_.ClickLine(n);
-                return 0;
-            }
-            if (kw == "button") {
-                if (n < 1 || n > static_cast<int>(kUsBut.size()))
-                    return Usage(line, "there is no button " + line.words[1]);
-                n = kUsBut[static_cast<size_t>(n - 1)];
-            }
-            if (!session_.EngineCommand(n))
-                return Usage(line, "'" + line.text + "' is not available yet");
+        if (auto it = kFileCommands.find(kw); it != kFileCommands.end())
+            return File(line, it->second);
+        if (kw == "command" || kw == "button" || kw == "mark")
+            return Numbered(line);
+        if (kw == "pricing")
+            return PricingOption(line);
+        if (kw == "systems") {
+            if (args != 1)
+                return Usage(line, "systems takes one number");
+            ui_.AnswerNextDialog(
+                kSystemsDialog,
+                {Answer(line, {"type", std::to_string(systemsdlg::Edit), line.words[1]}),
+                 Answer(line, {"press", std::to_string(kDlgOk)})});
+            session_.Command(cmd::NumSystems);
             return 0;
         }
-        if (kNotYet.count(kw))
-            return Usage(line, "'" + kw + "' is not available yet");
+        if (kw == "customer")
+            return Customer(line);
+        if (kw == "printer")
+            return Printer(line);
+        if (kw == "print")
+            return Usage(line, "'print' is not available yet");
         if (kDialogWords.count(kw)) {
             err_ << "zemo: " << script_.name << ":" << line.number << ": '" << line.text
                  << "' answers a dialog, but no dialog is open\n";
             return 3;
         }
         return Usage(line, "unknown command '" + kw + "'");
+    }
+
+    // A line an alias gives the dialog it opens, named after the alias's own script line.
+    static ScriptLine Answer(const ScriptLine& alias, std::vector<std::string> words) {
+        return ScriptLine{alias.number, std::move(words), alias.text};
+    }
+
+    int Numbered(const ScriptLine& line) {
+        const std::string& kw = line.words[0];
+        int n = 0;
+        if (line.words.size() != 2 || !ParseNumber(line.words[1], n))
+            return Usage(line, kw + " takes one number");
+        if (kw == "mark") {
+            session_.ClickLine(n);
+            return 0;
+        }
+        if (kw == "button") {
+            if (n < 1 || n > static_cast<int>(kUsBut.size()))
+                return Usage(line, "there is no button " + line.words[1]);
+            n = kUsBut[static_cast<size_t>(n - 1)];
+        }
+        if (n == cmd::Print)
+            return Usage(line, "'print' (command 224) is not available yet");
+        session_.Command(n);
+        return 0;
+    }
+
+    int File(const ScriptLine& line, const FileCommand& fc) {
+        const size_t args = line.words.size() - 1;
+        const std::string& kw = line.words[0];
+        if (fc.fileRequired ? args != 1 : args > 1)
+            return Usage(line, kw + (fc.fileRequired ? " takes one file name"
+                                                     : " takes at most one file name"));
+        if (args == 1)
+            ui_.AnswerNextFileDialog(line.words[1]);
+        if (fc.confirmsOverwrite)
+            ui_.AnswerNextBox(kIdOk);
+        session_.Command(fc.command);
+        return 0;
+    }
+
+    int PricingOption(const ScriptLine& line) {
+        const size_t args = line.words.size() - 1;
+        int k = 0;
+        if ((args != 1 && args != 3) || !ParseNumber(line.words[1], k))
+            return Usage(line, "pricing takes an option number, and may take HW and SW discounts");
+        if (k < 0 || k > cmd::LastPricing - cmd::FirstPricing)
+            return Usage(line, "there is no pricing option " + line.words[1]);
+        std::vector<ScriptLine> answers;
+        if (args == 3) {
+            answers.push_back(Answer(line, {"type", "271", line.words[2]}));
+            answers.push_back(Answer(line, {"type", "272", line.words[3]}));
+        }
+        answers.push_back(Answer(line, {"ok"}));
+        ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));
+        session_.Command(cmd::FirstPricing + k);
+        return 0;
+    }
+
+    int Customer(const ScriptLine& line) {
+        int field = 0;
+        if (line.words.size() != 3 || !ParseNumber(line.words[1], field))
+            return Usage(line, "customer takes a field number and a text");
+        if (field < 1 || field > kCustomerFields)
+            return Usage(line, "there is no customer field " + line.words[1]);
+        ui_.AnswerNextDialog(
+            kCustomerDialog,
+            {Answer(line,
+                    {"type", std::to_string(customerdlg::FirstEdit + field - 1), line.words[2]}),
+             Answer(line, {"press", std::to_string(customerdlg::Enter)})});
+        session_.Command(cmd::CustomerInfo);
+        return 0;
+    }
+
+    // The printer NAME is chosen in the printer dialog; a name the host's list lacks joins it
+    // (a run without windows has no real printers to check it against).
+    int Printer(const ScriptLine& line) {
+        if (line.words.size() != 2)
+            return Usage(line, "printer takes one printer name");
+        const std::optional<std::string> name = Utf8ToCp1252(line.words[1]);
+        if (!name)
+            return Usage(line, "the printer name has a character the window character set lacks");
+        std::vector<PrinterEntry> printers = ui_.Printers();
+        size_t k = 0;
+        while (k < printers.size() && printers[k].name != *name) ++k;
+        if (k == printers.size())
+            ui_.AddPrinter({*name, ""});
+        ui_.AnswerNextDialog(
+            kPrinterDialog,
+            {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
+             Answer(line, {"press", std::to_string(kDlgOk)})});
+        session_.Command(cmd::SelectPrinter);
+        return 0;
     }
 
     int State() {
@@ -143,10 +284,20 @@ class Runner {
         return 3;
     }
 
+    // Exit ends the program; a script that goes on is out of step with it.
+    int AfterExit(const ScriptLine& exitLine) {
+        if (const ScriptLine* next = script_.Peek()) {
+            err_ << "zemo: " << script_.name << ":" << next->number << ": '" << next->text
+                 << "' follows Exit (line " << exitLine.number << ")\n";
+            return 3;
+        }
+        return 0;
+    }
+
     Session& session_;
     HeadlessUi& ui_;
+    HeadlessMainWindow& window_;
     Script& script_;
-    std::ostream& out_;
     std::ostream& err_;
 };
 
@@ -184,19 +335,17 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     EventLog events(out);
     HeadlessUi ui(events, &*script);
     ProcessEnvironment env;
-    Session session(ui, env);
+    HeadlessMainWindow window;
+    Session session(ui, env, window);
+    window.Attach(session.cfg(), session.texts());
+    session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
     if (session.Start(so) != 0) {
         ui.SetBoxesWait(false);
         session.ShowStartupFailure();
         return 1;
     }
-    session.messages().MessageShown = [&](std::string_view shown) {
-        events.Line("message: ", shown);
-    };
-    // The main window appears: a message that start-up left waiting is shown.
-    session.messages().DispDynam();
-    Runner runner(session, ui, *script, out, err);
+    Runner runner(session, ui, window, *script, err);
     return runner.Run();
 }
 

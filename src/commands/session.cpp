@@ -1,40 +1,18 @@
 #include "commands/session.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zemo {
 
-namespace {
-
-constexpr int kCmdPriceInSelection = 810;
-constexpr int kCmdUndo = 222;
-constexpr int kCmdDeleteMark = 225;
-
-bool IsPartsList(int command) {
-    return command >= 300 && command <= 319;
-}
-
-}  // namespace
-
-void MessageEvents::DispDynam() {
-    char& state = texts_.msg1[0];
-    if (state == ' ')
-        return;
-    if (state == '1') {
-        state = ' ';
-        return;
-    }
-    if (MessageShown)
-        MessageShown(std::string_view(texts_.msg1.data(), kMsgLineChars));
-    // Shown once; the next update erases it.
-    texts_.ClearMsg1();
-    state = '1';
-}
-
-Session::Session(Ui& ui, const Environment& env, FontHost* fonts)
+Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* fonts)
     : ui_(ui),
       env_(env),
-      pricing_(texts_, areas_, ui_, fonts ? *fonts : noFonts_, errorBox_, startup_, status_) {}
+      window_(window),
+      pricing_(texts_, areas_, ui_, fonts ? *fonts : noFonts_, errorBox_, startup_, status_),
+      list_(cfg_, texts_, displayPricing_, pricing_.settings(), env_.Country(), metrics_),
+      info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings(),
+            window_) {}
 
 Session::~Session() {
     startup_.FreeResources();
@@ -47,66 +25,74 @@ int Session::Start(const SessionOptions& options) {
         startup_.szParmDirectory = WithTrailingSlash(options.settingsDirectory);
     startup_.AltOutput = options.altOutput ? 1 : 0;
     startup_.scale = ComputeScaleFactors(env_.Screen());
+
+    // The start-up window: provisional settings, and the cell metrics of the slot and bay font
+    // that the default window places are measured in.
+    Settings& settings = pricing_.settings();
+    settings.SetDefaults();
+    Surface& dc = window_.GetDC();
+    metrics_.SetFont(dc, settings.hBayFont());
+    metrics_.InitFonts(dc);
+    window_.ReleaseDC(dc);
+    settings.SetCharMetrics(metrics_.cxChar, metrics_.cyChar);
+
     if (startup_.InitAll(pricing_, env_) != 0)
         return 8;
+
+    // The main windows appear: the title, only the system button, the column headings, the
+    // price list window named after the pricing option.
+    window_.SetTitle(kMainWindowTitle);
+    WindowTitle_ = window_.Title().substr(0, kWindowTitleChars);
+    ValidButtons(window_.Buttons(), 300, 0);
+    list_.LoadColumnHeadings();
+    const std::string_view type = pricing_.type();
+    window_.SetPriceListTitle(type.substr(0, std::min(type.size(), type.find('\0'))));
+    ui_.Menu().CheckItem(cmd::FirstPricing, true);
+    info_.SetClientSize(settings.record().MainWin(2), settings.record().MainWin(3));
+    // Their first paints show a message that start-up left waiting.
+    PaintMainWindow();
+    window_.InvalidatePriceList();
     // The menu's localisation posts Prices in selections once: the lists start with prices.
-    // (A message that start-up left waiting is shown by the first update of the window.)
-    listPrices_.PriceInSelection = true;
-    ui_.Menu().CheckItem(kCmdPriceInSelection, true);
+    Command(cmd::PriceInSelection);
     return 0;
 }
 
-bool Session::EngineCommand(int command) {
-    if (IsPartsList(command)) {
-        parts_.CurType = static_cast<uint16_t>(command);
-        parts_.GetIdx();
-        // A category whose button is disabled does nothing, not even a redisplay.
-        const bool hasButton = std::find(kCategoryButtons.begin(), kCategoryButtons.end(),
-                                         command) != kCategoryButtons.end();
-        if (hasButton && !buttons_.IsEnabled(command))
-            return true;
-        LISTPARTSDLGPROC proc(parts_);
-        if (ui_.RunDialog(kPartsDialog, proc) == 0)
-            messages_.DispDynam();
-        cfg_.ResetTop = true;
-        windows_.InvalidatePriceList();
-        return true;
-    }
-    const bool listOpen = cfg_.PartsActive > 0;
-    switch (command) {
-        case kCmdClear:
-            if (!listOpen) {
-                undo_.DoClear();
-                cfg_.ResetTop = true;
-            }
-            break;
-        case kCmdUndo:
-            undo_.DoUndo(1);
-            break;
-        case kCmdDeleteMark:
-            undo_.DeleteLines();
-            pricing_.ReCalc();
-            windows_.InvalidatePriceList();
-            break;
-        case kCmdPriceInSelection:
-            listPrices_.PriceInSelection = !listPrices_.PriceInSelection;
-            ui_.Menu().CheckItem(kCmdPriceInSelection, listPrices_.PriceInSelection);
-            break;
-        default:
-            return false;
-    }
-    messages_.DispDynam();
-    return true;
+void Session::Command(int command) {
+    // No help instance exists here: the help items are grayed and their commands do nothing.
+    if (IsHelpCommand(command))
+        return;
+    dispatcher_.siract = static_cast<int16_t>(command);
+    dispatcher_.ProcInput();
 }
 
 void Session::ClickLine(int line) {
     undo_.MarkLines(line);
-    windows_.InvalidatePriceList();
+    window_.InvalidatePriceList();
+}
+
+void Session::PaintPriceList(Surface& hdc, const PriceListGeometry& geometry) {
+    list_.PaintWindow(hdc, geometry);
+    info_.RefreshAfterPaint();
+}
+
+void Session::PaintMainWindow() {
+    info_.RefreshAfterPaint();
 }
 
 void Session::ShowStartupFailure() {
     ui_.MessageBox(kStartupBoxCaption, StartupFailureText(status_.InitStatus), BoxButtons::Ok,
                    BoxIcon::Stop);
+}
+
+void Session::LoadedConfigWindow::SetTotSys(std::string_view text) {
+    TotSysText& t = s_.info_.chTotSys;
+    const size_t n = std::min(text.size(), t.size() - 1);
+    std::memcpy(t.data(), text.data(), n);
+    t[n] = 0;
+}
+
+void Session::LoadedConfigWindow::SetMainTitle(std::optional<std::string_view> title) {
+    s_.window_.SetTitle(title ? *title : std::string_view(s_.WindowTitle_));
 }
 
 }  // namespace zemo

@@ -1,26 +1,40 @@
 #pragma once
-// One run of the program: every subsystem object, wired together, and start-up. The desktop
-// program and the scripted runs build one each.
+// One run of the program: every subsystem object, wired together, start-up, the way commands
+// reach the dispatcher and the paints of the price list and the main window. The desktop
+// program and the scripted runs build one each, around their own main window.
+//
+//     HeadlessMainWindow window;
+//     Session session(ui, env, window);
+//     session.info().MessageShown = [&](std::string_view m) { ... };
+//     if (session.Start(options) != 0) session.ShowStartupFailure();
+//     session.Command(276);                              // menu item, accelerator or button
+//     session.PaintPriceList(surface, geometry);         // when the list was invalidated
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "commands/dialogs.h"
+#include "commands/dispatcher.h"
+#include "commands/mainwindow.h"
 #include "common/areas.h"
 #include "common/loadstatus.h"
+#include "display/dispdynam.h"
 #include "display/errorbox.h"
+#include "display/fields.h"
+#include "display/pricelist.h"
 #include "engine/addpart.h"
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
-#include "engine/infoline.h"
 #include "engine/listitems.h"
 #include "engine/partslist.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
+#include "output/cf2.h"
+#include "output/cff.h"
+#include "output/report.h"
 #include "platform/environment.h"
 #include "platform/font.h"
 #include "platform/ui.h"
@@ -37,19 +51,6 @@ struct SessionOptions {
     bool altOutput = false;         // -a
 };
 
-// The information area where no window shows it: a waiting message of the message line is
-// handed to MessageShown once, the moment it would be shown, and the line is marked for
-// clearing as the area's update does.
-class MessageEvents : public InfoLine {
-  public:
-    explicit MessageEvents(Texts& texts) : texts_(texts) {}
-    void DispDynam() override;
-    std::function<void(std::string_view)> MessageShown;
-
-  private:
-    Texts& texts_;
-};
-
 // Fonts where nothing is drawn: every font can be made.
 class NoFonts : public FontHost {
   public:
@@ -60,15 +61,32 @@ class NoFonts : public FontHost {
 class Session {
   public:
     // `fonts` makes the fonts of the settings; without it, fonts exist only as handles.
-    Session(Ui& ui, const Environment& env, FontHost* fonts = nullptr);
+    Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* fonts = nullptr);
     ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // Start-up: directories, options, InitAll. Returns 0, or 8 with status().InitStatus set.
+    // Start-up: directories, options, the start-up window's metrics, InitAll, then the main
+    // windows as they appear (their first paints) and the posted Prices in selections.
+    // Returns 0, or 8 with status().InitStatus set.
     int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
     void ShowStartupFailure();
 
+    // A command number from a menu item, an accelerator, a button or the Delete key: the help
+    // commands go to the help facility (none in this build: they do nothing), every other
+    // command to the dispatcher.
+    void Command(int command);
+    // A click on configuration line `line` of the price list: its group is marked or unmarked.
+    void ClickLine(int line);
+
+    // The paint of the price list window, with the information area that follows it.
+    void PaintPriceList(Surface& hdc, const PriceListGeometry& geometry);
+    // The paint of the main window: the information area drawn anew.
+    void PaintMainWindow();
+
     Ui& ui() { return ui_; }
+    MainWindow& window() { return window_; }
     const Environment& env() const { return env_; }
     Catalogue& catalogue() { return catalogue_; }
     Texts& texts() { return texts_; }
@@ -77,6 +95,7 @@ class Session {
     Startup& startup() { return startup_; }
 
     Pricing& pricing() { return pricing_; }
+    Settings& settings() { return pricing_.settings(); }
     int16_t PriceType() const { return pricing_.PriceType(); }
     float TotPrice() const { return pricing_.TotPrice(); }
 
@@ -85,40 +104,74 @@ class Session {
     PartSelection& parts() { return parts_; }
     PartAdder& adder() { return adder_; }
     Undo& undo() { return undo_; }
-    MainButtons& buttons() { return buttons_; }
+    MainButtons& buttons() { return window_.Buttons(); }
     ListPrices& listPrices() { return listPrices_; }
-    MessageEvents& messages() { return messages_; }
 
-    // Carries out an engine command as the dispatcher does: the parts lists 300 to 319 (the
-    // list dialog runs; nothing when the category's button is disabled), Clear 221, Undo 222,
-    // Delete Mark 225, Prices in selections 810. Returns false for any other command.
-    bool EngineCommand(int command);
-    // A click on configuration line `line` of the price list: its group is marked or unmarked.
-    void ClickLine(int line);
+    // The display.
+    FontMetrics& metrics() { return metrics_; }
+    PriceList& list() { return list_; }
+    InfoArea& info() { return info_; }
+
+    // Output.
+    OutputNames& names() { return names_; }
+    ConfigFiles& files() { return files_; }
+    SecondExport& cf2() { return cf2_; }
+    TextReport& report() { return report_; }
+
+    // The commands and their dialogs.
+    Dispatcher& dispatcher() { return dispatcher_; }
+    PrinterChoice& printer() { return printer_; }
+    // The main window's title as created.
+    const std::string& WindowTitle() const { return WindowTitle_; }
 
   private:
+    // What loading a configuration changes in the main window.
+    class LoadedConfigWindow : public ConfigWindow {
+      public:
+        explicit LoadedConfigWindow(Session& s) : s_(s) {}
+        void SetTotSys(std::string_view text) override;
+        void SetMainTitle(std::optional<std::string_view> title) override;
+
+      private:
+        Session& s_;
+    };
+
     Ui& ui_;
     const Environment& env_;
+    MainWindow& window_;
     Catalogue catalogue_;
     Texts texts_{catalogue_};
     WorkAreas areas_;
     LoadStatus status_;
     Startup startup_{catalogue_, texts_, areas_, status_};
-    NoPricing noPricing_;
     NoFonts noFonts_;
     ErrorBox errorBox_{texts_, ui_, status_};
     Pricing pricing_;
     PricingLink pricingLink_{pricing_};
     PricingListPrices listPrices_{pricing_};
     WorkConfig cfg_{areas_};
-    RecordingButtons buttons_;
-    NoEngineWindows windows_;
-    MessageEvents messages_{texts_};
-    Slots slots_{cfg_, windows_};
-    Bays bays_{cfg_, windows_};
-    Undo undo_{cfg_, texts_, pricingLink_, buttons_, windows_};
+
+    FontMetrics metrics_;
+    PricingDisplayLink displayPricing_{pricing_};
+    PriceList list_;
+    InfoArea info_;
+
+    Slots slots_{cfg_, window_};
+    Bays bays_{cfg_, window_};
+    Undo undo_{cfg_, texts_, pricingLink_, window_.Buttons(), window_};
     PartAdder adder_{cfg_, texts_, pricingLink_, listPrices_, ui_, errorBox_, slots_, bays_, undo_};
-    PartSelection parts_{catalogue_, cfg_, texts_, listPrices_, adder_, undo_, messages_, windows_};
+    PartSelection parts_{catalogue_, cfg_, texts_, listPrices_, adder_, undo_, info_, window_};
+
+    OutputNames names_;
+    LoadedConfigWindow loadedWindow_{*this};
+    ConfigFiles files_{cfg_,         texts_, ui_, names_, undo_, pricingLink_, window_.Buttons(),
+                       loadedWindow_};
+    SecondExport cf2_{areas_, names_, startup_};
+    TextReport report_{cfg_, texts_, list_, displayPricing_, startup_, ui_, names_};
+
+    PrinterChoice printer_;
+    std::string WindowTitle_ = kMainWindowTitle;
+    Dispatcher dispatcher_{*this};
 };
 
 }  // namespace zemo

@@ -1,13 +1,16 @@
 #pragma once
 // The services of the window system that the program logic calls: message boxes, the beep, the
-// hourglass, modal dialogs and the menu. The Qt host and the scripted host implement them; the
-// logic above never knows which one it talks to. Texts are window character set bytes.
+// hourglass, modal dialogs, the menu, the file and font dialogs, the clipboard and the printer
+// list. The Qt host and the scripted host implement them; the logic above never knows which one
+// it talks to. Texts are window character set bytes.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog.h"
+#include "platform/font.h"
 
 namespace zemo {
 
@@ -36,6 +39,12 @@ struct FileDialogParams {
     bool hideReadOnly = false;     // no "read only" check box
 };
 
+// A printer of the platform's printer list: its name and its "driver,port" value.
+struct PrinterEntry {
+    std::string name;
+    std::string value;
+};
+
 class Ui {
   public:
     virtual ~Ui() = default;
@@ -61,6 +70,13 @@ class Ui {
 
     // Replaces the clipboard's contents with text (window character set, CR LF line ends).
     virtual bool SetClipboardText(std::string_view /*text*/) { return false; }
+
+    // Runs the font dialog for screen fonts, starting from `font`; OK writes the chosen font
+    // into it and returns true, Cancel leaves it and returns false.
+    virtual bool FontDialog(LogFont& /*font*/) { return false; }
+
+    // The platform's printers, in the order of its list.
+    virtual std::vector<PrinterEntry> Printers() const { return {}; }
 };
 
 }  // namespace zemo

@@ -199,7 +199,9 @@ TEST_F(EngineRunTest, DialogAnswersOutOfStep) {
         {"command 300\nyes\n", 3,
          "zemo: -:2: 'yes' does not answer the dialog (dialog 259 is open)\n"},
         {"button 9\n", 2, "zemo: -:1: there is no button 9\n"},
-        {"command 206\n", 2, "zemo: -:1: 'command 206' is not available yet\n"},
+        {"command 224\n", 2, "zemo: -:1: 'print' (command 224) is not available yet\n"},
+        {"print\n", 2, "zemo: -:1: 'print' is not available yet\n"},
+        {"command 206\n", 3, "zemo: -: the script ended while a file dialog was waiting\n"},
         {"mark first\n", 2, "zemo: -:1: mark takes one number\n"},
     };
     for (const Case& c : cases) {

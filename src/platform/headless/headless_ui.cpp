@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "common/charset.h"
 #include "platform/headless/headless_dialog.h"
@@ -23,6 +24,23 @@ constexpr DialogWords kDialogWords[] = {
     {408, 0, 0, 406, 407},
     {430, 433, 0, 406, 407},
 };
+
+// The captions of the dialog templates that the dialog procedures keep or replace.
+struct TemplateCaption {
+    int templateId;
+    const char* caption;
+};
+constexpr TemplateCaption kTemplateCaptions[] = {
+    {268, "Printer Selection"},    {270, "Discount"}, {278, "Number of Systems"}, {676, "About"},
+    {706, "Customer Information"},
+};
+
+const char* CaptionOf(int templateId) {
+    for (const TemplateCaption& t : kTemplateCaptions)
+        if (t.templateId == templateId)
+            return t.caption;
+    return "";
+}
 
 const DialogWords* WordsFor(int templateId) {
     for (const DialogWords& w : kDialogWords)
@@ -90,6 +108,43 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
     if (!line)
         MarkOutOfStep(0, "the script ended while " + std::string(waitingFor) + " was waiting");
     return line;
+}
+
+const ScriptLine* HeadlessUi::NextDialogAnswer(int templateId, std::string_view waitingFor) {
+    if (nextDialog_ == templateId && !nextDialogAnswers_.empty()) {
+        if (outOfStep_)
+            return nullptr;
+        aliasLine_ = std::move(nextDialogAnswers_.front());
+        nextDialogAnswers_.pop_front();
+        if (nextDialogAnswers_.empty())
+            nextDialog_ = 0;
+        return &aliasLine_;
+    }
+    return NextAnswer(waitingFor);
+}
+
+void HeadlessUi::AnswerNextDialog(int templateId, std::vector<ScriptLine> answers) {
+    nextDialog_ = answers.empty() ? 0 : templateId;
+    nextDialogAnswers_.assign(std::make_move_iterator(answers.begin()),
+                              std::make_move_iterator(answers.end()));
+}
+
+void HeadlessUi::ClearPendingAnswers() {
+    nextBoxAnswer_.reset();
+    nextFile_.reset();
+    nextDialog_ = 0;
+    nextDialogAnswers_.clear();
+}
+
+bool HeadlessUi::FontDialog(LogFont&) {
+    const ScriptLine* line = NextAnswer("the font dialog");
+    if (!line)
+        return false;
+    if (line->words.size() == 1 && line->words[0] == "ok")
+        return true;
+    if (line->words.size() != 1 || line->words[0] != "cancel")
+        MarkOutOfStep(line->number, "'" + line->text + "' does not answer the font dialog");
+    return false;
 }
 
 int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
@@ -164,12 +219,13 @@ bool HeadlessUi::SetClipboardText(std::string_view text) {
 
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
+    dlg.SetTitle(CaptionOf(templateId));
     proc.OnInit(dlg);
     events_.Line("dialog " + std::to_string(templateId) + ": ", dlg.Title());
     const DialogWords* words = WordsFor(templateId);
     const std::string name = "dialog " + std::to_string(templateId);
     while (!dlg.ended()) {
-        const ScriptLine* line = NextAnswer(name);
+        const ScriptLine* line = NextDialogAnswer(templateId, name);
         if (!line)
             return proc.CancelId();
         const auto& w = line->words;

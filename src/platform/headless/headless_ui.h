@@ -2,9 +2,11 @@
 // The scripted host: message boxes and modal dialogs are answered from the script of a run,
 // what a user would see is printed as event lines, and the menu state is kept in memory.
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/events.h"
 #include "platform/headless/script.h"
@@ -48,6 +50,12 @@ class HeadlessUi : public Ui {
     std::optional<std::string> FileDialog(const FileDialogParams& params) override;
     // Prints every line of the text as "clipboard: LINE".
     bool SetClipboardText(std::string_view text) override;
+    // Answered by the script: "ok" keeps the font, "cancel" cancels.
+    bool FontDialog(LogFont& font) override;
+    // A fixed list of two printers, and the ones AddPrinter added.
+    std::vector<PrinterEntry> Printers() const override { return printers_; }
+    // Adds a printer to the list (the scripts' "printer NAME" with a name not in it).
+    void AddPrinter(PrinterEntry printer) { printers_.push_back(std::move(printer)); }
     // The next file dialog is answered with `path` without reading the script (the aliases
     // that carry their FILE).
     void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
@@ -57,6 +65,11 @@ class HeadlessUi : public Ui {
     void SetBoxesWait(bool wait) { boxesWait_ = wait; }
     // The next message box is answered with `answer` without reading the script.
     void AnswerNextBox(int answer) { nextBoxAnswer_ = answer; }
+    // The next dialog `templateId` takes `answers` (lines as a script writes them) before any
+    // line of the script (the aliases that answer their own dialogs).
+    void AnswerNextDialog(int templateId, std::vector<ScriptLine> answers);
+    // Forgets the answers of the three calls above that nothing has used.
+    void ClearPendingAnswers();
 
     const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
     EventLog& events() { return events_; }
@@ -64,6 +77,8 @@ class HeadlessUi : public Ui {
   private:
     // The next script line for an open dialog or box; nullptr (and out of step) at the end.
     const ScriptLine* NextAnswer(std::string_view waitingFor);
+    // The next answer for dialog `templateId`: an alias's line, else the script's.
+    const ScriptLine* NextDialogAnswer(int templateId, std::string_view waitingFor);
     void MarkOutOfStep(int line, std::string why);
 
     EventLog& events_;
@@ -72,7 +87,12 @@ class HeadlessUi : public Ui {
     bool boxesWait_ = true;
     std::optional<int> nextBoxAnswer_;
     std::optional<std::string> nextFile_;
+    int nextDialog_ = 0;
+    std::deque<ScriptLine> nextDialogAnswers_;
+    ScriptLine aliasLine_;
     std::optional<OutOfStep> outOfStep_;
+    std::vector<PrinterEntry> printers_{{"Quotation printer", "TEXT,LPT1:"},
+                                        {"File printer", "TEXT,FILE:"}};
 };
 
 // "box: CAPTION: TEXT" with line breaks written as " / ".

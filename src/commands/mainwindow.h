@@ -1,0 +1,39 @@
+#pragma once
+// The main window as the commands see it: its caption, the caption of the price list window
+// inside it, the eight buttons, the slot and bay side windows and the invalidation of the price
+// list (EngineWindows), a drawing surface for the information area (SurfaceHost), the end of the
+// message loop, and where the windows are for Save Settings. The desktop implements it with its
+// windows; HeadlessMainWindow keeps it in memory for the scripted runs and the tests.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/buttons.h"
+#include "engine/enginewindows.h"
+#include "platform/surface.h"
+#include "pricing/settings.h"
+
+namespace zemo {
+
+// The main window's caption as it is created (WindowTitle keeps it).
+inline constexpr char kMainWindowTitle[] = "ZEMO for Windows";
+inline constexpr size_t kWindowTitleChars = 30;
+
+class MainWindow : public EngineWindows, public SurfaceHost {
+  public:
+    virtual void SetTitle(std::string_view title) = 0;
+    virtual std::string Title() const = 0;
+    // The caption of the price list window: the active pricing option's title.
+    virtual void SetPriceListTitle(std::string_view title) = 0;
+    virtual MainButtons& Buttons() = 0;
+    // Exit: the message loop ends once the command has returned.
+    virtual void PostQuit() = 0;
+    // Where the windows are now, for Save Settings; nullopt keeps the places the settings
+    // record holds.
+    virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
+    // The parts list dialog has closed: no window is kept in front of the price list any more.
+    virtual void ForgetFrontWindow() {}
+};
+
+}  // namespace zemo
