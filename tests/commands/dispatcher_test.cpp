@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/dispatcher.h"
+#include "commands/headlesswindow.h"
+#include "commands/session.h"
+#include "common/atomicfile.h"
+#include "platform/headless/events.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/headless/script.h"
+#include "publisher/builder.h"
+
+namespace zemo {
+namespace {
+
+// A scripted host whose hourglass and font dialog tests can watch and steer.
+class WatchedUi : public HeadlessUi {
+  public:
+    using HeadlessUi::HeadlessUi;
+    void SetHourglass(bool on) override { hourglass.push_back(on); }
+    bool FontDialog(LogFont& font) override {
+        ++fontDialogs;
+        if (!fontAnswer)
+            return false;
+        font = *fontAnswer;
+        return true;
+    }
+    std::vector<bool> hourglass;
+    std::optional<LogFont> fontAnswer;
+    int fontDialogs = 0;
+};
+
+class CountingFonts : public FontHost {
+  public:
+    FontHandle CreateFontIndirect(const LogFont&) override { return ++made; }
+    void DeleteFont(FontHandle) override {}
+    FontHandle made = 0;
+};
+
+class CountingPrinter : public QuotationPrinter {
+  public:
+    void ZEMOPrint() override { ++printed; }
+    int printed = 0;
+};
+
+// A session over a small catalogue in a temporary data directory: a desktop with two slots and
+// no bays, a monitor, a keyboard; two pricing options, the second asking for discounts. Each
+// test gives the script lines that answer the dialogs its commands open.
+class DispatcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zemo-dispatch-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        CatalogueBuilder b;
+        auto sys = b.Record(0, 300, "D386", "Desktop 386");
+        b.Slots(sys, 2, 16, 'F', "I");
+        b.Record(5, 301, "MON", "Monitor");
+        b.Record(1, 302, "KBD", "Keyboard");
+        b.Heading(170, "Systems");
+        b.Heading(90, "Printer Selection");
+        b.Message(2, "Not saved");
+        b.Message(28, "Must end in .CFF");
+        b.Message(30, "Saved");
+        b.Message(43, "No bays");
+        Bytes file = b.Build();
+        ASSERT_FALSE(file.empty()) << b.error();
+        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
+        Write("pricing.pro",
+              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
+              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n"
+              "PriceFile\r\nHeading = Dealer prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
+              "PricePos = 11\r\nPriceLth = 9\r\nDiscount\r\nFormula = P\r\n");
+        Write("PRICES.DAT", "D386        1000.00\r\nMON          300.00\r\n");
+    }
+    void TearDown() override {
+        session_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void Write(const std::string& name, std::string_view text) {
+        ASSERT_TRUE(SaveFileAtomically(
+            dir_ + "/" + name,
+            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    }
+
+    // Starts the session; `answers` are the script lines the dialogs read.
+    void Start(const std::string& answers = "", bool altOutput = false) {
+        ScriptError e;
+        script_ = Script::Parse(answers, e);
+        ASSERT_TRUE(script_) << e.why;
+        ui_ = std::make_unique<WatchedUi>(events_, &*script_);
+        session_ = std::make_unique<Session>(*ui_, env_, window_, &fonts_);
+        window_.Attach(session_->cfg(), session_->texts());
+        session_->info().MessageShown = [&](std::string_view m) { events_.Line("message: ", m); };
+        SessionOptions options;
+        options.dataDirectory = dir_;
+        options.altOutput = altOutput;
+        ASSERT_EQ(session_->Start(options), 0);
+        session_->dispatcher().SetPrinter(&printer_);
+        Paint();
+        out_.str("");
+    }
+    void Paint() {
+        if (window_.TakeInvalidated())
+            session_->PaintPriceList(window_.surface(), {Rect{0, 0, 640, 400}, 16, 16});
+    }
+    void ChooseSystem() {
+        session_->Command(300);
+        Paint();
+    }
+    // Starts, and chooses the system in its parts list before the test's own answers.
+    void StartWithSystem(const std::string& answers = "", bool altOutput = false) {
+        Start("pick D386\nenter\n" + answers, altOutput);
+        ChooseSystem();
+        out_.str("");
+    }
+    std::string Events() {
+        std::string s = out_.str();
+        out_.str("");
+        return s;
+    }
+    size_t Drawn() { return window_.surface().ops().size(); }
+    bool Exists(const std::string& name) { return std::filesystem::exists(dir_ + "/" + name); }
+
+    std::string dir_;
+    std::ostringstream out_;
+    EventLog events_{out_};
+    std::optional<Script> script_;
+    std::unique_ptr<WatchedUi> ui_;
+    ProcessEnvironment env_;
+    HeadlessMainWindow window_;
+    CountingFonts fonts_;
+    CountingPrinter printer_;
+    std::unique_ptr<Session> session_;
+};
+
+TEST_F(DispatcherTest, ADisabledCategoryButtonDoesNothingNotEvenARedisplay) {
+    Start("pick D386\nenter\n");
+    const size_t drawn = Drawn();
+    session_->Command(301);  // no system yet: button 2 is disabled
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Drawn(), drawn);
+    EXPECT_FALSE(window_.TakeInvalidated());
+
+    ChooseSystem();
+    EXPECT_EQ(Events(), "dialog 259: Systems\n");
+    EXPECT_EQ(session_->areas().curline, 1);
+    const size_t after = Drawn();
+    session_->Command(300);  // the system button is disabled once a system is chosen
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Drawn(), after);
+    EXPECT_FALSE(ui_->outOfStep());
+}
+
+TEST_F(DispatcherTest, GetConfigurationAndClearWaitWhileAPartsListIsOpen) {
+    StartWithSystem();
+    session_->cfg().PartsActive = 1;
+    for (int command : {cmd::Clear, cmd::GetConfig}) {
+        const size_t drawn = Drawn();
+        session_->Command(command);
+        EXPECT_GT(Drawn(), drawn) << command;  // the information area is redrawn
+    }
+    EXPECT_EQ(session_->areas().curline, 1);
+    EXPECT_FALSE(ui_->outOfStep());  // no file dialog was opened
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(session_->dispatcher().CheckDlg(), 0);
+
+    session_->cfg().PartsActive = 0;
+    session_->Command(cmd::Clear);
+    EXPECT_EQ(session_->areas().curline, 0);
+    EXPECT_TRUE(session_->cfg().ResetTop);
+}
+
+TEST_F(DispatcherTest, MapButtonsAnswersForTheCategoryButtonsOnly) {
+    Start();
+    Dispatcher& d = session_->dispatcher();
+    EXPECT_EQ(d.MapButtons(300), 1);
+    EXPECT_EQ(d.MapButtons(301), 0);
+    EXPECT_EQ(d.MapButtons(326), 1);  // Bays has a button, but is answered by SlotsBays
+    EXPECT_EQ(d.MapButtons(305), 1);
+    EXPECT_EQ(d.MapButtons(221), 1);
+}
+
+TEST_F(DispatcherTest, PricesInSelectionsTwiceComesBack) {
+    Start();
+    // start-up posted 810 once
+    EXPECT_TRUE(session_->listPrices().PriceInSelection);
+    EXPECT_TRUE(ui_->menu().IsChecked(cmd::PriceInSelection));
+    session_->Command(cmd::PriceInSelection);
+    EXPECT_FALSE(session_->listPrices().PriceInSelection);
+    EXPECT_FALSE(ui_->menu().IsChecked(cmd::PriceInSelection));
+    session_->Command(cmd::PriceInSelection);
+    EXPECT_TRUE(session_->listPrices().PriceInSelection);
+    EXPECT_TRUE(ui_->menu().IsChecked(cmd::PriceInSelection));
+}
+
+TEST_F(DispatcherTest, PrintChoosesAPrinterFirstThenPrintsAtOnce) {
+    Start("cancel\nok\n");
+    session_->Command(cmd::Print);  // the printer dialog, cancelled: nothing printed
+    EXPECT_EQ(Events(), "dialog 268: Printer Selection\n");
+    EXPECT_EQ(printer_.printed, 0);
+    session_->Command(cmd::Print);  // the first printer chosen, then printed
+    EXPECT_EQ(Events(), "dialog 268: Printer Selection\n");
+    EXPECT_EQ(session_->printer().szSelPtrName, "Quotation printer");
+    EXPECT_EQ(printer_.printed, 1);
+    session_->Command(cmd::Print);  // no dialog any more
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(printer_.printed, 2);
+    EXPECT_FALSE(ui_->outOfStep());
+}
+
+TEST_F(DispatcherTest, NumberOfSystemsIsReadBackWhateverTheDialogGave) {
+    Start(
+        "type 279 5\npress 402\n"
+        "type 279 7\ncancel\n"
+        "type 279 abc\npress 402\n"
+        "type 279 \"  12x\"\npress 402\n");
+    const char* expected[] = {"5", "5", "5", "12"};
+    for (const char* n : expected) {
+        session_->Command(cmd::NumSystems);
+        EXPECT_EQ(session_->areas().NumSystems(), std::atoi(n));
+        EXPECT_TRUE(window_.TakeInvalidated());
+    }
+    EXPECT_EQ(std::string(session_->info().chTotSys.data(), 6), std::string("  12x\0", 6));
+    EXPECT_FALSE(ui_->outOfStep());
+}
+
+TEST_F(DispatcherTest, FontCommandsRemakeTheFontsEvenAfterCancel) {
+    Start();
+    Settings& settings = session_->settings();
+    const LogFont bay = settings.record().SlotBayFont();
+    const FontHandle before = fonts_.made;
+    session_->list().plWin.Relayout = 0;
+    session_->Command(cmd::PriceListFont);  // cancelled
+    EXPECT_EQ(ui_->fontDialogs, 1);
+    EXPECT_GT(fonts_.made, before);
+    EXPECT_EQ(settings.hLineFont(), fonts_.made - 1);
+    EXPECT_EQ(session_->list().plWin.Relayout, 1);
+    EXPECT_TRUE(window_.TakeInvalidated());
+
+    LogFont big = settings.record().PriceListFont();
+    big.Height = 30;
+    big.SetFace("Courier");
+    ui_->fontAnswer = big;
+    session_->Command(cmd::PriceListFont);
+    EXPECT_EQ(settings.record().PriceListFont(), big);
+    EXPECT_EQ(settings.record().SlotBayFont(), bay);
+
+    ui_->fontAnswer.reset();
+    session_->Command(cmd::SlotBayFont);
+    EXPECT_EQ(settings.record().SlotBayFont(), bay);
+    EXPECT_EQ(settings.record().PriceListFont(), big);
+}
+
+TEST_F(DispatcherTest, APricingOptionRunsUnderTheHourglassAndNamesTheList) {
+    StartWithSystem("type 271 10\ntype 272 0\nok\ncancel\n");
+    ui_->hourglass.clear();
+    session_->Command(cmd::FirstPricing + 1);
+    EXPECT_EQ(ui_->hourglass, (std::vector<bool>{true, false}));
+    EXPECT_EQ(session_->PriceType(), 1);
+    EXPECT_TRUE(ui_->menu().IsChecked(cmd::FirstPricing + 1));
+    EXPECT_FALSE(ui_->menu().IsChecked(cmd::FirstPricing));
+    EXPECT_FLOAT_EQ(session_->TotPrice(), 900.0f);
+    EXPECT_NE(window_.PriceListTitle().find("Dealer prices"), std::string::npos);
+    EXPECT_TRUE(window_.TakeInvalidated());
+
+    session_->Command(cmd::FirstPricing);
+    EXPECT_EQ(window_.PriceListTitle().substr(0, 11), "List prices");
+    session_->Command(cmd::FirstPricing + 1);  // the discount dialog cancelled
+    EXPECT_EQ(session_->PriceType(), 0);
+    EXPECT_TRUE(ui_->menu().IsChecked(cmd::FirstPricing));
+}
+
+TEST_F(DispatcherTest, TheExportFollowsTheSaveWhateverItGave) {
+    StartWithSystem("cancel\nfile " + dir_ + "/quote.txt\nfile " + dir_ + "/quote\n", true);
+    session_->Command(cmd::SaveConfigAs);  // cancelled before any name: no file at all
+    EXPECT_EQ(Events(), "message: Not saved\n");
+    EXPECT_FALSE(Exists("quote.CF2"));
+    session_->Command(cmd::SaveConfigAs);  // refused for its extension; the export still runs
+    EXPECT_EQ(Events(), "message: Must end in .CFF\n");
+    EXPECT_FALSE(Exists("quote.TXT"));
+    EXPECT_TRUE(Exists("quote.CF2"));
+    std::filesystem::remove(dir_ + "/quote.CF2");
+    session_->Command(cmd::SaveConfigAs);
+    EXPECT_EQ(Events(), "message: Saved\n");
+    EXPECT_TRUE(Exists("quote.CFF"));
+    EXPECT_TRUE(Exists("quote.CF2"));
+    EXPECT_EQ(session_->names().szFileName, dir_ + "/quote.CF2");
+}
+
+TEST_F(DispatcherTest, CustomerInformationAndLoadingSetTheMainWindowTitle) {
+    StartWithSystem("type 698 AB\npress 234\nfile " + dir_ + "/c.cff\ntype 698 \"\"\npress 234\n" +
+                    "file " + dir_ + "/c.CFF\n");
+    EXPECT_EQ(window_.Title(), "ZEMO for Windows");
+    session_->Command(cmd::CustomerInfo);
+    EXPECT_EQ(window_.Title(), "AB");
+    session_->Command(cmd::SaveConfigAs);
+    session_->Command(cmd::CustomerInfo);
+    EXPECT_EQ(window_.Title(), "ZEMO for Windows");
+    session_->Command(cmd::GetConfig);
+    EXPECT_EQ(window_.Title(), "AB");
+    EXPECT_EQ(session_->areas().curline, 1);
+    EXPECT_FALSE(ui_->outOfStep());
+}
+
+TEST_F(DispatcherTest, SlotAndBayButtonsOpenAndCloseTheirWindows) {
+    Start("pick D386\nenter\n");
+    session_->Command(cmd::Slots);  // button 8 disabled: nothing
+    EXPECT_FALSE(window_.SlotsWindowOpen());
+    ChooseSystem();
+    Events();
+    session_->Command(cmd::Slots);
+    EXPECT_TRUE(window_.SlotsWindowOpen());
+    EXPECT_EQ(session_->cfg().TotSlots, 2);
+    session_->Command(cmd::Slots);
+    EXPECT_FALSE(window_.SlotsWindowOpen());
+    session_->Command(cmd::Bays);  // the system has no bays
+    EXPECT_FALSE(window_.BaysWindowOpen());
+    EXPECT_EQ(Events(), "message: No bays\n");
+}
+
+TEST_F(DispatcherTest, ExitAndUnknownCommands) {
+    Start();
+    session_->texts().ZEMOGetMessage(30);
+    session_->Command(999);  // nothing but the redisplay, which shows the waiting message
+    EXPECT_EQ(Events(), "message: Saved\n");
+    EXPECT_FALSE(window_.QuitPosted());
+    session_->Command(cmd::HelpIndex);  // help: no help instance here
+    EXPECT_EQ(Events(), "");
+    session_->Command(cmd::Exit);
+    EXPECT_TRUE(window_.QuitPosted());
+}
+
+}  // namespace
+}  // namespace zemo
