@@ -1,0 +1,124 @@
+// The lines of `zemo run` that carry their own answers, on the demo data: what they refuse as
+// usage errors, where a script and the program fall out of step, and how Exit ends a run.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "cli/run.h"
+
+namespace zemo {
+namespace {
+
+struct Outcome {
+    int rc;
+    std::string out, err;
+};
+
+class BatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+        ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
+        char tmpl[] = "/tmp/zemo-batch-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        work_ = tmpl;
+        ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(work_); }
+
+    Outcome Run(const std::string& script) {
+        RunOptions options;
+        options.dataDirectory = data_;
+        options.settingsDirectory = work_;  // Save Settings never writes into the demo data
+        options.scriptPath = "-";
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        const int rc = RunScript(options, in, out, err);
+        return {rc, out.str(), err.str()};
+    }
+
+    std::string data_, work_;
+};
+
+TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
+    struct Case {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"customer 9 x", "there is no customer field 9"},
+        {"customer 1", "customer takes a field number and a text"},
+        {"systems", "systems takes one number"},
+        {"pricing 10", "there is no pricing option 10"},
+        {"pricing 1 5", "pricing takes an option number, and may take HW and SW discounts"},
+        {"get", "get takes one file name"},
+        {"save a b", "save takes at most one file name"},
+        {"append-text-to", "append-text-to takes one file name"},
+        {"printer", "printer takes one printer name"},
+        {"report now", "report takes no arguments"},
+        {"copy all", "copy takes no arguments"},
+        {"command", "command takes one number"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Run(std::string("state\n") + c.line + "\n");
+        EXPECT_EQ(r.rc, 2) << c.line;
+        EXPECT_EQ(r.err, std::string("zemo: -:2: ") + c.why + "\n") << c.line;
+    }
+}
+
+TEST_F(BatchTest, OutOfStepWithDialogsTheAliasesLeaveOpen) {
+    struct Case {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"command 820\n", "zemo: -: the script ended while the font dialog was waiting\n"},
+        {"command 820\nyes\n", "zemo: -:2: 'yes' does not answer the font dialog\n"},
+        {"command 276\n", "zemo: -: the script ended while dialog 278 was waiting\n"},
+        // no configuration has been saved or loaded: Save Configuration asks for a name
+        {"save\n", "zemo: -: the script ended while a file dialog was waiting\n"},
+        {"command 451\nstate\n", "zemo: -:2: 'state' follows Exit (line 1)\n"},
+        {"command 226\nselect 269 3\n",
+         "zemo: -:2: entry 3 of list 269 does not exist (dialog 268 is open)\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Run(c.script);
+        EXPECT_EQ(r.rc, 3) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+TEST_F(BatchTest, AnswersLeftOverByAnAliasAnswerNothingLater) {
+    // Once the configuration has a name, Save Configuration only warns: its FILE is not used,
+    // and the next file dialog waits for the script.
+    const std::string w = work_ + "/";
+    Outcome r = Run("command 300\npick D320SX\nenter\ntake HD120\nno\nsave-as " + w + "a\nsave " +
+                    w + "b\ncommand 209\nfile " + w + "c\nsave-text\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(w + "a.CFF"));
+    EXPECT_FALSE(std::filesystem::exists(w + "b.CFF"));
+    EXPECT_TRUE(std::filesystem::exists(w + "c.CFF"));
+    // Save Text proposes the configuration's name after its warning, and refuses it
+    const std::string tail = "box: Warning: You are about to overwrite file: / " + w +
+                             "c.CFF\nmessage: This file type cannot be used for text\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
+    Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
+}
+
+TEST_F(BatchTest, CopyOfAnEmptyConfigurationShowsNothing) {
+    Outcome r = Run("copy\nreport\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.find("clipboard:"), std::string::npos);
+    EXPECT_EQ(r.out.substr(0, 2), "\r\n");  // the report of an empty configuration
+}
+
+}  // namespace
+}  // namespace zemo
