@@ -104,7 +104,7 @@ class Session {
     PartSelection& parts() { return parts_; }
     PartAdder& adder() { return adder_; }
     Undo& undo() { return undo_; }
-    MainButtons& buttons() { return window_.Buttons(); }
+    MainButtons& buttons() { return buttons_; }
     ListPrices& listPrices() { return listPrices_; }
 
     // The display.
@@ -150,6 +150,7 @@ class Session {
     PricingLink pricingLink_{pricing_};
     PricingListPrices listPrices_{pricing_};
     WorkConfig cfg_{areas_};
+    MainButtons& buttons_ = window_.Buttons();
 
     FontMetrics metrics_;
     PricingDisplayLink displayPricing_{pricing_};
@@ -158,14 +159,13 @@ class Session {
 
     Slots slots_{cfg_, window_};
     Bays bays_{cfg_, window_};
-    Undo undo_{cfg_, texts_, pricingLink_, window_.Buttons(), window_};
+    Undo undo_{cfg_, texts_, pricingLink_, buttons_, window_};
     PartAdder adder_{cfg_, texts_, pricingLink_, listPrices_, ui_, errorBox_, slots_, bays_, undo_};
     PartSelection parts_{catalogue_, cfg_, texts_, listPrices_, adder_, undo_, info_, window_};
 
     OutputNames names_;
     LoadedConfigWindow loadedWindow_{*this};
-    ConfigFiles files_{cfg_,         texts_, ui_, names_, undo_, pricingLink_, window_.Buttons(),
-                       loadedWindow_};
+    ConfigFiles files_{cfg_, texts_, ui_, names_, undo_, pricingLink_, buttons_, loadedWindow_};
     SecondExport cf2_{areas_, names_, startup_};
     TextReport report_{cfg_, texts_, list_, displayPricing_, startup_, ui_, names_};
 
