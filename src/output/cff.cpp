@@ -1,14 +1,10 @@
 #include "output/cff.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "common/atomicfile.h"
 #include "common/charset.h"
 #include "engine/workcfg.h"
 
@@ -123,35 +119,6 @@ bool LinesTerminated(const uint8_t* lines, const HeaderCounts& c) {
         if (lines[size_t(i) * kLineBytes + kLineBytes - 1] != 0)
             return false;
     return true;
-}
-
-// Reads at most the longest loadable file; nullopt when the file cannot be opened or read.
-std::optional<Bytes> ReadConfigFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    Bytes data(kCffMaxBytes);
-    size_t used = 0;
-    while (used < data.size()) {
-        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    data.resize(used);
-    return data;
 }
 
 void SetFileVersion(uint8_t* header) {
@@ -347,7 +314,8 @@ int ConfigFiles::GetConfig() {
         return 4;
     }
     names_.szFileName = *chosen;
-    const std::optional<Bytes> file = ReadConfigFile(FileSystemPath(names_.szFileName));
+    const std::optional<Bytes> file =
+        ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes);
     if (!file) {
         texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
         return 2;
