@@ -37,30 +37,13 @@
 #include "refdata/catalogue.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
+#include "support/quiet_ui.h"
 
 namespace zemo {
 namespace {
 
 constexpr int kListParts = 1000;
 constexpr int kChoiceLines = 3;
-
-// Nothing is shown and no dialog opens (the benchmark's choices ask nothing).
-class QuietUi : public Ui, public MenuHost, public FontHost, public ErrorReporter {
-  public:
-    int MessageBox(std::string_view, std::string_view, BoxButtons, BoxIcon) override {
-        return kIdOk;
-    }
-    void Beep() override {}
-    void SetHourglass(bool) override {}
-    int RunDialog(int, DialogProc&) override { return -1; }
-    MenuHost& Menu() override { return *this; }
-    void CheckItem(int, bool) override {}
-    void EnableItem(int, bool) override {}
-    void SetItemText(int, std::string_view) override {}
-    FontHandle CreateFontIndirect(const LogFont&) override { return 1; }
-    void DeleteFont(FontHandle) override {}
-    void DoError(int) override {}
-};
 
 std::string PartNumber(const char* prefix, int i) {
     char pn[16];

@@ -21,6 +21,7 @@
 #include "pricing/pricetable.h"
 #include "pricing/pricing.h"
 #include "refdata/startup.h"
+#include "support/quiet_ui.h"
 
 namespace zemo {
 namespace {
@@ -177,24 +178,6 @@ void BM_LoadPriceList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * table.count());
 }
 BENCHMARK(BM_LoadPriceList)->Name("PriceList/load");
-
-// The platform as ReCalc needs it: nothing is shown.
-class QuietUi : public Ui, public MenuHost, public FontHost, public ErrorReporter {
-  public:
-    int MessageBox(std::string_view, std::string_view, BoxButtons, BoxIcon) override {
-        return kIdOk;
-    }
-    void Beep() override {}
-    void SetHourglass(bool) override {}
-    int RunDialog(int, DialogProc&) override { return -1; }
-    MenuHost& Menu() override { return *this; }
-    void CheckItem(int, bool) override {}
-    void EnableItem(int, bool) override {}
-    void SetItemText(int, std::string_view) override {}
-    FontHandle CreateFontIndirect(const LogFont&) override { return 1; }
-    void DeleteFont(FontHandle) override {}
-    void DoError(int) override {}
-};
 
 void BM_ReCalc(benchmark::State& state) {
     constexpr int kLines = 498;

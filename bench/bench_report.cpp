@@ -9,28 +9,10 @@
 
 #include "display/display_world.h"
 #include "output/report.h"
+#include "support/quiet_ui.h"
 
 namespace zemo {
 namespace {
-
-class NoMenu : public MenuHost {
-  public:
-    void CheckItem(int, bool) override {}
-    void EnableItem(int, bool) override {}
-    void SetItemText(int, std::string_view) override {}
-};
-
-class QuietUi : public Ui {
-  public:
-    int MessageBox(std::string_view, std::string_view, BoxButtons, BoxIcon) override {
-        return kIdOk;
-    }
-    void Beep() override {}
-    void SetHourglass(bool) override {}
-    int RunDialog(int, DialogProc&) override { return -1; }
-    MenuHost& Menu() override { return menu; }
-    NoMenu menu;
-};
 
 void Headings(CatalogueBuilder& b) {
     b.Heading(1, "Configuration Quote");
