@@ -2,8 +2,10 @@
 # Installs the Debian packages the build needs, when any is missing. Shared by run.sh and check.sh.
 set -eu
 
+# What the build and the tests need. The fuzz preset also needs clang and libclang-rt-14-dev:
+# ZEMO_SETUP_EXTRA="clang libclang-rt-14-dev" ./scripts/setup.sh
 packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libyaml-cpp-dev
-          qt6-base-dev fonts-liberation clang libclang-rt-14-dev"
+          fonts-liberation"
 [ "${ZEMO_SETUP_EXTRA:-}" ] && packages="$packages $ZEMO_SETUP_EXTRA"
 
 missing=""
