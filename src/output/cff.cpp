@@ -314,8 +314,21 @@ int ConfigFiles::GetConfig() {
         return 4;
     }
     names_.szFileName = *chosen;
-    const std::optional<Bytes> file =
-        ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes);
+    std::optional<Bytes> file = ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes);
+    if (!file) {
+        // A save upper-cases the extension ("quote.cff" is written as "quote.CFF"); on a file
+        // system that tells the two apart, the name a user saved under must load that file.
+        std::string saved = names_.szFileName;
+        const size_t dot = ExtensionPos(saved);
+        for (size_t i = dot == std::string::npos ? saved.size() : dot; i < saved.size(); ++i)
+            if (saved[i] >= 'a' && saved[i] <= 'z')
+                saved[i] = static_cast<char>(saved[i] - 'a' + 'A');
+        if (saved != names_.szFileName) {
+            file = ReadFilePrefix(FileSystemPath(saved), kCffMaxBytes);
+            if (file)
+                names_.szFileName = saved;
+        }
+    }
     if (!file) {
         texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
         return 2;

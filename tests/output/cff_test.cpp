@@ -355,6 +355,18 @@ TEST_F(ConfigFilesTest, FullDiskOrFailedCloseLeavesTheOldFile) {
     }
 }
 
+TEST_F(ConfigFilesTest, TheNameSavedUnderLoadsTheFileTheSaveWrote) {
+    BuildSample();
+    ui.files.push_back(dir / "quote.cff");  // written as quote.CFF
+    ASSERT_EQ(files.SaveConfig(kCmdSaveConfigAs), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "quote.CFF"));
+    undo.DoClear();
+    ui.files.push_back(dir / "quote.cff");
+    EXPECT_EQ(files.GetConfig(), 0);
+    EXPECT_EQ(names.szCfgFileName, dir / "quote.CFF");
+    EXPECT_EQ(areas.SysPartNum(), "D386   ");
+}
+
 TEST_F(ConfigFilesTest, LoadCancelledOrUnreadableChangesNothing) {
     BuildSample();
     const Snapshot before = Take();
