@@ -16,6 +16,7 @@
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "engine/fake_pricing.h"
 #include "engine/infoline.h"
 #include "engine/listitems.h"
 #include "engine/optiondlgs.h"
@@ -35,44 +36,10 @@
 namespace zemo {
 namespace {
 
-using Prices = std::map<std::string, float>;  // by part number, trailing blanks removed
-
 std::string Trim(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
 }
-
-// Prices lines as "%8.2f" into the price column and keeps the total.
-class FakePricing : public EnginePricing {
-  public:
-    FakePricing(WorkAreas& areas, const Prices& prices) : areas_(areas), prices_(prices) {}
-    int GetPrice(const uint8_t* record, int quantity, uint16_t partType) override {
-        lastType = partType;
-        auto it = prices_.find(Trim(std::string(reinterpret_cast<const char*>(record + 6), 7)));
-        char* col = areas_.line(areas_.curline) + kColPrice;
-        if (it == prices_.end()) {
-            std::memcpy(col, "????????", 8);
-            return 0;
-        }
-        char text[16];
-        std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(it->second));
-        std::memcpy(col, text, 8);
-        total_ += static_cast<float>(quantity) * it->second;
-        return 0;
-    }
-    float LinePrice(int line) const override {
-        return std::strtof(std::string(areas_.line(line) + kColPrice, 8).c_str(), nullptr);
-    }
-    float TotPrice() const override { return total_; }
-    void SetTotPrice(float total) override { total_ = total; }
-    void ReCalc() override {}
-    uint16_t lastType = 0;
-
-  private:
-    WorkAreas& areas_;
-    const Prices& prices_;
-    float total_ = 0.0f;
-};
 
 // The error box: the message with 30 characters (the "&" placeholder filled in by the look-up)
 // in a box that waits for its answer.

@@ -15,6 +15,7 @@
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "engine/fake_pricing.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -26,40 +27,6 @@
 
 namespace zemo {
 namespace {
-
-// Prices by part number; lines are priced as "%8.2f" into the price column.
-class FakePricing : public EnginePricing {
-  public:
-    explicit FakePricing(WorkAreas& areas) : areas_(areas) {}
-    int GetPrice(const uint8_t* record, int quantity, uint16_t /*partType*/) override {
-        std::string pn(reinterpret_cast<const char*>(record + 6), 7);
-        auto it = prices.find(pn);
-        char* col = areas_.line(areas_.curline) + kColPrice;
-        if (it == prices.end()) {
-            std::memcpy(col, "????????", 8);
-            return 0;
-        }
-        char text[16];
-        std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(it->second));
-        std::memcpy(col, text, 8);
-        total_ += static_cast<float>(quantity) * it->second;
-        return 0;
-    }
-    float LinePrice(int line) const override {
-        std::string col(areas_.line(line) + kColPrice, 8);
-        return std::strtof(col.c_str(), nullptr);
-    }
-    float TotPrice() const override { return total_; }
-    void SetTotPrice(float total) override { total_ = total; }
-    void ReCalc() override { ++recalcs; }
-
-    std::map<std::string, float> prices;
-    int recalcs = 0;
-
-  private:
-    WorkAreas& areas_;
-    float total_ = 0.0f;
-};
 
 std::string Pad(std::string_view s, size_t n) {
     std::string out(s);
@@ -204,7 +171,8 @@ class ResourcesTest : public ::testing::Test {
     Texts texts_{cat_};
     WorkAreas areas_;
     WorkConfig cfg_{areas_};
-    FakePricing pricing_{areas_};
+    Prices prices_;
+    FakePricing pricing_{areas_, prices_};
     RecordingButtons buttons_;
     NoEngineWindows windows_;
     Slots slots_{cfg_, windows_};
@@ -559,8 +527,7 @@ class UndoTest : public ResourcesTest {
         b.Include(four, t3);
         b.Slots(t3, 1, 8, 'S', "", "Four's built-in");
         Load(b);
-        pricing_.prices = {
-            {"SYS    ", 1000.0f}, {"NIC    ", 100.0f}, {"T2     ", 10.0f}, {"CTL    ", 50.0f}};
+        prices_ = {{"SYS", 1000.0f}, {"NIC", 100.0f}, {"T2", 10.0f}, {"CTL", 50.0f}};
     }
 };
 

@@ -173,40 +173,29 @@ void PatchU32(Bytes& f, size_t at, uint32_t v) {
     StoreU32(&f[at], v);
 }
 
+// A system in pool 0 that includes a keyboard in pool 5, the include's reference then stored as
+// `stored`.
+void IncludeStoredAs(CatalogueBuilder& b, Bytes& f, uint32_t stored) {
+    auto s = b.Record(0, 300, "S", "s");
+    auto e = b.Include(s, b.Record(5, 301, "K", "k"));
+    f = b.Build();
+    PatchU32(f, b.FileOffset(e) + 6, stored);
+}
+
 const BrokenCase kBroken[] = {
     {"reference to a pool that is not loaded",
-     [](CatalogueBuilder& b, Bytes& f) {
-         auto s = b.Record(0, 300, "S", "s");
-         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
-         f = b.Build();
-         PatchU32(f, b.FileOffset(e) + 6, 29 * 100000);
-     }},
+     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 29 * 100000); }},
     {"reference offset outside its pool",
-     [](CatalogueBuilder& b, Bytes& f) {
-         auto s = b.Record(0, 300, "S", "s");
-         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
-         f = b.Build();
-         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 60000);
-     }},
+     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 60000); }},
     {"reference offset beyond 65,535 (would wrap to a record start)",
-     [](CatalogueBuilder& b, Bytes& f) {
-         auto s = b.Record(0, 300, "S", "s");
-         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
-         f = b.Build();
-         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 65536);
-     }},
+     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 65536); }},
     {"text offset beyond 65,535",
      [](CatalogueBuilder& b, Bytes& f) {
          b.SetDescrRef(b.Record(0, 300, "S", "s"), 0 * 100000 + 65536);
          f = b.Build();
      }},
     {"reference into the middle of a record",
-     [](CatalogueBuilder& b, Bytes& f) {
-         auto s = b.Record(0, 300, "S", "s");
-         auto e = b.Include(s, b.Record(5, 301, "K", "k"));
-         f = b.Build();
-         PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + 3);
-     }},
+     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 3); }},
     {"reference to an end record",
      [](CatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
