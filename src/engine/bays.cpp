@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/dlgtexts.h"
+#include "engine/listitems.h"
 
 namespace zemo {
 
@@ -106,7 +107,7 @@ int Bays::AdjustBays(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void BaysDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, ButtonText(texts_, kOkButton, 10));
+    dlg.SetText(kOkButton, ButtonCaption(texts_, kOkButton));
     for (int id = 45; id <= 49; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotBays);

@@ -1,6 +1,7 @@
 #include "engine/slots.h"
 
 #include "engine/dlgtexts.h"
+#include "engine/listitems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,7 +99,7 @@ int Slots::AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void SlotsDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, ButtonText(texts_, kOkButton, 10));
+    dlg.SetText(kOkButton, ButtonCaption(texts_, kOkButton));
     for (int id = 60; id <= 66; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotSlots);

@@ -56,7 +56,7 @@ class ResourcesTest : public ::testing::Test {
         b.Heading(54, "full height");
         for (int id = 60; id <= 66; ++id) b.Heading(id, "slot rule " + std::to_string(id));
         for (int id = 45; id <= 49; ++id) b.Heading(id, "bay rule " + std::to_string(id));
-        b.Button(402, "OK");
+        b.Button(402, "~OK");  // the mnemonic mark is not part of a caption
         file_ = b.Build();
         ASSERT_FALSE(file_.empty()) << b.error();
         int16_t err = -1;
@@ -479,6 +479,7 @@ TEST_F(ResourcesTest, BayDetailsDialogListsWidthsHeightsAndAttributes) {
     HeadlessDialog dlg(240);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Bay 1");
+    EXPECT_EQ(dlg.GetText(402), "OK");
     EXPECT_EQ(dlg.GetText(47), "bay rule 47");
     auto items = [&](int id) {
         std::vector<std::string> v;
