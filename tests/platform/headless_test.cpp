@@ -97,6 +97,32 @@ TEST(HeadlessUi, OutOfStepEndsTheDialogAsCancel) {
     }
 }
 
+// A parts list (259) whose procedure finds entries by their window-text name.
+class NamedListProc : public DialogProc {
+  public:
+    void OnInit(DialogHost& dlg) override {
+        for (const char* t : {"Drive", "M\xFCller"}) dlg.ListAdd(257, t);
+    }
+    void OnCommand(DialogHost& dlg, int id, Notify) override {
+        if (id == 406 || id == 234)
+            dlg.End(1);
+    }
+    int FindListEntry(const DialogHost& dlg, int listId, const std::string& sel) const override {
+        for (int i = 0; i < dlg.ListCount(listId); ++i)
+            if (dlg.ListText(listId, i) == sel)
+                return i;
+        return -1;
+    }
+};
+
+TEST(HeadlessUi, PickSelectorIsMatchedInTheWindowCharacterSet) {
+    // The script is UTF-8; the entries' texts are window characters.
+    ScriptedRun r("pick \"M\xC3\xBCller\"\nenter\n");
+    NamedListProc proc;
+    EXPECT_EQ(r.ui.RunDialog(259, proc), 1);
+    EXPECT_FALSE(r.ui.outOfStep()) << r.ui.outOfStep()->why;
+}
+
 TEST(HeadlessUi, MessageBoxEventAndAnswers) {
     ScriptedRun r("ok\ncancel\n");
     EXPECT_EQ(r.ui.MessageBox("Caption", "line one\nline two", BoxButtons::Ok, BoxIcon::Stop),

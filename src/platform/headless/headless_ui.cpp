@@ -235,7 +235,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             MarkOutOfStep(line->number, why + " (" + name + " is open)");
         };
         auto pickEntry = [&](const std::string& selector) {
-            int index = proc.FindListEntry(dlg, words->listId, selector);
+            // Part numbers and descriptions are window characters; the script is UTF-8.
+            int index = proc.FindListEntry(dlg, words->listId, ToWindowText(selector));
             if (index < 0) {
                 bad("'" + selector + "' matches no entry");
                 return false;
