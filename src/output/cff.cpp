@@ -79,11 +79,14 @@ bool OccupantFits(uint16_t occupant, const HeaderCounts& c) {
 bool ResourcesAgree(const uint8_t* res, const HeaderCounts& c) {
     if (c.lastRes <= 0)
         return true;  // not stored
+    // Clear keeps the records of the configuration it empties, occupants and all; an empty
+    // configuration saved after it holds them, and nothing reads their occupants.
+    const bool occupantsInUse = c.lastGroup >= 0;
     for (int i = 0; i <= c.lastRes; ++i, res += kResBytes) {
         const uint16_t kind = LoadU16(res);
         if (kind != kResSlot && kind != kResBay)
             return false;
-        if (!OccupantFits(LoadU16(res + 2), c))
+        if (occupantsInUse && !OccupantFits(LoadU16(res + 2), c))
             return false;
     }
     return true;

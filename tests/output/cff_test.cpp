@@ -197,6 +197,34 @@ TEST_F(ConfigFilesTest, OneResourceIsStoredWithoutItsRecordAndLoadsAsNone) {
     EXPECT_EQ(cfg.TotSlots, 0);
 }
 
+// Clear keeps the resource records of the configuration it empties; an empty configuration
+// saved then holds them, and loads again with its customer fields and number of systems.
+TEST_F(ConfigFilesTest, EmptyConfigurationSavedAfterClearLoadsAgain) {
+    BuildSample();
+    undo.DoClear();
+    ASSERT_GT(areas.LastRes(), 0);
+    ui.files.push_back(dir / "cleared.cff");
+    ASSERT_EQ(files.SaveConfig(kCmdSaveConfigAs), 0);
+    const Snapshot saved = Take();
+
+    BuildSample();
+    SetCustomer(1, "Somebody else");
+    areas.setNumSystems(1);
+    texts.ClearMsg1();
+    ui.files.push_back(dir / "cleared.CFF");
+    EXPECT_EQ(files.GetConfig(), 0);
+    EXPECT_EQ(Msg(), "");
+    const Snapshot loaded = Take();
+    EXPECT_EQ(loaded.cfg, saved.cfg);
+    EXPECT_EQ(loaded.cus, saved.cus);
+    EXPECT_EQ(loaded.res, saved.res);
+    EXPECT_EQ(loaded.txt, saved.txt);
+    ExpectCleared();
+    EXPECT_EQ(window.totSys, "3");
+    EXPECT_EQ(window.title, "Q-1001");
+    EXPECT_EQ(names.szCfgFileName, dir / "cleared.CFF");
+}
+
 TEST_F(ConfigFilesTest, ReleaseBelow700IsRefused) {
     BuildSample();
     Write(dir / "r.CFF", (FillSaveFields(areas), EncodeConfig(areas)));
