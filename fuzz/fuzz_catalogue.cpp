@@ -27,11 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     sum += t.RecType();
                 for (char c : e.Text()) sum += static_cast<unsigned char>(c);
                 sum += zemo::ReadSlotDescriptor(e).ResCount + zemo::ReadBayDescriptor(e).ResCount;
-                if (e.EntType() == 312 || e.EntType() == 313) {
-                    std::string_view pattern = zemo::EntryName7(e);
-                    if (!pattern.empty())
-                        sum += zemo::MatchSystemPattern(cat, pattern, r.PartNum());
-                }
+                sum += static_cast<unsigned>(zemo::EntryName7(e).size());
             }
         }
     }

@@ -4,11 +4,6 @@
 
 namespace zemo {
 
-bool IsKnownEntryType(uint16_t t) {
-    return t <= 4 || (t >= 10 && t <= 14) || (t >= 308 && t <= 310) || (t >= 312 && t <= 313) ||
-           (t >= 315 && t <= 318) || (t >= 321 && t <= 323) || t == 328 || t == 329;
-}
-
 int PoolOfCategory(uint16_t recType) {
     switch (recType) {
         case 300:
@@ -60,29 +55,6 @@ int fnIsDispPN(const char* partNum) {
         default:
             return 1;
     }
-}
-
-bool MatchSystemPattern(const Catalogue& cat, std::string_view pattern,
-                        std::string_view sysPartNum) {
-    if (pattern.size() < 7 || sysPartNum.size() < 7)
-        return false;
-    const size_t n = std::min<size_t>(pattern.substr(0, 7).find('*'), 7);
-    if (pattern[0] != '#')
-        return pattern.substr(0, n) == sysPartNum.substr(0, n);
-    // A system group: only the first group record with the name is examined.
-    for (CatRecord r : PoolRecords(cat, 7)) {
-        if (r.RecType() != Code(RecType::RT_SYSGROUP) || r.PartNum() != pattern.substr(0, 7))
-            continue;
-        for (CatEntry e : r.entries()) {
-            if (e.EntType() != Code(EntType::ET_OPTION))
-                continue;
-            CatRecord member = e.Target();
-            if (member && member.PartNum().substr(0, n) == sysPartNum.substr(0, n))
-                return true;
-        }
-        return false;
-    }
-    return false;
 }
 
 namespace {

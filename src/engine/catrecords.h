@@ -48,9 +48,6 @@ inline constexpr uint16_t Code(EntType t) {
     return static_cast<uint16_t>(t);
 }
 
-// Whether an entry type is one the engine acts on.
-bool IsKnownEntryType(uint16_t type);
-
 // The pool that lists a category's records, or -1 for a type no button lists.
 int PoolOfCategory(uint16_t recType);
 // The heading number of a category's selection list title (170 + k), or -1.
@@ -61,10 +58,6 @@ int fnIsDispPN(const char* partNum);
 inline int fnIsDispPN(std::string_view partNum) {
     return partNum.empty() ? 1 : fnIsDispPN(partNum.data());
 }
-
-// Whether a 7-character system pattern of a 312/313 entry matches the system `sysPartNum`.
-bool MatchSystemPattern(const Catalogue& cat, std::string_view pattern,
-                        std::string_view sysPartNum);
 
 // A slot (328) or card (329) descriptor.
 struct SlotDescriptor {
