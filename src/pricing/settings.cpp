@@ -32,6 +32,32 @@ ssize_t ReadFully(int fd, uint8_t* into, size_t n) {
     return static_cast<ssize_t>(done);
 }
 
+// Passes the file calls of a save on and notes which of them failed, so that a failed close
+// (which flushes the data) is told apart from a short write.
+class SaveSteps : public FileWriter {
+  public:
+    explicit SaveSteps(FileWriter& to) : to_(to) {}
+    long Write(int fd, const uint8_t* data, size_t size) override {
+        const long n = to_.Write(fd, data, size);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            writeFailed = true;
+        return n;
+    }
+    int Sync(int fd) override { return Noted(to_.Sync(fd)); }
+    int Close(int fd) override { return Noted(to_.Close(fd)); }
+
+    bool writeFailed = false;
+    bool closeFailed = false;
+
+  private:
+    int Noted(int result) {
+        if (result != 0)
+            closeFailed = true;
+        return result;
+    }
+    FileWriter& to_;
+};
+
 LogFont DefaultFont(int16_t height, int16_t weight) {
     LogFont f;
     f.Height = height;
@@ -160,8 +186,8 @@ int Settings::SaveSettings() {
     StoreU32(&Prm_.bytes[prm::PrmStamp], 0);
     // The old file stays whole until the new one is complete; the message tells how far the
     // save got.
-    FileWriter disk;
-    switch (SaveFileVia(disk, Path(), Prm_.bytes)) {
+    SaveSteps steps(*writer_);
+    switch (SaveFileVia(steps, Path(), Prm_.bytes)) {
         case SaveStatus::Saved:
             break;
         case SaveStatus::NotCreated:
@@ -169,7 +195,7 @@ int Settings::SaveSettings() {
             texts_.ZEMOGetMessage(37);
             return 4;
         case SaveStatus::NotWritten:
-            texts_.ZEMOGetMessage(38);
+            texts_.ZEMOGetMessage(steps.closeFailed && !steps.writeFailed ? 39 : 38);
             return 4;
     }
     texts_.ZEMOGetMessage(40);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/bytes.h"
+#include "common/filewriter.h"
 #include "platform/font.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
@@ -102,10 +103,13 @@ class Settings {
     int LoadRecord(ByteSpan content);
     // The default places, widths and fonts; creates the two fonts.
     void SetDefaults();
-    // Takes `geometry` into the record and writes the file: 0 (message 40) or 4 (message 37).
+    // Takes `geometry` into the record and writes the file as SaveSettings() does.
     int SaveSettings(const WindowGeometry& geometry);
-    // Writes the record as it stands.
+    // Writes the record as it stands: 0 (message 40), or 4 with message 37 (not created), 38
+    // (not written completely) or 39 (the close failed).
     int SaveSettings();
+    // The file calls the saves go through (tests make them fail).
+    void SetFileWriter(FileWriter& writer) { writer_ = &writer; }
 
     Prm& record() { return Prm_; }
     const Prm& record() const { return Prm_; }
@@ -128,6 +132,8 @@ class Settings {
     Prm Prm_;
     FontHandle hLineFont_ = 0;
     FontHandle hBayFont_ = 0;
+    FileWriter disk_;
+    FileWriter* writer_ = &disk_;
 };
 
 }  // namespace zemo

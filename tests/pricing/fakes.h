@@ -139,6 +139,8 @@ inline void AddPricingTexts(CatalogueBuilder& b) {
     b.Message(13, "Price table is full");
     b.Message(15, "Nesting too deep");
     b.Message(37, "Settings file cannot be created");
+    b.Message(38, "Settings file not written");
+    b.Message(39, "Settings file not closed");
     b.Message(40, "Settings saved");
     b.Message(41, "Settings file cannot be read");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "fakes.h"
@@ -164,6 +165,49 @@ TEST_F(SettingsTest, ASaveThatCannotCreateTheFileSaysSo) {
     parmDir = dir.path() + "missing/";
     EXPECT_EQ(settings.SaveSettings(), 4);
     EXPECT_EQ(Msg1(), "Settings file cannot be created");
+}
+
+// Writes nothing, as a full disk.
+class FullDisk : public FileWriter {
+  public:
+    long Write(int, const uint8_t*, size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+// Writes everything, but the close reports a delayed write error.
+class FailingClose : public FileWriter {
+  public:
+    int Close(int fd) override {
+        FileWriter::Close(fd);
+        errno = EIO;
+        return -1;
+    }
+};
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndSaysWhichStepFailed) {
+    settings.SetDefaults();
+    ASSERT_EQ(settings.SaveSettings(), 0);
+    const auto old = ReadWholeFile(dir.path() + Settings::kFileName);
+    ASSERT_TRUE(old);
+    settings.record().SetColWidth(1, 44);
+
+    FullDisk fullDisk;
+    FailingClose failingClose;
+    struct Case {
+        FileWriter* writer;
+        const char* message;
+    };
+    for (const Case& c : {Case{&fullDisk, "Settings file not written"},
+                          Case{&failingClose, "Settings file not closed"}}) {
+        SCOPED_TRACE(c.message);
+        settings.SetFileWriter(*c.writer);
+        tc.texts.ClearMsg1();
+        EXPECT_EQ(settings.SaveSettings(), 4);
+        EXPECT_EQ(Msg1(), c.message);
+        EXPECT_EQ(ReadWholeFile(dir.path() + Settings::kFileName), old);
+    }
 }
 
 }  // namespace
