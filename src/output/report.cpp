@@ -84,6 +84,8 @@ FileDialogParams TextFileDialog(int siract) {
     p.filterName = "All files (*.*)";
     p.filterPattern = "*.*";
     p.defaultExtension = "txt";
+    p.pathMustExist = true;
+    p.hideReadOnly = true;
     return p;
 }
 

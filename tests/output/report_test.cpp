@@ -231,6 +231,9 @@ TEST_F(ReportTest, SaveTextWithoutANameAsksForOneAndWritesTheReport) {
     EXPECT_EQ(ui.dialogs[0].filterName, "All files (*.*)");
     EXPECT_EQ(ui.dialogs[0].filterPattern, "*.*");
     EXPECT_EQ(ui.dialogs[0].defaultExtension, "txt");
+    EXPECT_EQ(ui.dialogs[0].initialName, "");
+    EXPECT_TRUE(ui.dialogs[0].pathMustExist) << "as the configuration's dialog";
+    EXPECT_TRUE(ui.dialogs[0].hideReadOnly);
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(names.szFileName, dir / "quote.TXT");
     EXPECT_EQ(Read(dir / "quote.TXT"), report.Report());
