@@ -281,7 +281,7 @@ class Runner {
         if (o.line > 0)
             err_ << ":" << o.line;
         err_ << ": " << o.why << "\n";
-        return 3;
+        return o.unparsable ? 2 : 3;
     }
 
     // Exit ends the program; a script that goes on is out of step with it.

@@ -90,6 +90,31 @@ TEST_F(BatchTest, OutOfStepWithDialogsTheAliasesLeaveOpen) {
     }
 }
 
+// A dialog word whose arguments are wrong is a line that cannot be parsed, whichever dialog or
+// box is waiting for it.
+TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
+    struct Case {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"command 226\nselect 269 two\n",
+         "zemo: -:2: select takes a control number and an entry number\n"},
+        {"command 226\ndblclick 269\n",
+         "zemo: -:2: dblclick takes a control number and an entry number\n"},
+        {"command 276\ntype 279\n", "zemo: -:2: type takes a control number and a text\n"},
+        {"command 276\npress Set\n", "zemo: -:2: press takes one control number\n"},
+        {"command 431\nok now\n", "zemo: -:2: ok takes no arguments\n"},
+        {"command 300\npick\n", "zemo: -:2: pick takes one entry\n"},
+        {"command 820\ncancel all\n", "zemo: -:2: cancel takes no arguments\n"},
+        {"command 206\nfile a b\n", "zemo: -:2: file takes one path\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Run(c.script);
+        EXPECT_EQ(r.rc, 2) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
 TEST_F(BatchTest, AnswersLeftOverByAnAliasAnswerNothingLater) {
     // Once the configuration has a name, Save Configuration only warns: its FILE is not used,
     // and the next file dialog waits for the script.

@@ -58,6 +58,35 @@ bool ParseIndex(const std::string& word, int& value) {
     return true;
 }
 
+// Why a dialog answer line cannot be parsed: a dialog word with the wrong number of arguments,
+// or a control or entry number that is not a number. Empty for a well-formed answer and for a
+// line that is no dialog word at all (that one is out of step).
+std::string AnswerShapeError(const ScriptLine& line) {
+    const std::vector<std::string>& w = line.words;
+    const std::string& kw = w[0];
+    int n = 0;
+    const auto numbers = [&](size_t count) {
+        for (size_t i = 1; i <= count; ++i)
+            if (!ParseIndex(w[i], n))
+                return false;
+        return true;
+    };
+    if (kw == "ok" || kw == "cancel" || kw == "enter" || kw == "yes" || kw == "no")
+        return w.size() == 1 ? "" : kw + " takes no arguments";
+    if (kw == "pick" || kw == "take")
+        return w.size() == 2 ? "" : kw + " takes one entry";
+    if (kw == "file")
+        return w.size() == 2 ? "" : "file takes one path";
+    if (kw == "press")
+        return w.size() == 2 && numbers(1) ? "" : "press takes one control number";
+    if (kw == "type")
+        return w.size() == 3 && numbers(1) ? "" : "type takes a control number and a text";
+    if (kw == "select" || kw == "dblclick")
+        return w.size() == 3 && numbers(2) ? ""
+                                           : kw + " takes a control number and an entry number";
+    return "";
+}
+
 std::string ToWindowText(const std::string& utf8) {
     if (auto t = Utf8ToCp1252(utf8))
         return *t;
@@ -96,17 +125,23 @@ std::string BoxEventText(std::string_view caption, std::string_view text) {
     return line;
 }
 
-void HeadlessUi::MarkOutOfStep(int line, std::string why) {
+void HeadlessUi::MarkOutOfStep(int line, std::string why, bool unparsable) {
     if (!outOfStep_)
-        outOfStep_ = OutOfStep{line, std::move(why)};
+        outOfStep_ = OutOfStep{line, std::move(why), unparsable};
 }
 
 const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
     if (outOfStep_)
         return nullptr;
     const ScriptLine* line = script_ ? script_->Take() : nullptr;
-    if (!line)
+    if (!line) {
         MarkOutOfStep(0, "the script ended while " + std::string(waitingFor) + " was waiting");
+        return nullptr;
+    }
+    if (std::string why = AnswerShapeError(*line); !why.empty()) {
+        MarkOutOfStep(line->number, why, true);
+        return nullptr;
+    }
     return line;
 }
 

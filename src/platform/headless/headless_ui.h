@@ -31,10 +31,12 @@ class HeadlessMenu : public MenuHost {
     std::map<int, std::string> text_;
 };
 
-// Where a run stopped because the script and the program disagreed.
+// Where a run stopped because the script and the program disagreed, or because an answer line
+// could not be parsed (a dialog word with the wrong arguments).
 struct OutOfStep {
     int line = 0;  // script line, 0 when the script ended
     std::string why;
+    bool unparsable = false;
 };
 
 class HeadlessUi : public Ui {
@@ -79,7 +81,7 @@ class HeadlessUi : public Ui {
     const ScriptLine* NextAnswer(std::string_view waitingFor);
     // The next answer for dialog `templateId`: an alias's line, else the script's.
     const ScriptLine* NextDialogAnswer(int templateId, std::string_view waitingFor);
-    void MarkOutOfStep(int line, std::string why);
+    void MarkOutOfStep(int line, std::string why, bool unparsable = false);
 
     EventLog& events_;
     Script* script_;
