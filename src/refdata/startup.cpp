@@ -106,11 +106,13 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAr
         status_.InitStatus = kInitMemory;
         return 8;
     }
-    if (cat_.GetSystems(szDefPath, status_.InitError) != 0) {
+    const int systems = cat_.GetSystems(szDefPath, status_.InitError);
+    // Indexed whatever the outcome: a failed load leaves no catalogue, and so no texts.
+    texts_.Index();
+    if (systems != 0) {
         status_.InitStatus = kInitSystems;
         return 8;
     }
-    texts_.Index();
     CopyHeadings();
     status_.InitCfg = 1;
     if (pricing.GetProfile() != 0) {
@@ -169,6 +171,7 @@ void Startup::CopyHeadings() {
 void Startup::FreeResources() {
     areas_.Free();
     cat_.Clear();
+    texts_.Index();  // the texts were in the catalogue's blocks
 }
 
 }  // namespace zemo

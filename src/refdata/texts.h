@@ -33,7 +33,8 @@ class Texts {
   public:
     explicit Texts(const Catalogue& cat);
 
-    // Indexes pool 7 once the catalogue is loaded (first match in chain order wins).
+    // Indexes pool 7 once the catalogue is loaded (first match in chain order wins), and again
+    // whenever the catalogue is released or fails to load (then nothing is found).
     void Index();
 
     // Returns 1 when found, 0 when not (the buffer then holds one space and Length is 1).

@@ -148,5 +148,28 @@ TEST_F(StartupTest, CatalogueFailuresGiveStatus5AndTheirCode) {
     EXPECT_EQ(status_.InitError, 2);
 }
 
+// The texts live in the catalogue's blocks: once those are released, by FreeResources or by a
+// catalogue that fails to load, no look-up may still find them.
+TEST_F(StartupTest, NoTextOutlivesItsCatalogue) {
+    CatalogueBuilder b;
+    b.Record(0, 300, "D386", "Desktop");
+    b.Heading(290, "Date");
+    WriteCatalogue(b);
+    const auto heading290 = [&] {
+        texts_.GetHeading(290, 20);
+        return std::string(texts_.fBuf());
+    };
+
+    ASSERT_EQ(startup_.InitAll(pricing_, env_), 0);
+    EXPECT_EQ(heading290(), "Date");
+    startup_.FreeResources();
+    EXPECT_EQ(heading290(), " ");
+
+    ASSERT_EQ(startup_.InitAll(pricing_, env_), 0);
+    std::filesystem::remove(dir_ + "zemow.cfg");
+    EXPECT_EQ(startup_.InitAll(pricing_, env_), 8);
+    EXPECT_EQ(heading290(), " ");
+}
+
 }  // namespace
 }  // namespace zemo
