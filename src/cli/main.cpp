@@ -36,7 +36,11 @@ int Run(int argc, char** argv) {
     zemo::RunOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "-C" || a == "-s") && i + 1 < argc) {
+        if (a == "-C" || a == "-s") {
+            if (i + 1 == argc) {
+                std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
+                return 2;
+            }
             (a == "-C" ? options.dataDirectory : options.settingsDirectory) = argv[++i];
         } else if (a == "-a") {
             options.altOutput = true;
