@@ -24,6 +24,8 @@ void Texts::Index() {
     // Built once per catalogue: the look-up gives the first text of a group and number in
     // chain order, as a walk of pool 7 would.
     index_.clear();
+    if (!cat_.loaded())
+        return;  // a load that failed half-way leaves blocks that were never checked
     for (CatRecord r : PoolRecords(cat_, 7)) {
         uint16_t group = r.RecType();
         if (group < kGroupMessages || group > kGroupButtons)
