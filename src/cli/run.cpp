@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -306,6 +307,10 @@ bool ReadScript(const RunOptions& options, std::istream& in, std::string& text) 
     if (options.scriptPath == "-") {
         buf << in.rdbuf();
     } else {
+        // A directory opens like a file but holds no script; a pipe or a device is read as one.
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.scriptPath, ec))
+            return false;
         std::ifstream f(options.scriptPath, std::ios::binary);
         if (!f)
             return false;

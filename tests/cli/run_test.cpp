@@ -137,6 +137,20 @@ TEST_F(RunTest, ScriptErrorsAndOutOfStep) {
     }
 }
 
+TEST_F(RunTest, AScriptThatCannotBeReadIsAUsageError) {
+    WriteGoodCatalogue();
+    for (const std::string& path : {dir_, dir_ + "/missing.zrun"}) {
+        RunOptions options;
+        options.dataDirectory = dir_;
+        options.scriptPath = path;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunScript(options, in, out, err), 2) << path;
+        EXPECT_EQ(err.str(), "zemo: cannot read script '" + path + "'\n");
+        EXPECT_EQ(out.str(), "");  // start-up never ran
+    }
+}
+
 // The engine commands: a parts list answered by the script, a disabled button that does
 // nothing, a refusal shown once as a message event, and the dialogs out of step.
 class EngineRunTest : public RunTest {
