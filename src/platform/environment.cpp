@@ -5,8 +5,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/charset.h"
 
 namespace zemo {
 
@@ -18,6 +21,12 @@ std::string ProcessEnvironment::CurrentDirectory() const {
 }
 
 namespace {
+// One character of the locale in the window character set, or `fallback`.
+char WindowChar(const char* utf8, char fallback) {
+    std::optional<std::string> c = Utf8ToCp1252(utf8);
+    return c && c->size() == 1 ? (*c)[0] : fallback;
+}
+
 // SOURCE_DATE_EPOCH, when it holds a valid count of seconds.
 bool FixedEpoch(std::time_t& out) {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -56,10 +65,13 @@ CountrySeparators ProcessEnvironment::Country() const {
     std::string saved = prev ? prev : "C";
     if (std::setlocale(LC_NUMERIC, "") != nullptr) {
         const std::lconv* lc = std::localeconv();
+        // A locale without a thousands separator (C, POSIX) keeps "." and ",". Separators of
+        // more than one byte (UTF-8: a no-break space, say) are taken in the window character
+        // set when it has them, else as a blank.
         if (lc && lc->thousands_sep && lc->thousands_sep[0] && lc->decimal_point &&
-            lc->decimal_point[0] && lc->thousands_sep[1] == 0 && lc->decimal_point[1] == 0) {
-            sep.decimal = lc->decimal_point[0];
-            sep.thousands = lc->thousands_sep[0];
+            lc->decimal_point[0]) {
+            sep.decimal = WindowChar(lc->decimal_point, '.');
+            sep.thousands = WindowChar(lc->thousands_sep, ' ');
         }
     }
     std::setlocale(LC_NUMERIC, saved.c_str());

@@ -345,14 +345,15 @@ void Catalogue::Clear() {
     loaded_ = false;
 }
 
+// A catalogue that failed to load shows no block: its bytes were never checked.
 std::span<const uint8_t> Catalogue::pool(int i) const {
-    if (i < 0 || i >= poolCount_)
+    if (!loaded_ || i < 0 || i >= poolCount_)
         return {};
     return pools_[static_cast<size_t>(i)];
 }
 
 std::span<const uint8_t> Catalogue::head(int i) const {
-    if (i < 0 || i >= headCount_)
+    if (!loaded_ || i < 0 || i >= headCount_)
         return {};
     return heads_[static_cast<size_t>(i)];
 }

@@ -347,6 +347,21 @@ TEST(CatalogueLoad, RecordsAfterALinkAreNotRelocatedSoNoReferenceMayLeadThere) {
     EXPECT_EQ(LoadCode(file), 1);
 }
 
+TEST(CatalogueLoad, ARefusedFileShowsNoBlocks) {
+    CatalogueBuilder b;
+    auto s = b.Record(0, 300, "S", "s");
+    b.EndWithLink(0, s);  // a cycle: refused after the blocks were read
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    Catalogue cat;
+    int16_t err = -1;
+    ASSERT_EQ(cat.Load(file, err), 8);
+    EXPECT_FALSE(cat.loaded());
+    EXPECT_TRUE(cat.pool(0).empty());
+    EXPECT_TRUE(cat.head(0).empty());
+    EXPECT_FALSE(FirstRecord(cat, 0));  // so no walk can start in unchecked bytes
+}
+
 TEST(CatalogueLoad, MissingFileIsCode0) {
     Catalogue cat;
     int16_t err = -1;
