@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/dlgtexts.h"
+#include "engine/listitems.h"
 #include "output/cff.h"
 #include "output/report.h"
 
@@ -11,7 +12,6 @@ namespace zemo {
 
 namespace {
 
-constexpr int kButtonChars = 10;
 constexpr int kCaptionChars = 30;
 
 // A customer field's text: up to its terminator, never more than the field's 30 characters.
@@ -33,13 +33,6 @@ bool IsCancel(int id) {
 }
 
 }  // namespace
-
-std::string GetButton(Texts& texts, int number) {
-    std::string text = ButtonText(texts, number, kButtonChars);
-    if (size_t tilde = text.find('~'); tilde != std::string::npos)
-        text.erase(tilde, 1);
-    return text;
-}
 
 void SetConfigTitle(MainWindow& window, std::string_view WindowTitle, const uint8_t* ptrCus) {
     const std::optional<std::string> id = ConfigIdTitle(ptrCus);

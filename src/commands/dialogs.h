@@ -58,9 +58,6 @@ inline constexpr int FirstLine = 161;  // lines 161 to 166
 inline constexpr int LastLine = 166;
 }  // namespace aboutdlg
 
-// A button caption: button text `number`, at most 10 characters, its "~" mark removed.
-std::string GetButton(Texts& texts, int number);
-
 // The main window's title for the configuration id in customer field 0: the id when it is not
 // empty and its first 8 characters are not all blanks, otherwise WindowTitle.
 void SetConfigTitle(MainWindow& window, std::string_view WindowTitle, const uint8_t* ptrCus);

@@ -107,7 +107,7 @@ int Bays::AdjustBays(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void BaysDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, ButtonCaption(texts_, kOkButton));
+    dlg.SetText(kOkButton, GetButton(texts_, kOkButton));
     for (int id = 45; id <= 49; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotBays);

@@ -70,7 +70,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 }  // namespace
 
-std::string ButtonCaption(Texts& texts, int number) {
+std::string GetButton(Texts& texts, int number) {
     std::string text = ButtonText(texts, number, 10);
     if (auto tilde = text.find('~'); tilde != std::string::npos)
         text.erase(tilde, 1);

@@ -65,7 +65,7 @@ std::string_view FindHelpPanel(const CatRecord& record);
 bool TestHelpPanel(const Catalogue& cat, std::string_view partNum);
 
 // Button text `number` as a caption: at most 10 characters, the "~" mnemonic mark removed.
-std::string ButtonCaption(Texts& texts, int number);
+std::string GetButton(Texts& texts, int number);
 
 // The list position a script selector names among `records` (the records of a list's
 // entries, in order): "#K" the K-th, else the first whose part number with trailing blanks

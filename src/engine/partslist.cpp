@@ -142,9 +142,9 @@ void PartSelection::InitParts(DialogHost& dlg) {
     dlg.SetText(Label, HeadingText(texts_, 176, 80));
     if (prices_.PriceInSelection)
         dlg.SetText(PriceName, prices_.DescriptorName());
-    dlg.SetText(Enter, ButtonCaption(texts_, Enter));
-    dlg.SetText(Cancel, ButtonCaption(texts_, Cancel));
-    dlg.SetText(Help, ButtonCaption(texts_, Help));
+    dlg.SetText(Enter, GetButton(texts_, Enter));
+    dlg.SetText(Cancel, GetButton(texts_, Cancel));
+    dlg.SetText(Help, GetButton(texts_, Help));
     undo_.ChangeCntls(0);
     dlg.ListReset(List);
     ForEachListed([&](const CatRecord& r) {

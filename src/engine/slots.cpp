@@ -99,7 +99,7 @@ int Slots::AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void SlotsDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, ButtonCaption(texts_, kOkButton));
+    dlg.SetText(kOkButton, GetButton(texts_, kOkButton));
     for (int id = 60; id <= 66; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotSlots);

@@ -6,6 +6,7 @@
 #include "commands/dialogs.h"
 #include "commands/headlesswindow.h"
 #include "common/areas.h"
+#include "engine/listitems.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_ui.h"
 #include "publisher/builder.h"
