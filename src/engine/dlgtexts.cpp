@@ -10,15 +10,6 @@ std::string HeadingText(Texts& texts, int number, int maxLength) {
     return std::string(texts.fBuf(), static_cast<size_t>(std::max(n, 0)));
 }
 
-std::string ButtonText(Texts& texts, int number, int maxLength) {
-    std::string buf(static_cast<size_t>(maxLength), ' ');
-    TextRequest req{kGroupButtons, static_cast<uint16_t>(number), static_cast<int16_t>(maxLength),
-                    buf.data()};
-    texts.GetText(req);
-    buf.resize(static_cast<size_t>(std::clamp<int>(req.Length, 0, maxLength)));
-    return buf;
-}
-
 std::string AttrText(const std::array<AttrName, 10>& table, char code) {
     for (const AttrName& a : table) {
         if (a[0] == code)

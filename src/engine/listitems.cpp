@@ -70,13 +70,6 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 }  // namespace
 
-std::string GetButton(Texts& texts, int number) {
-    std::string text = ButtonText(texts, number, 10);
-    if (auto tilde = text.find('~'); tilde != std::string::npos)
-        text.erase(tilde, 1);
-    return text;
-}
-
 int FindRecordEntry(const std::vector<CatRecord>& records, const std::string& selector) {
     const int count = static_cast<int>(records.size());
     if (selector.size() >= 2 && selector[0] == '#' &&

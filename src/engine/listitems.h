@@ -64,9 +64,6 @@ std::string_view FindHelpPanel(const CatRecord& record);
 // Whether the first record with this part number in pools 0 to 7 has a help panel.
 bool TestHelpPanel(const Catalogue& cat, std::string_view partNum);
 
-// Button text `number` as a caption: at most 10 characters, the "~" mnemonic mark removed.
-std::string GetButton(Texts& texts, int number);
-
 // The list position a script selector names among `records` (the records of a list's
 // entries, in order): "#K" the K-th, else the first whose part number with trailing blanks
 // removed equals it, else the first whose description with trailing blanks removed does; -1.

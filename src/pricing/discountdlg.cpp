@@ -9,17 +9,6 @@ std::string DISCOUNTDLGPROC::Heading(int number, int maxLength) {
     return std::string(texts_.fBuf(), static_cast<size_t>(std::max(n, 0)));
 }
 
-std::string DISCOUNTDLGPROC::Button(int number) {
-    char buf[10];
-    TextRequest req{kGroupButtons, static_cast<uint16_t>(number), sizeof buf, buf};
-    texts_.GetText(req);
-    std::string text(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, sizeof buf)));
-    // The mnemonic mark of button texts is not shown.
-    if (auto tilde = text.find('~'); tilde != std::string::npos)
-        text.erase(tilde, 1);
-    return text;
-}
-
 void DISCOUNTDLGPROC::OnInit(DialogHost& dlg) {
     using namespace discountdlg;
     dlg.SetText(Hardware, hws_);
@@ -27,8 +16,8 @@ void DISCOUNTDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetText(LabelPrompt, Heading(81, 30));
     dlg.SetText(LabelHardware, Heading(82, 30));
     dlg.SetText(LabelSoftware, Heading(83, 30));
-    dlg.SetText(Ok, Button(402));
-    dlg.SetText(Cancel, Button(235));
+    dlg.SetText(Ok, GetButton(texts_, 402));
+    dlg.SetText(Cancel, GetButton(texts_, 235));
     dlg.SetTitle(Heading(80, 30));
 }
 

@@ -35,7 +35,6 @@ class DISCOUNTDLGPROC : public DialogProc {
 
   private:
     std::string Heading(int number, int maxLength);
-    std::string Button(int number);
 
     Texts& texts_;
     std::string& hws_;

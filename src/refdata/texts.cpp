@@ -91,4 +91,14 @@ void Texts::ClearMsg1() {
     msg1.back() = 0;
 }
 
+std::string GetButton(Texts& texts, int number) {
+    char buf[kButtonChars];
+    TextRequest req{kGroupButtons, static_cast<uint16_t>(number), kButtonChars, buf};
+    texts.GetText(req);
+    std::string text(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, kButtonChars)));
+    if (size_t tilde = text.find('~'); tilde != std::string::npos)
+        text.erase(tilde, 1);
+    return text;
+}
+
 }  // namespace zemo

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -25,6 +26,7 @@ struct TextRequest {
     char* Buffer = nullptr;  // no terminator is written
 };
 
+inline constexpr int kButtonChars = 10;
 inline constexpr int kMsgLineChars = 45;
 inline constexpr int kMsgTextBytes = 30;
 inline constexpr int kFBufBytes = 81;
@@ -69,5 +71,9 @@ class Texts {
     std::unordered_map<uint32_t, Found> index_;
     std::array<char, kFBufBytes> fBuf_{};
 };
+
+// Button text `number` as a caption: at most 10 characters, the first "~" (the mnemonic mark of
+// the data file) removed.
+std::string GetButton(Texts& texts, int number);
 
 }  // namespace zemo
