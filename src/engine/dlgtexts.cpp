@@ -5,11 +5,6 @@
 
 namespace zemo {
 
-std::string HeadingText(Texts& texts, int number, int maxLength) {
-    const int n = texts.GetHeading(number, maxLength);
-    return std::string(texts.fBuf(), static_cast<size_t>(std::max(n, 0)));
-}
-
 std::string AttrText(const std::array<AttrName, 10>& table, char code) {
     for (const AttrName& a : table) {
         if (a[0] == code)

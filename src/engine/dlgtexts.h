@@ -12,8 +12,6 @@
 
 namespace zemo {
 
-// Heading `number`, at most maxLength characters.
-std::string HeadingText(Texts& texts, int number, int maxLength);
 // The name the table gives an attribute code, or the code character itself.
 std::string AttrText(const std::array<AttrName, 10>& table, char code);
 // The 0-based number shown after a scroll action (line 1, page 5, the box at p shows p),

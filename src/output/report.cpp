@@ -123,11 +123,6 @@ SaveStatus AppendFileVia(FileWriter& writer, const std::string& path, ByteSpan d
     return ok ? SaveStatus::Saved : SaveStatus::NotWritten;
 }
 
-std::string TextReport::Heading(int number, int maxLength) {
-    const int n = texts_.GetHeading(number, maxLength);
-    return std::string(texts_.fBuf(), static_cast<size_t>(n));
-}
-
 bool TextReport::FindMarkedGroup(int& first, int& count) const {
     const WorkAreas& a = cfg_.areas();
     const int last = std::min<int>(a.LastGroup(), kMaxGroups - 1);
@@ -162,7 +157,7 @@ void TextReport::WriteItemLine(std::string& out, int line) {
 void TextReport::WriteHeader(std::string& out) {
     Line l;
     l.EndInto(out);
-    Centred(l, Heading(kTitleHeading, 25));
+    Centred(l, HeadingText(texts_, kTitleHeading, 25));
     l.EndInto(out);
     l.EndInto(out);
 
@@ -173,7 +168,7 @@ void TextReport::WriteHeader(std::string& out) {
         if (field[0] == 0)
             continue;
         anyCustomer = true;
-        l.Put(0, Heading(kFirstCustomerHeading + i, 15));
+        l.Put(0, HeadingText(texts_, kFirstCustomerHeading + i, 15));
         l.Put(kCustomerTextColumn, Terminated(field, kCustomerTextChars));
         l.PadTo(kCustomerLineColumns);
         l.EndInto(out);
@@ -181,20 +176,20 @@ void TextReport::WriteHeader(std::string& out) {
     if (anyCustomer)
         l.EndInto(out);
 
-    l.Put(0, Heading(2, 18));
+    l.Put(0, HeadingText(texts_, 2, 18));
     l.PadTo(20);
     l.Put(20, pricing_.type());
     l.EndInto(out);
 
-    l.Put(0, Heading(3, 18));
+    l.Put(0, HeadingText(texts_, 3, 18));
     l.Put(20, Terminated(cfg_.dSlots.data(), cfg_.dSlots.size()));
-    l.Put(40, Heading(5, 16));
+    l.Put(40, HeadingText(texts_, 5, 16));
     l.Put(57, std::string_view(startup_.today.data(), kDateChars));
     l.EndInto(out);
 
-    l.Put(0, Heading(4, 20));
+    l.Put(0, HeadingText(texts_, 4, 20));
     l.Put(20, pricing_.dDate().substr(0, kDateChars));
-    l.Put(40, Heading(6, 16));
+    l.Put(40, HeadingText(texts_, 6, 16));
     l.Put(57, kProgramVersion);
     l.EndInto(out);
     l.EndInto(out);
@@ -204,11 +199,11 @@ void TextReport::WriteHeader(std::string& out) {
         int column;
         std::string text;
     };
-    const std::string h7 = Heading(7, 7);
-    const std::string h8 = Heading(8, 30);
-    const std::string h9 = Heading(9, 11);
-    const std::string h10 = Heading(10, 7);
-    const std::string h11 = Heading(11, 15);
+    const std::string h7 = HeadingText(texts_, 7, 7);
+    const std::string h8 = HeadingText(texts_, 8, 30);
+    const std::string h9 = HeadingText(texts_, 9, 11);
+    const std::string h10 = HeadingText(texts_, 10, 7);
+    const std::string h11 = HeadingText(texts_, 11, 15);
     auto ending = [](int end, const std::string& t) {
         return std::max(0, end + 1 - static_cast<int>(t.size()));
     };
@@ -234,13 +229,13 @@ void TextReport::WriteHeader(std::string& out) {
 void TextReport::WriteTrailer(std::string& out) {
     Line l;
     l.EndInto(out);
-    l.Put(42, Heading(kTotalHeading, 15));
+    l.Put(42, HeadingText(texts_, kTotalHeading, 15));
     l.PutEnding(73, list_.TotalText());
     l.PadTo(kReportColumns);
     l.EndInto(out);
     l.EndInto(out);
     for (int k = 0; k < kClosingLines; ++k) {
-        const std::string text = Heading(kFirstClosingHeading + k, 66);
+        const std::string text = HeadingText(texts_, kFirstClosingHeading + k, 66);
         if (text.empty() || text[0] == ' ')
             continue;
         Centred(l, text);

@@ -92,7 +92,6 @@ class TextReport {
     void WriteHeader(std::string& out);
     void WriteItemLine(std::string& out, int line);
     void WriteTrailer(std::string& out);
-    std::string Heading(int number, int maxLength);
 
     WorkConfig& cfg_;
     Texts& texts_;

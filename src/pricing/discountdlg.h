@@ -34,8 +34,6 @@ class DISCOUNTDLGPROC : public DialogProc {
     int CancelId() const override { return discountdlg::Cancel; }
 
   private:
-    std::string Heading(int number, int maxLength);
-
     Texts& texts_;
     std::string& hws_;
     std::string& sws_;

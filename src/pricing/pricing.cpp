@@ -210,11 +210,6 @@ bool Pricing::AsksForDiscount(int command) const {
     return k >= 0 && k < TotPriceDescs() && profile_.Desc(k).Discount != 0;
 }
 
-std::string Pricing::HeadingText(int number, int maxLength) {
-    const int n = texts_.GetHeading(number, maxLength);
-    return std::string(texts_.fBuf(), static_cast<size_t>(std::max(n, 0)));
-}
-
 bool Pricing::GetDiscount() {
     PriceDesc& d = profile_.Desc(PriceType_);
     hwsDiscount_ = FormatFixed(d.HwDiscount, 2);
@@ -241,9 +236,9 @@ int Pricing::PriceMethod(int command) {
             PriceType_ = old;
             return 2;
         }
-        std::string h = HeadingText(84, 9) + ": " + std::string(d.HeadingText()) + " " +
-                        HeadingText(85, 3) + " " + hwsDiscount_ + " " + HeadingText(86, 3) + " " +
-                        swsDiscount_;
+        std::string h = HeadingText(texts_, 84, 9) + ": " + std::string(d.HeadingText()) + " " +
+                        HeadingText(texts_, 85, 3) + " " + hwsDiscount_ + " " +
+                        HeadingText(texts_, 86, 3) + " " + swsDiscount_;
         h.resize(kTitleChars, ' ');
         std::memcpy(DiscountHeading_.data(), h.data(), kTitleChars);
     }

@@ -103,7 +103,6 @@ class Pricing : public PricingStartup {
   private:
     void PriceLine(int line, std::string_view partNum, int quantity, uint16_t partType);
     int LoadPriceFile(const std::string& name, const PriceDesc& desc);
-    std::string HeadingText(int number, int maxLength);
 
     Texts& texts_;
     WorkAreas& areas_;

@@ -91,6 +91,11 @@ void Texts::ClearMsg1() {
     msg1.back() = 0;
 }
 
+std::string HeadingText(Texts& texts, int number, int maxLength) {
+    const int n = texts.GetHeading(number, maxLength);
+    return std::string(texts.fBuf(), static_cast<size_t>(std::max(n, 0)));
+}
+
 std::string GetButton(Texts& texts, int number) {
     char buf[kButtonChars];
     TextRequest req{kGroupButtons, static_cast<uint16_t>(number), kButtonChars, buf};

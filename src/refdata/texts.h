@@ -72,6 +72,9 @@ class Texts {
     std::array<char, kFBufBytes> fBuf_{};
 };
 
+// Heading `number` with at most maxLength characters, as a string of its own.
+std::string HeadingText(Texts& texts, int number, int maxLength);
+
 // Button text `number` as a caption: at most 10 characters, the first "~" (the mnemonic mark of
 // the data file) removed.
 std::string GetButton(Texts& texts, int number);
