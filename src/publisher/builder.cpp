@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
 
 namespace zemo {
@@ -11,18 +12,6 @@ namespace {
 constexpr int kMaxBlocks = 30;
 constexpr size_t kTextPiece = 30;
 constexpr size_t kLinkBytes = 17;
-
-struct GroupRecord {
-    uint16_t group;
-    const char* part;
-    const char* descr;
-};
-constexpr GroupRecord kGroupRecords[] = {
-    {686, "$MSG", "Messages"},
-    {687, "$MENU", "Menu texts"},
-    {688, "$HEAD", "Headings"},
-    {689, "$BUTTON", "Button texts"},
-};
 
 Bytes Padded(std::string_view text, size_t width) {
     Bytes out(width, ' ');

@@ -298,18 +298,6 @@ bool BlankPart(const std::array<uint8_t, 7>& part) {
     return std::all_of(part.begin(), part.end(), [](uint8_t c) { return c == ' '; });
 }
 
-struct GroupRecord {
-    uint16_t group;
-    const char* part;
-    const char* descr;
-};
-constexpr GroupRecord kGroupRecords[] = {
-    {686, "$MSG", "Messages"},
-    {687, "$MENU", "Menu texts"},
-    {688, "$HEAD", "Headings"},
-    {689, "$BUTTON", "Button texts"},
-};
-
 class SourceWriter {
   public:
     SourceWriter(const CatalogueImage& image) : image_(image) {

@@ -16,6 +16,20 @@ std::string_view RecordTypeName(uint16_t type);  // empty when the type has no n
 std::optional<uint16_t> TextGroupByName(std::string_view name);
 std::string_view TextGroupName(uint16_t group);
 
+// The record that holds a text group's texts in the automatic layout: its part number and
+// description. The dump recognises these records to write them back as plain text groups.
+struct GroupRecord {
+    uint16_t group;
+    const char* part;
+    const char* descr;
+};
+inline constexpr GroupRecord kGroupRecords[] = {
+    {686, "$MSG", "Messages"},
+    {687, "$MENU", "Menu texts"},
+    {688, "$HEAD", "Headings"},
+    {689, "$BUTTON", "Button texts"},
+};
+
 // Entry kinds whose key fixes the entry type.
 enum class EntryKind : uint8_t {
     Excl,        // excl0 .. excl4: types 0 .. 4
