@@ -428,6 +428,12 @@ class Checker {
         return out;
     }
 
+    bool IsCategory(int r) const {
+        const Record& rec = records_[static_cast<size_t>(r)];
+        return std::any_of(rec.entries.begin(), rec.entries.end(),
+                           [](const Entry& e) { return e.type == 321; });
+    }
+
     std::string PathText(const std::vector<int>& path) const {
         std::string s;
         for (size_t i = 0; i < path.size(); ++i) s += (i ? " -> " : "") + Part(path[i]);
@@ -438,6 +444,17 @@ class Checker {
         const int n = static_cast<int>(records_.size());
         std::vector<std::vector<int>> edges(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) edges[static_cast<size_t>(r)] = Edges(r);
+        // A category that no record refers to is only ever chosen from its button's list, and
+        // choosing it lists its members instead of walking them: each member starts a walk of
+        // its own, so the category is not on their path.
+        std::vector<bool> referenced(static_cast<size_t>(n), false);
+        for (const std::vector<int>& out : edges) {
+            for (int t : out) referenced[static_cast<size_t>(t)] = true;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (!referenced[static_cast<size_t>(r)] && IsCategory(r))
+                edges[static_cast<size_t>(r)].clear();
+        }
 
         // A part number that comes back on its own walk path stops the walk (error 14): search
         // from every record for a record with its part number, shortest path first.

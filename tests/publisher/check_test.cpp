@@ -234,6 +234,30 @@ TEST(CheckCatalogue, NineRecordsDeepIsAccepted) {
     EXPECT_EQ(r.ExitStatus(), 0) << Findings(r);
 }
 
+// Choosing a category from its button's list opens its members; each member starts its own
+// walk. A category that a record includes, though, is walked with its members as options.
+TEST(CheckCatalogue, ACategoryIsOnItsMembersPathOnlyWhenReferenced) {
+    for (bool included : {false, true}) {
+        CatalogueBuilder b = WithTexts();
+        auto cat = b.Record(2, 303, "DRIVES", "Drives");
+        b.Category(cat);
+        auto namesake = b.Record(2, 303, "DRIVES", "Drive set");
+        b.Option(cat, namesake);
+        auto prev = b.Record(3, 303, "P1", "p");
+        b.Option(cat, prev);
+        for (int i = 2; i <= 9; ++i) {
+            auto next = b.Record(3, 303, "P" + std::to_string(i), "p");
+            b.Include(prev, next);
+            prev = next;
+        }
+        if (included)
+            b.Include(b.Record(0, 300, "SYS", "System"), cat);
+        CheckReport r = CheckCatalogue(b.Build());
+        EXPECT_EQ(Finds(r, Severity::Error, "\"DRIVES\" repeats"), included) << Findings(r);
+        EXPECT_EQ(Finds(r, Severity::Error, "more than the 9"), included) << Findings(r);
+    }
+}
+
 // Each missing text is named; the closing lines are only a warning.
 TEST(CheckCatalogue, ListsMissingTexts) {
     CatalogueBuilder b;
