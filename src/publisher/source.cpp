@@ -100,7 +100,7 @@ class Compiler {
                   explicit_ ? "in explicit layout" : "at the top of a catalogue");
 
         if (const YAML::Node r = Child(root, "release")) {
-            if (auto v = Int(r, 0, 0xFFFF, "release"))
+            if (auto v = Int(r, kMinRelease, 0xFFFF, "release"))
                 release_ = static_cast<uint16_t>(*v);
         }
         ReadPools(Child(root, "pools"));
@@ -295,7 +295,7 @@ class Compiler {
         }
         if (b->size() > width) {
             Err(n.Mark(), what + " " + Quoted(n.Scalar()) + " is longer than " +
-                              std::to_string(width) + " characters");
+                              std::to_string(width) + (width == 1 ? " character" : " characters"));
             return std::nullopt;
         }
         b->resize(width, ' ');

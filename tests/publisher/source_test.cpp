@@ -164,6 +164,10 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
         {"pools:\n  0:\n    - {type: system, descr: x, entries: [{slots: {count: 1}}]}\n", 3,
          "needs a width"},
         {"release: [1]\n", 1, "needs a number"},
+        {"pools: {}\nrelease: 601\n", 2, "outside 602..65535"},
+        {"pools:\n  0:\n    - {type: system, descr: x, entries: [{needslot: {count: 1, width: 8, "
+         "size: FF}}]}\n",
+         3, "size \"FF\" is longer than 1 character"},
         {"pools:\n  0: [\n", 3, ""},
     };
     for (const Case& c : cases) {
@@ -174,6 +178,7 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
         ASSERT_FALSE(errors.empty()) << c.source;
         EXPECT_EQ(errors[0].line, c.line) << c.source << Errors(errors);
         EXPECT_NE(errors[0].message.find(c.why), std::string::npos) << c.source << Errors(errors);
+        EXPECT_EQ(errors[0].message.find("1 characters"), std::string::npos) << Errors(errors);
     }
 }
 
