@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -128,8 +129,7 @@ class Compiler {
                                              std::to_string(initError) + ")");
             for (const CheckFinding& f : CheckCatalogue(out).findings) {
                 if (f.refusal)
-                    Err(YAML::Mark::null_mark(),
-                        "in the compiled file, " + f.where + ": " + f.message);
+                    Err(MarkOf(f.where), "in the compiled file, " + f.where + ": " + f.message);
             }
             return false;
         }
@@ -1020,11 +1020,30 @@ class Compiler {
         if (!diags_.empty())
             return false;
         std::string why;
-        if (!WriteImage(image_, out, why)) {
+        if (!WriteImage(image_, out, why, &layout_)) {
             Err(YAML::Mark::null_mark(), why);
             return false;
         }
         return true;
+    }
+
+    // The source line of the record or pool end that a check finding names ("pool P offset O
+    // ..."): what the layout placed there. Null when the finding names no such place.
+    YAML::Mark MarkOf(const std::string& where) const {
+        unsigned pool = 0, offset = 0;
+        if (std::sscanf(where.c_str(), "pool %u offset %u", &pool, &offset) != 2)
+            return YAML::Mark::null_mark();
+        for (size_t i = 0; i < layout_.records.size() && i < records_.size(); ++i) {
+            const ImagePlace& at = layout_.records[i];
+            if (at.placed() && static_cast<unsigned>(at.block) == pool && at.offset == offset)
+                return records_[i].mark;
+        }
+        if (pool < layout_.terminators.size() && layout_.terminators[pool].placed() &&
+            layout_.terminators[pool].offset == offset) {
+            if (auto t = terminators_.find(static_cast<int>(pool)); t != terminators_.end())
+                return t->second.mark;
+        }
+        return YAML::Mark::null_mark();
     }
 
     struct Numbered {
@@ -1044,6 +1063,7 @@ class Compiler {
     std::map<std::string, int> terminatorIds_;
     std::vector<SrcRecord> records_;
     std::map<int, SrcTerminator> terminators_;
+    ImageLayout layout_;  // where the explicit layout placed its records
     std::vector<Numbered> numbered_;
     CatalogueImage image_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -180,6 +182,28 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
         EXPECT_NE(errors[0].message.find(c.why), std::string::npos) << c.source << Errors(errors);
         EXPECT_EQ(errors[0].message.find("1 characters"), std::string::npos) << Errors(errors);
     }
+}
+
+// A file the loader would refuse: the reason comes with the line of the record it concerns.
+TEST(CompileCatalogue, RefusalsOfTheExplicitLayoutNameTheRecordsLine) {
+    std::string source =
+        "layout: explicit\n"
+        "pools:\n"
+        "  0:\n"
+        "    - end\n"
+        "  1:\n"
+        "    - {type: cat3, part: A, descr: {ref: short}}\n"
+        "    - end\n"
+        "textblocks:\n"
+        "  0:\n"
+        "    - {id: short, text: \"too short\"}\n";
+    Bytes file;
+    std::vector<SourceDiagnostic> errors;
+    EXPECT_FALSE(CompileCatalogue(source, file, errors));
+    bool named = std::any_of(errors.begin(), errors.end(), [](const SourceDiagnostic& d) {
+        return d.line == 6 && d.message.find("lies outside text block 0") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << Errors(errors);
 }
 
 }  // namespace
