@@ -914,6 +914,17 @@ class Compiler {
     }
 
     bool AssembleAuto(Bytes& out) {
+        // A record and the end or link record after it must fit into one pool.
+        constexpr size_t kRoom = 0xFFFF - kRecordHeaderBytes;
+        for (const SrcRecord& r : records_) {
+            size_t len = kRecordHeaderBytes + r.extra.size();
+            for (const SrcEntry& e : r.entries) len += 6 + e.payload.size();
+            if (len > kRoom)
+                Err(r.mark, "the record takes " + std::to_string(len) + " bytes, more than the " +
+                                std::to_string(kRoom) + " a pool has room for");
+        }
+        if (!diags_.empty())
+            return false;
         CatalogueBuilder b;
         b.Release(release_);
         b.PoolCount(std::max(8, highestPool_ + 1));

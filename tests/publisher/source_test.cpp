@@ -184,6 +184,19 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
     }
 }
 
+TEST(CompileCatalogue, ARecordTooLongForAPoolIsNamedByItsLine) {
+    std::string source =
+        "pools:\n  0:\n    - {type: system, descr: a}\n    - type: system\n"
+        "      descr: b\n      entries:\n";
+    for (int i = 0; i < 6600; ++i) source += "        - text: x\n";  // 6600 x 10 bytes
+    Bytes file;
+    std::vector<SourceDiagnostic> errors;
+    EXPECT_FALSE(CompileCatalogue(source, file, errors));
+    ASSERT_EQ(errors.size(), 1u) << Errors(errors);
+    EXPECT_EQ(errors[0].line, 4) << Errors(errors);
+    EXPECT_NE(errors[0].message.find("66017 bytes"), std::string::npos) << Errors(errors);
+}
+
 // A file the loader would refuse: the reason comes with the line of the record it concerns.
 TEST(CompileCatalogue, RefusalsOfTheExplicitLayoutNameTheRecordsLine) {
     std::string source =
