@@ -29,6 +29,11 @@ bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& a
         std::string a = argv[i];
         if (a == "-o" && allowOutput && i + 1 < argc && args.output.empty()) {
             args.output = argv[++i];
+        } else if (a == "-o" && allowOutput) {
+            err << "zemo: catalogue " << argv[2] << ": "
+                << (args.output.empty() ? "-o needs a file name" : "-o given twice") << "\n"
+                << kUsage;
+            return false;
         } else if (a.size() > 1 && a[0] == '-') {
             err << "zemo: catalogue " << argv[2] << ": unknown option '" << a << "'\n" << kUsage;
             return false;

@@ -88,6 +88,15 @@ TEST_F(CatalogueCommand, UsageErrorsExit2) {
         EXPECT_EQ(Run(c), 2) << (c.empty() ? "" : c[0]);
         EXPECT_FALSE(err_.str().empty());
     }
+    // A misused -o is named as such, not as an unknown option.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> outputs = {
+        {{"dump", "a.cfg", "-o"}, "-o needs a file name"},
+        {{"compile", "a.yaml", "-o", "x.cfg", "-o", "y.cfg"}, "-o given twice"},
+    };
+    for (const auto& [args, why] : outputs) {
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_NE(err_.str().find(why), std::string::npos) << err_.str();
+    }
 }
 
 TEST_F(CatalogueCommand, CheckExitStatusFollowsTheWorstFinding) {
