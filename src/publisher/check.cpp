@@ -394,14 +394,25 @@ class Checker {
     }
 
     void CheckReach() {
+        // Reached: the records of the chains of pools 0 to 7, and every record that a reached
+        // record refers to.
         std::vector<bool> reached(records_.size(), false);
+        std::vector<int> todo;
+        auto reach = [&](int r) {
+            if (!reached[static_cast<size_t>(r)]) {
+                reached[static_cast<size_t>(r)] = true;
+                todo.push_back(r);
+            }
+        };
         for (int p = 0; p < 8; ++p) {
-            for (int r : Chain(p)) reached[static_cast<size_t>(r)] = true;
+            for (int r : Chain(p)) reach(r);
         }
-        for (const Record& rec : records_) {
-            for (const Entry& e : rec.entries) {
+        while (!todo.empty()) {
+            int r = todo.back();
+            todo.pop_back();
+            for (const Entry& e : records_[static_cast<size_t>(r)].entries) {
                 if (e.target >= 0)
-                    reached[static_cast<size_t>(e.target)] = true;
+                    reach(e.target);
             }
         }
         for (size_t r = 0; r < records_.size(); ++r) {

@@ -198,6 +198,13 @@ const Broken kBroken[] = {
          Build(b, f);
      },
      Severity::Warning, "pool 9 offset 0 \"LOST\": no walk of pools 0 to 7"},
+    {"record only an unreached record refers to",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto also = b.Record(9, 301, "ALSO", "also lost");
+         b.Include(b.Record(9, 301, "LOST", "lost"), also);
+         Build(b, f);
+     },
+     Severity::Warning, "\"ALSO\": no walk of pools 0 to 7"},
     {"bytes after a link",
      [](CatalogueBuilder& b, Bytes& f) {
          auto x = b.Record(8, 301, "X", "x");
