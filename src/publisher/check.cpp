@@ -575,9 +575,17 @@ class Checker {
                 if (!IsTextGroup(rec.type))
                     continue;
                 const uint8_t* base = pools_[static_cast<size_t>(rec.pool)].data() + rec.offset;
-                for (const Entry& e : rec.entries) {
+                for (size_t k = 0; k < rec.entries.size(); ++k) {
+                    const Entry& e = rec.entries[k];
                     if (e.len >= 8)
                         present.insert({rec.type, LoadU16(base + e.offset + 6)});
+                    // The loader turns the bytes at the reference site of such a type into a
+                    // reference: the text number and the first characters are lost.
+                    if (ReferenceSite(e.type) != 0)
+                        Error(Name(r) + " entry " + std::to_string(k + 1),
+                              "a numbered text has entry type " + std::to_string(e.type) +
+                                  ", whose reference the loader relocates; use the group's "
+                                  "number");
                 }
             }
         }

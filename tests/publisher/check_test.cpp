@@ -198,6 +198,14 @@ const Broken kBroken[] = {
          Build(b, f);
      },
      Severity::Warning, "pool 9 offset 0 \"LOST\": no walk of pools 0 to 7"},
+    {"numbered text of a relocated entry type",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto texts = b.Record(7, 686, "$MORE", "more messages");
+         const uint8_t text[] = {99, 0, 'H', 'i'};  // number 99, "Hi"
+         b.RawEntry(texts, 310, 1, text);
+         Build(b, f);
+     },
+     Severity::Error, "\"$MORE\" entry 1: a numbered text has entry type 310"},
     {"record only an unreached record refers to",
      [](CatalogueBuilder& b, Bytes& f) {
          auto also = b.Record(9, 301, "ALSO", "also lost");
