@@ -66,6 +66,33 @@ int LineOf(const YAML::Mark& m) {
     return m.line >= 0 ? m.line + 1 : 0;
 }
 
+// The first line (from 1) that holds a byte sequence that is not UTF-8, or 0.
+int FirstLineNotUtf8(std::string_view text) {
+    int line = 1;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        size_t n = 4;  // continuation bytes; 4: no sequence starts with this byte
+        if (b < 0x80)
+            n = 0;
+        else if (b >= 0xC2 && b <= 0xDF)
+            n = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            n = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            n = 3;
+        if (n == 4 || (n > 0 && i + n >= text.size()))
+            return line;
+        for (size_t k = 1; k <= n; ++k) {
+            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80)
+                return line;
+        }
+        if (b == '\n')
+            ++line;
+        i += n + 1;
+    }
+    return 0;
+}
+
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -1084,6 +1111,10 @@ class Compiler {
 bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors) {
     errors.clear();
     out.clear();
+    if (int line = FirstLineNotUtf8(source)) {
+        errors.push_back({line, "the line is not valid UTF-8 (the source must be UTF-8)"});
+        return false;
+    }
     Compiler compiler(errors);
     bool ok = false;
     try {

@@ -166,6 +166,10 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
         {"pools:\n  0:\n    - {type: system, descr: x, entries: [{slots: {count: 1}}]}\n", 3,
          "needs a width"},
         {"release: [1]\n", 1, "needs a number"},
+        {"pools:\n  0:\n    - {type: system, descr: \"Gr\xf6\xdf"
+         "e\"}\n",
+         3, "not valid UTF-8"},
+        {"pools:\n  0:\n    - {type: system, descr: \"\xe2\x94\"}\n", 3, "not valid UTF-8"},
         {"pools: {}\nrelease: 601\n", 2, "outside 602..65535"},
         {"pools:\n  0:\n    - {type: system, descr: x, entries: [{needslot: {count: 1, width: 8, "
          "size: FF}}]}\n",
