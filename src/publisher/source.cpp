@@ -992,6 +992,7 @@ class Compiler {
             Err(YAML::Mark::null_mark(), why);
             return false;
         }
+        for (const CatalogueBuilder::Rec& h : handles) layout_.records.push_back(b.Place(h));
         return true;
     }
 
@@ -1101,7 +1102,7 @@ class Compiler {
     std::map<std::string, int> terminatorIds_;
     std::vector<SrcRecord> records_;
     std::map<int, SrcTerminator> terminators_;
-    ImageLayout layout_;  // where the explicit layout placed its records
+    ImageLayout layout_;  // where the layout placed the records of the source
     std::vector<Numbered> numbered_;
     CatalogueImage image_;
 };

@@ -188,6 +188,20 @@ TEST(CompileCatalogue, FaultsNameTheirLine) {
     }
 }
 
+// Entries given by type can hold what the loader refuses; the reason names the record's line.
+TEST(CompileCatalogue, RefusalsOfTheAuthoringFormNameTheRecordsLine) {
+    std::string source =
+        "pools:\n  0:\n    - {type: system, descr: a}\n    - type: system\n      descr: b\n"
+        "      entries:\n        - {type: 328, qty: 1, data: \"0100\"}\n";
+    Bytes file;
+    std::vector<SourceDiagnostic> errors;
+    EXPECT_FALSE(CompileCatalogue(source, file, errors));
+    bool named = std::any_of(errors.begin(), errors.end(), [](const SourceDiagnostic& d) {
+        return d.line == 4 && d.message.find("lies outside the entry") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << Errors(errors);
+}
+
 TEST(CompileCatalogue, ARecordTooLongForAPoolIsNamedByItsLine) {
     std::string source =
         "pools:\n  0:\n    - {type: system, descr: a}\n    - type: system\n"
