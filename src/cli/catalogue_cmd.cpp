@@ -11,6 +11,7 @@
 #include "publisher/check.h"
 #include "publisher/dump.h"
 #include "publisher/source.h"
+#include "publisher/starter.h"
 
 namespace zemo {
 namespace {
@@ -101,18 +102,34 @@ bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& out, std
     return false;
 }
 
+// The tool's arguments; nullopt when the tool ends here, with `rc` its exit status (2 after a
+// usage error, 0 after printing its help).
+std::optional<Args> ToolArgs(int argc, char** argv, bool needOutput, bool allowOutput,
+                             std::ostream& out, std::ostream& err, int& rc) {
+    Args args;
+    bool help = false;
+    if (!ParseArgs(argc, argv, needOutput, allowOutput, args, help, err)) {
+        rc = 2;
+        return std::nullopt;
+    }
+    if (help) {
+        rc = PrintHelp("catalogue " + std::string(argv[2]), out);
+        return std::nullopt;
+    }
+    return args;
+}
+
 // The name of the input in messages.
 std::string InputName(const Args& args) {
     return args.input == "-" ? "<stdin>" : args.input;
 }
 
 int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    Args args;
-    bool help = false;
-    if (!ParseArgs(argc, argv, true, true, args, help, err))
-        return 2;
-    if (help)
-        return PrintHelp("catalogue compile", out);
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, true, true, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
     std::optional<Bytes> source = ReadInput(args.input, in, err);
     if (!source)
         return 2;
@@ -132,12 +149,11 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
 }
 
 int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    Args args;
-    bool help = false;
-    if (!ParseArgs(argc, argv, false, true, args, help, err))
-        return 2;
-    if (help)
-        return PrintHelp("catalogue dump", out);
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, true, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
     std::optional<Bytes> file = ReadInput(args.input, in, err);
     if (!file)
         return 2;
@@ -155,12 +171,11 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
 
 // Findings on out, one a line ("error: WHERE: WHY"), then a count.
 int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    Args args;
-    bool help = false;
-    if (!ParseArgs(argc, argv, false, false, args, help, err))
-        return 2;
-    if (help)
-        return PrintHelp("catalogue check", out);
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
     std::optional<Bytes> file = ReadInput(args.input, in, err);
     if (!file)
         return 2;
@@ -173,6 +188,25 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
         << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
         << (report.warnings() == 1 ? " warning\n" : " warnings\n");
     return report.ExitStatus();
+}
+
+// Writes the starter into a new folder, then the commands that compile it and quote from it.
+int Init(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
+    std::vector<std::string> written;
+    std::string why;
+    if (!WriteStarter(args.input, written, why)) {
+        err << "zemo: catalogue init: " << why << "\n";
+        return 2;
+    }
+    for (const std::string& path : written) out << "wrote " << path << "\n";
+    out << "next: cd " << args.input
+        << " && zemo catalogue compile catalogue.yaml -o zemow.cfg && zemo run quote.zrun\n";
+    return 0;
 }
 
 }  // namespace
@@ -196,6 +230,8 @@ int RunCatalogueCommand(int argc, char** argv, std::istream& in, std::ostream& o
         return Dump(argc, argv, in, out, err);
     if (tool == "check")
         return Check(argc, argv, in, out, err);
+    if (tool == "init")
+        return Init(argc, argv, out, err);
     err << "zemo: catalogue: unknown tool '" << tool << "'\n" << Usage();
     return 2;
 }
