@@ -13,25 +13,6 @@ constexpr int kMaxBlocks = 30;
 constexpr size_t kTextPiece = 30;
 constexpr size_t kLinkBytes = 17;
 
-Bytes Padded(std::string_view text, size_t width) {
-    Bytes out(width, ' ');
-    std::copy_n(text.begin(), std::min(width, text.size()), out.begin());
-    return out;
-}
-
-std::array<uint8_t, 7> PartField(std::string_view part) {
-    std::array<uint8_t, 7> out;
-    out.fill(' ');
-    std::copy_n(part.begin(), std::min<size_t>(7, part.size()), out.begin());
-    return out;
-}
-
-size_t RecordBytes(const ImageRecord& r) {
-    size_t n = 17 + r.extra.size();
-    for (const ImageEntry& e : r.entries) n += 6 + e.payload.size();
-    return n;
-}
-
 // Whether the entry type has a reference and the payload holds it.
 bool RefFits(uint16_t type, ByteSpan payload) {
     const EntryRefSite site = EntryReference(type);
@@ -47,12 +28,6 @@ void LinkTo(ImagePool& pool, int record) {
     pool.end.type = kRecLink;
     pool.end.part = PartField("");
     pool.end.link = ImageRef::ToRecord(record);
-}
-
-Bytes EndBody() {
-    Bytes body(13, 0);
-    std::fill(body.begin() + 2, body.begin() + 9, ' ');
-    return body;
 }
 
 }  // namespace
@@ -546,7 +521,7 @@ bool CatalogueBuilder::LayPools(CatalogueImage& image, const Lists& lists,
         }
         ImagePool& last = image.pools[segment];
         last.end = EndRecord();
-        last.tail = EndBody();
+        last.tail = DefaultEndTail();
         for (auto& [lp, target] : links_) {
             if (lp != p)
                 continue;
