@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/help.h"
+#include "cli/prices_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
@@ -23,6 +24,7 @@ constexpr char kUsage[] =
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
     "       zemo catalogue init DIR\n"
+    "       zemo prices check [-C DIR]\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -93,6 +95,8 @@ int Main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "prices")
+        return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
