@@ -15,28 +15,9 @@
 #include "platform/dialog.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kOptionDialog = 408;
-inline constexpr int kExOptionDialog = 430;
-
-// Control numbers of dialogs 408 and 430.
-namespace optiondlg {
-inline constexpr int Label1 = 351;
-inline constexpr int Label2 = 352;
-inline constexpr int PriceName = 353;
-inline constexpr int Price = 354;
-inline constexpr int OwnerDescr = 403;
-inline constexpr int OptionDescr = 405;
-inline constexpr int Yes = 406;
-inline constexpr int No = 407;
-inline constexpr int Help = 273;
-inline constexpr int ExLabel1 = 153;
-inline constexpr int ExLabel2 = 154;
-inline constexpr int ExPriceName = 155;
-inline constexpr int List = 433;
-}  // namespace optiondlg
 
 // What dialog 430 works on (pExParts while it is open).
 struct ExOptBlock {

@@ -25,20 +25,9 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kPartsDialog = 259;
-
-// Control numbers of dialog 259.
-namespace partsdlg {
-inline constexpr int List = 257;
-inline constexpr int Label = 176;
-inline constexpr int PriceName = 177;
-inline constexpr int Enter = 234;
-inline constexpr int Cancel = 235;
-inline constexpr int Help = 273;
-}  // namespace partsdlg
 
 class PartSelection {
   public:
