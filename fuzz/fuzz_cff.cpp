@@ -9,12 +9,12 @@
 #include "common/areas.h"
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
 #include "output/cff.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/null_engine.h"
 
 namespace {
 
