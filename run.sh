@@ -11,6 +11,6 @@ cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
 data=build/release/data/demo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset): running the scripted demo instead of zemow"
-    exec build/release/src/cli/zemo run -C "$data" data/demo/demo.zrun
+    exec build/release/bin/zemo run -C "$data" data/demo/demo.zrun
 fi
-exec build/release/src/desktop/zemow -C "$data" "$@"
+exec build/release/bin/zemow -C "$data" "$@"

@@ -6,6 +6,7 @@
 
 #include "common/charset.h"
 #include "platform/headless/headless_dialog.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
 
@@ -20,27 +21,10 @@ struct DialogWords {
     int noId;     // no
 };
 constexpr DialogWords kDialogWords[] = {
-    {259, 257, 234, 0, 0},
-    {408, 0, 0, 406, 407},
-    {430, 433, 0, 406, 407},
+    {kPartsDialog, partsdlg::List, partsdlg::Enter, 0, 0},
+    {kOptionDialog, 0, 0, optiondlg::Yes, optiondlg::No},
+    {kExOptionDialog, optiondlg::List, 0, optiondlg::Yes, optiondlg::No},
 };
-
-// The captions of the dialog templates that the dialog procedures keep or replace.
-struct TemplateCaption {
-    int templateId;
-    const char* caption;
-};
-constexpr TemplateCaption kTemplateCaptions[] = {
-    {268, "Printer Selection"},    {270, "Discount"}, {278, "Number of Systems"}, {676, "About"},
-    {706, "Customer Information"},
-};
-
-const char* CaptionOf(int templateId) {
-    for (const TemplateCaption& t : kTemplateCaptions)
-        if (t.templateId == templateId)
-            return t.caption;
-    return "";
-}
 
 const DialogWords* WordsFor(int templateId) {
     for (const DialogWords& w : kDialogWords)
@@ -254,7 +238,6 @@ bool HeadlessUi::SetClipboardText(std::string_view text) {
 
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
-    dlg.SetTitle(CaptionOf(templateId));
     proc.OnInit(dlg);
     events_.Line("dialog " + std::to_string(templateId) + ": ", dlg.Title());
     const DialogWords* words = WordsFor(templateId);
