@@ -23,9 +23,7 @@ int PrintHelp(std::string_view topic, std::ostream& out) {
 
 // The usage lines of every tool: the first lines of the catalogue summary.
 std::string_view Usage() {
-    std::string_view help = HelpSummary("catalogue");
-    const size_t blank = help.find("\n\n");
-    return blank == std::string_view::npos ? help : help.substr(0, blank + 1);
+    return HelpUsage("catalogue");
 }
 
 struct Args {

@@ -38,6 +38,12 @@ std::string_view HelpSummary(std::string_view topic) {
     return {};
 }
 
+std::string_view HelpUsage(std::string_view topic) {
+    const std::string_view help = HelpSummary(topic);
+    const size_t blank = help.find("\n\n");
+    return blank == std::string_view::npos ? help : help.substr(0, blank + 1);
+}
+
 bool IsHelpOption(std::string_view arg) {
     return arg == "-h" || arg == "--help";
 }

@@ -9,6 +9,9 @@ namespace zemo {
 // The summary of TOPIC ("run", "catalogue", "catalogue compile", ...); empty when there is none.
 std::string_view HelpSummary(std::string_view topic);
 
+// The usage lines of TOPIC's summary: its first paragraph.
+std::string_view HelpUsage(std::string_view topic);
+
 // True when ARG asks for help (-h, --help).
 bool IsHelpOption(std::string_view arg);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/help.h"
+#include "cli/prices_cmd.h"
 #include "cli/run.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
 #include "cli/catalogue_cmd.h"
@@ -19,6 +20,7 @@ constexpr char kUsage[] =
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
     "       zemo catalogue init DIR\n"
+    "       zemo prices check [-C DIR]\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "prices")
+        return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);

@@ -176,6 +176,8 @@ TEST(HeadlessUi, FileDialogAndClipboard) {
     EXPECT_EQ(ui.FileDialog(cff), std::nullopt);  // "state" does not answer it
     EXPECT_TRUE(ui.outOfStep());
     ui.SetClipboardText("first   \r\nsecond\r\n");
+    EXPECT_EQ(out.str(), "");  // printed once the command's own events are out
+    ui.FlushClipboard();
     EXPECT_EQ(out.str(), "clipboard: first\nclipboard: second\n");
 }
 

@@ -71,6 +71,16 @@ std::string AnswerShapeError(const ScriptLine& line) {
     return "";
 }
 
+bool IsDialogWord(const std::string& kw) {
+    static constexpr std::string_view kWords[] = {"ok",    "cancel", "enter",  "yes",
+                                                  "no",    "pick",   "take",   "file",
+                                                  "press", "type",   "select", "dblclick"};
+    for (std::string_view w : kWords)
+        if (kw == w)
+            return true;
+    return false;
+}
+
 std::string ToWindowText(const std::string& utf8) {
     if (auto t = Utf8ToCp1252(utf8))
         return *t;
@@ -124,6 +134,11 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
     }
     if (std::string why = AnswerShapeError(*line); !why.empty()) {
         MarkOutOfStep(line->number, why, true);
+        return nullptr;
+    }
+    const std::string& kw = line->words[0];
+    if (isCommandWord_ && !IsDialogWord(kw) && !isCommandWord_(kw)) {
+        MarkOutOfStep(line->number, "unknown command '" + kw + "'", true);
         return nullptr;
     }
     return line;
@@ -221,6 +236,16 @@ std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params
 }
 
 bool HeadlessUi::SetClipboardText(std::string_view text) {
+    clipboard_ = std::string(text);
+    return true;
+}
+
+void HeadlessUi::FlushClipboard() {
+    if (!clipboard_)
+        return;
+    const std::string kept = std::move(*clipboard_);
+    clipboard_.reset();
+    const std::string_view text = kept;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -233,7 +258,6 @@ bool HeadlessUi::SetClipboardText(std::string_view text) {
             break;
         start = end + 1;
     }
-    return true;
 }
 
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
