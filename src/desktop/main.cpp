@@ -1,18 +1,23 @@
 // zemow: the desktop program. The command line is the one of the scripted runs' data and
 // settings directories, plus Qt's own options:
 //
-//     zemow [-C DATADIR] [-s SETTINGSDIR] [-a] [--quit-after-first-paint]
+//     zemow [-C DATADIR] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
+//
+// A configuration file named on the command line is opened as Get Configuration opens one.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "commands/session.h"
 #include "desktop/sessionhost.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
 
@@ -21,6 +26,7 @@ namespace {
 struct Options {
     zemo::SessionOptions session;
     bool quitAfterFirstPaint = false;
+    std::optional<std::string> configuration;
 };
 
 // Directories are taken as the file system spells them (UTF-8 bytes).
@@ -50,7 +56,12 @@ Options ParseCommandLine(const QApplication& app) {
         QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Quit once the main window has been painted (timing)."));
     parser.addOptions({data, settings, alt, quit});
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A saved configuration (.CFF) to open."),
+                                 QStringLiteral("[FILE]"));
     parser.process(app);
+    if (parser.positionalArguments().size() > 1)
+        parser.showHelp(2);
     Options o;
     if (parser.isSet(data))
         o.session.dataDirectory = PathOf(parser.value(data));
@@ -58,6 +69,16 @@ Options ParseCommandLine(const QApplication& app) {
         o.session.settingsDirectory = PathOf(parser.value(settings));
     o.session.altOutput = parser.isSet(alt);
     o.quitAfterFirstPaint = parser.isSet(quit);
+    if (!parser.positionalArguments().isEmpty()) {
+        // The program holds paths in the window character set; one it cannot hold is refused.
+        std::optional<std::string> path = zemo::FromQt(parser.positionalArguments().first());
+        if (!path) {
+            std::fprintf(stderr,
+                         "zemow: the file name holds a character this program cannot store\n");
+            std::exit(2);
+        }
+        o.configuration = std::move(path);
+    }
     return o;
 }
 
@@ -79,7 +100,14 @@ int main(int argc, char** argv) {
     host.Attach(session);
     if (host.Start(options.session) != 0)
         return 1;
+    if (options.configuration) {
+        ui.AnswerNextFileDialog(*options.configuration);
+        session.Command(zemo::cmd::GetConfig);
+    }
     if (options.quitAfterFirstPaint)
-        QTimer::singleShot(0, &app, [&] { windows.PostQuit(0); });
+        windows.SetPaintObserver([&windows](zemo::WindowKind kind) {
+            if (kind == zemo::WindowKind::Main && !windows.QuitPosted())
+                windows.PostQuit(0);
+        });
     return QApplication::exec();
 }

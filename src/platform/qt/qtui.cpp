@@ -116,6 +116,11 @@ QString FilterOf(const FileDialogParams& params) {
 }  // namespace
 
 std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
+    if (nextFile_) {
+        std::optional<std::string> path = std::move(nextFile_);
+        nextFile_.reset();
+        return path;
+    }
     QFileDialog dialog(Parent(), ToQt(params.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own overwrite question where one is due (not when loading).

@@ -32,12 +32,17 @@ class QtUi : public Ui {
     bool SetClipboardText(std::string_view text) override;
     bool FontDialog(LogFont& font) override;
 
+    // The next file dialog is answered with `path` without being shown (a file named on the
+    // command line is opened as Get Configuration opens one).
+    void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
+
   private:
     QWidget* Parent() const;
 
     ParentFn parent_;
     QtMenu menu_;
     int hourglass_ = 0;
+    std::optional<std::string> nextFile_;
 };
 
 // The caption of a box given none: what the platform shows on error boxes.

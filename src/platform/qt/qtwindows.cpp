@@ -532,6 +532,8 @@ void QtWindowHost::Paint(QPaintDevice& device, const QRect& dirty) {
     painter.setClipRect(dirty);
     QtSurface surface(painter, system_.fonts());
     proc_.OnPaint(*this, surface, FromQRect(dirty));
+    if (system_.paintObserver_)
+        system_.paintObserver_(kind_);
 }
 
 void QtWindowHost::Resized(const QSize& client) {

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -131,6 +132,12 @@ class QtWindowSystem : public WindowSystem {
     void PostQuit(int code) override;
     bool QuitPosted() const { return quitPosted_; }
 
+    // Called after every paint of a window (the start-up benchmark quits after the first one
+    // of the main window).
+    void SetPaintObserver(std::function<void(WindowKind)> observer) {
+        paintObserver_ = std::move(observer);
+    }
+
     QtFonts& fonts() { return fonts_; }
     QtUi& ui() { return ui_; }
     // The main window's widget (nullptr before it exists), the parent of boxes and dialogs.
@@ -153,6 +160,7 @@ class QtWindowSystem : public WindowSystem {
     QPointer<QMdiArea> area_;
     // Deferred work (deleting destroyed hosts) is dropped with the system.
     std::unique_ptr<QObject> context_;
+    std::function<void(WindowKind)> paintObserver_;
     bool quitPosted_ = false;
 };
 
