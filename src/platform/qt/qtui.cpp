@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
+#include "platform/qt/dialog/templatedialog.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
 
@@ -92,8 +93,8 @@ void QtUi::SetHourglass(bool on) {
     }
 }
 
-int QtUi::RunDialog(int /*templateId*/, DialogProc& /*proc*/) {
-    return -1;
+int QtUi::RunDialog(int templateId, DialogProc& proc) {
+    return RunTemplateDialog(Parent(), templateId, proc);
 }
 
 namespace {
