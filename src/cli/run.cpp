@@ -138,6 +138,8 @@ class Runner {
     }
 
     int Execute(const ScriptLine& line) {
+        if (const std::optional<std::string> ch = UnmappableCharacter(line))
+            return Usage(line, CharacterError(*ch));
         const std::string& kw = line.words[0];
         const size_t args = line.words.size() - 1;
         if (kw == "state")

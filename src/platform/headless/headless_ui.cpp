@@ -136,6 +136,10 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
         MarkOutOfStep(line->number, why, true);
         return nullptr;
     }
+    if (const std::optional<std::string> ch = UnmappableCharacter(*line)) {
+        MarkOutOfStep(line->number, CharacterError(*ch), true);
+        return nullptr;
+    }
     const std::string& kw = line->words[0];
     if (isCommandWord_ && !IsDialogWord(kw) && !isCommandWord_(kw)) {
         MarkOutOfStep(line->number, "unknown command '" + kw + "'", true);
