@@ -17,6 +17,8 @@
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "help/helplibrary.h"
+#include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
 #include "pricing/discountdlg.h"
@@ -432,10 +434,17 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
     HeadlessMainWindow window;
+    // Help from the data directory's help file, when it has one that the library reads.
+    HeadlessHelpViewer helpViewer(events);
+    HelpFileLibrary helpLibrary(
+        options.dataDirectory.empty() ? std::string() : WithTrailingSlash(options.dataDirectory),
+        helpViewer);
     Session session(ui, env, window);
+    session.SetHelpLibrary(&helpLibrary);
     window.Attach(session.cfg(), session.texts());
     session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
+    so.helpCreationBox = false;
     if (session.Start(so) != 0) {
         ui.SetBoxesWait(false);
         session.ShowStartupFailure();
@@ -443,6 +452,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
     }
+    // A help file that is there but cannot be used: the run goes on without help, and says why.
+    if (helpLibrary.LastFileDamaged())
+        err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
     Runner runner(session, ui, window, *script, err);
     const int rc = runner.Run();
     out.flush();
