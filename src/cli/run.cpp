@@ -56,12 +56,12 @@ const std::map<std::string, FileCommand> kFileCommands = {
 };
 
 // The other main window words.
-const std::set<std::string> kOtherCommands = {"state",   "slots", "bays",    "report",  "command",
-                                              "button",  "mark",  "pricing", "systems", "customer",
-                                              "printer", "print", "title",   "buttons", "menu"};
+const std::set<std::string> kOtherCommands = {
+    "state",   "slots",    "bays",    "report", "command", "button",  "mark", "pricing",
+    "systems", "customer", "printer", "print",  "title",   "buttons", "menu", "info"};
 
 // The lines that look at the main window; they may stand anywhere.
-const std::set<std::string> kViews = {"title", "buttons", "menu"};
+const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
 
 bool IsCommandWord(const std::string& kw) {
     return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
@@ -316,7 +316,8 @@ class Runner {
         return 0;
     }
 
-    // title, buttons, menu: what the main window shows, printed; false for any other line.
+    // title, buttons, menu, info: what the main window shows, printed; false for any other
+    // line.
     bool View(const ScriptLine& line) {
         const std::string& kw = line.words[0];
         if (!kViews.count(kw) || line.words.size() != 1)
@@ -332,6 +333,13 @@ class Runner {
                             Trimmed(GetButton(session_.texts(), command)) +
                                 (window_.buttons().IsEnabled(command) ? "" : " (disabled)"));
             }
+        } else if (kw == "info") {
+            // What the area's last paint drew: the message on display, or the six fields.
+            if (const std::optional<std::string>& message = session_.info().MessageOnDisplay())
+                events.Line("info: ", *message);
+            else
+                for (const InfoItem& item : session_.info().Info())
+                    events.Line("info: ", item.Text);
         } else {
             const int options = session_.pricing().TotPriceDescs();
             const auto heading = [this](int k) {
