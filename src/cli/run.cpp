@@ -11,14 +11,15 @@
 #include <sstream>
 
 #include "commands/dispatcher.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "pricing/discountdlg.h"
+#include "windows/program.h"
 
 namespace zemo {
 
@@ -57,9 +58,14 @@ const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
 
 class Runner {
   public:
-    Runner(Session& session, HeadlessUi& ui, HeadlessMainWindow& window, Script& script,
+    Runner(Program& program, HeadlessUi& ui, HeadlessWindowSystem& windows, Script& script,
            std::ostream& err)
-        : session_(session), ui_(ui), window_(window), script_(script), err_(err) {}
+        : program_(program),
+          session_(program.session()),
+          ui_(ui),
+          windows_(windows),
+          script_(script),
+          err_(err) {}
 
     int Run() {
         Paint();
@@ -71,24 +77,16 @@ class Runner {
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
-            if (window_.QuitPosted())
+            if (windows_.QuitPosted())
                 return AfterExit(*line);
         }
         return 0;
     }
 
   private:
-    // What the headless host does once a command has returned: the invalidated price list is
-    // painted, and with it the information area.
-    void Paint() {
-        if (!window_.TakeInvalidated())
-            return;
-        const Prm& prm = session_.settings().record();
-        const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
-                                         HeadlessSurface::kScrollBarSize,
-                                         HeadlessSurface::kScrollBarSize};
-        session_.PaintPriceList(window_.surface(), geometry);
-    }
+    // What a window system does once a command has returned: the invalidated windows are
+    // painted.
+    void Paint() { windows_.PaintInvalid(); }
 
     int Execute(const ScriptLine& line) {
         const std::string& kw = line.words[0];
@@ -109,7 +107,7 @@ class Runner {
         if (auto it = kPlainCommands.find(kw); it != kPlainCommands.end()) {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
-            session_.Command(it->second);
+            program_.Command(it->second);
             return 0;
         }
         if (auto it = kFileCommands.find(kw); it != kFileCommands.end())
@@ -125,7 +123,7 @@ class Runner {
                 kSystemsDialog,
                 {Answer(line, {"type", std::to_string(systemsdlg::Edit), line.words[1]}),
                  Answer(line, {"press", std::to_string(kDlgOk)})});
-            session_.Command(cmd::NumSystems);
+            program_.Command(cmd::NumSystems);
             return 0;
         }
         if (kw == "customer")
@@ -153,7 +151,7 @@ class Runner {
         if (line.words.size() != 2 || !ParseNumber(line.words[1], n))
             return Usage(line, kw + " takes one number");
         if (kw == "mark") {
-            session_.ClickLine(n);
+            program_.ClickLine(n);
             return 0;
         }
         if (kw == "button") {
@@ -163,7 +161,7 @@ class Runner {
         }
         if (n == cmd::Print)
             return Usage(line, "'print' (command 224) is not available yet");
-        session_.Command(n);
+        program_.Command(n);
         return 0;
     }
 
@@ -177,7 +175,7 @@ class Runner {
             ui_.AnswerNextFileDialog(line.words[1]);
         if (fc.confirmsOverwrite)
             ui_.AnswerNextBox(kIdOk);
-        session_.Command(fc.command);
+        program_.Command(fc.command);
         return 0;
     }
 
@@ -195,7 +193,7 @@ class Runner {
         }
         answers.push_back(Answer(line, {"ok"}));
         ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));
-        session_.Command(cmd::FirstPricing + k);
+        program_.Command(cmd::FirstPricing + k);
         return 0;
     }
 
@@ -210,7 +208,7 @@ class Runner {
             {Answer(line,
                     {"type", std::to_string(customerdlg::FirstEdit + field - 1), line.words[2]}),
              Answer(line, {"press", std::to_string(customerdlg::Enter)})});
-        session_.Command(cmd::CustomerInfo);
+        program_.Command(cmd::CustomerInfo);
         return 0;
     }
 
@@ -231,7 +229,7 @@ class Runner {
             kPrinterDialog,
             {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
              Answer(line, {"press", std::to_string(kDlgOk)})});
-        session_.Command(cmd::SelectPrinter);
+        program_.Command(cmd::SelectPrinter);
         return 0;
     }
 
@@ -295,9 +293,10 @@ class Runner {
         return 0;
     }
 
+    Program& program_;
     Session& session_;
     HeadlessUi& ui_;
-    HeadlessMainWindow& window_;
+    HeadlessWindowSystem& windows_;
     Script& script_;
     std::ostream& err_;
 };
@@ -340,17 +339,18 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     EventLog events(out);
     HeadlessUi ui(events, &*script);
     ProcessEnvironment env;
-    HeadlessMainWindow window;
-    Session session(ui, env, window);
-    window.Attach(session.cfg(), session.texts());
-    session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
+    HeadlessWindowSystem windows;
+    Program program(ui, env, windows);
+    program.session().info().MessageShown = [&](std::string_view shown) {
+        events.Line("message: ", shown);
+    };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
-    if (session.Start(so) != 0) {
+    if (program.Start(so) != 0) {
         ui.SetBoxesWait(false);
-        session.ShowStartupFailure();
+        program.ShowStartupFailure();
         return 1;
     }
-    Runner runner(session, ui, window, *script, err);
+    Runner runner(program, ui, windows, *script, err);
     return runner.Run();
 }
 

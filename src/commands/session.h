@@ -1,14 +1,12 @@
 #pragma once
-// One run of the program: every subsystem object, wired together, start-up, the way commands
-// reach the dispatcher and the paints of the price list and the main window. The desktop
-// program and the scripted runs build one each, around their own main window.
+// One run of the program: every subsystem object, wired together, start-up and the way commands
+// reach the dispatcher. Program (src/windows) builds one around its main window; tests build
+// one around any MainWindow.
 //
-//     HeadlessMainWindow window;
 //     Session session(ui, env, window);
 //     session.info().MessageShown = [&](std::string_view m) { ... };
 //     if (session.Start(options) != 0) session.ShowStartupFailure();
 //     session.Command(276);                              // menu item, accelerator or button
-//     session.PaintPriceList(surface, geometry);         // when the list was invalidated
 
 #include <memory>
 #include <string>
@@ -67,7 +65,8 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     // Start-up: directories, options, the start-up window's metrics, InitAll, then the main
-    // windows as they appear (their first paints) and the posted Prices in selections.
+    // windows' state as they appear (a message start-up left waiting goes on display) and the
+    // posted Prices in selections.
     // Returns 0, or 8 with status().InitStatus set.
     int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
@@ -79,11 +78,6 @@ class Session {
     void Command(int command);
     // A click on configuration line `line` of the price list: its group is marked or unmarked.
     void ClickLine(int line);
-
-    // The paint of the price list window, with the information area that follows it.
-    void PaintPriceList(Surface& hdc, const PriceListGeometry& geometry);
-    // The paint of the main window: the information area drawn anew.
-    void PaintMainWindow();
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }
