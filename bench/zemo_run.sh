@@ -8,7 +8,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 n=${2:-50}
-zemo=$build/src/cli/zemo
+zemo=$build/bin/zemo
 data=$build/data/demo
 script=$root/tests/golden/quotation.zrun
 work=$(mktemp -d)

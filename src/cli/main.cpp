@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "cli/help.h"
+#include "cli/prices_cmd.h"
 #include "cli/run.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
 #include "cli/catalogue_cmd.h"
@@ -12,10 +14,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] SCRIPT      SCRIPT is a file, or - for standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--] SCRIPT   SCRIPT is a file, or - for standard "
+    "input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
+    "       zemo catalogue init DIR\n"
+    "       zemo prices check [-C DIR]\n"
+    "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
 constexpr char kHelp[] =
@@ -34,17 +40,24 @@ constexpr char kHelp[] =
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
+    bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "-C" || a == "-s") {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (option && a == "--") {
+            optionsEnded = true;
+        } else if (option && zemo::IsHelpOption(a)) {
+            std::cout << zemo::HelpSummary("run");
+            return 0;
+        } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
                 return 2;
             }
             (a == "-C" ? options.dataDirectory : options.settingsDirectory) = argv[++i];
-        } else if (a == "-a") {
+        } else if (option && a == "-a") {
             options.altOutput = true;
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;
         } else if (options.scriptPath.empty()) {
@@ -80,6 +93,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "prices")
+        return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "pricing/discountdlg.h"
+#include "pricing/startupwhy.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -51,6 +52,51 @@ const std::map<std::string, FileCommand> kFileCommands = {
     {"append-text-to", {cmd::AppendTextTo, true, false}},
 };
 
+// The other main window words.
+const std::set<std::string> kOtherCommands = {"state",   "slots",    "bays",    "report",
+                                              "command", "button",   "mark",    "pricing",
+                                              "systems", "customer", "printer", "print"};
+
+bool IsCommandWord(const std::string& kw) {
+    return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
+}
+
+// The numbers `command N` may send: the menu items and the buttons; the pricing options are
+// checked against the profile.
+const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
+                                     cmd::SaveText,
+                                     cmd::SaveTextAs,
+                                     cmd::GetConfig,
+                                     cmd::SaveConfig,
+                                     cmd::SaveConfigAs,
+                                     cmd::Clear,
+                                     cmd::Undo,
+                                     cmd::Copy,
+                                     cmd::Print,
+                                     cmd::DeleteMark,
+                                     cmd::SelectPrinter,
+                                     cmd::NumSystems,
+                                     cmd::SaveSettings,
+                                     300,
+                                     301,
+                                     302,
+                                     303,
+                                     311,
+                                     314,
+                                     cmd::Bays,
+                                     cmd::Slots,
+                                     cmd::AppendTextTo,
+                                     cmd::AppendText,
+                                     cmd::About,
+                                     cmd::Exit,
+                                     cmd::CustomerInfo,
+                                     cmd::HelpIndex,
+                                     cmd::KeysHelp,
+                                     cmd::HelpForHelp,
+                                     cmd::PriceInSelection,
+                                     cmd::PriceListFont,
+                                     cmd::SlotBayFont};
+
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
                                             "no",    "take",  "ok",     "file",
@@ -77,6 +123,7 @@ class Runner {
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
+            ui_.FlushClipboard();
             if (windows_.QuitPosted())
                 return AfterExit(*line);
         }
@@ -159,10 +206,32 @@ class Runner {
                 return Usage(line, "there is no button " + line.words[1]);
             n = kUsBut[static_cast<size_t>(n - 1)];
         }
+        const int options = session_.pricing().TotPriceDescs();
+        const bool pricing = n >= cmd::FirstPricing && n < cmd::FirstPricing + options;
+        if (!pricing && !kMenuCommands.count(n))
+            return Usage(line, "there is no command " + line.words[1] + "; the commands are " +
+                                   CommandList(options));
         if (n == cmd::Print)
             return Usage(line, "'print' (command 224) is not available yet");
         program_.Command(n);
         return 0;
+    }
+
+    // The numbers of kMenuCommands in order, with the pricing options of the profile.
+    static std::string CommandList(int pricingOptions) {
+        std::set<int> all = kMenuCommands;
+        std::string list;
+        for (int n : all) {
+            if (n > cmd::FirstPricing && list.find("42") == std::string::npos) {
+                list += std::to_string(cmd::FirstPricing);
+                if (pricingOptions > 1)
+                    list += " to " + std::to_string(cmd::FirstPricing + pricingOptions - 1);
+                list += ", ";
+            }
+            list += std::to_string(n) + ", ";
+        }
+        list.resize(list.size() - 2);
+        return list;
     }
 
     int File(const ScriptLine& line, const FileCommand& fc) {
@@ -184,8 +253,12 @@ class Runner {
         int k = 0;
         if ((args != 1 && args != 3) || !ParseNumber(line.words[1], k))
             return Usage(line, "pricing takes an option number, and may take HW and SW discounts");
-        if (k < 0 || k > cmd::LastPricing - cmd::FirstPricing)
-            return Usage(line, "there is no pricing option " + line.words[1]);
+        const int options = session_.pricing().TotPriceDescs();
+        if (k < 0 || k >= options)
+            return Usage(line, "there is no pricing option " + line.words[1] + "; " +
+                                   (options == 1 ? std::string("the profile has option 0 only")
+                                                 : "the profile has options 0 to " +
+                                                       std::to_string(options - 1)));
         std::vector<ScriptLine> answers;
         if (args == 3) {
             answers.push_back(Answer(line, {"type", "271", line.words[2]}));
@@ -338,6 +411,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
 
     EventLog events(out);
     HeadlessUi ui(events, &*script);
+    ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
     HeadlessWindowSystem windows;
     Program program(ui, env, windows);
@@ -348,6 +422,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     if (program.Start(so) != 0) {
         ui.SetBoxesWait(false);
         program.ShowStartupFailure();
+        Session& session = program.session();
+        err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
+            << "\n";
         return 1;
     }
     Runner runner(program, ui, windows, *script, err);

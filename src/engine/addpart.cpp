@@ -14,7 +14,7 @@ namespace {
 constexpr char kNoGroupsAnswered[kExclGroups] = {'0', '0', '0', '0', '0'};
 
 bool IsExclusive(uint16_t type) {
-    return type <= Code(EntType::ET_EXCL4);
+    return KindOf(type) == EntryKind::Excl;
 }
 
 // The quantity column holds the first digit of the entry's quantity.

@@ -19,7 +19,8 @@ bool HasEntry(const CatRecord& r, EntType type) {
 
 // Categories whose list stays open for further choices.
 bool StaysOpen(uint16_t type) {
-    return type == Code(RecType::RT_CAT4) || type == Code(RecType::RT_SOFTWARE);
+    const RecordTypeInfo* info = FindRecordType(type);
+    return info && info->staysOpen;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "publisher/builder.h"
 #include "publisher/check.h"
 #include "publisher/image.h"
-#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -596,7 +596,7 @@ class Compiler {
             std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
             if (key == "qty" || key == "extra" || key == "type" || key == "data")
                 continue;
-            if (key == "ntext" || EntryKindByKey(key)) {
+            if (key == "ntext" || EntryTypeByKey(key)) {
                 if (!kindKey.empty()) {
                     Err(it->first.Mark(),
                         "an entry has one kind key, not " + kindKey + " and " + key);
@@ -651,8 +651,8 @@ class Compiler {
                   SrcEntry& e) {
         if (key == "ntext")
             return ReadNumberedText(v, e);
-        EntryKindInfo info = *EntryKindByKey(key);
-        e.type = info.type;
+        const EntryTypeInfo& info = *EntryTypeByKey(key);
+        e.type = info.code;
         switch (info.kind) {
             case EntryKind::Excl:
             case EntryKind::Option:
@@ -1031,9 +1031,9 @@ class Compiler {
                     if (auto t = TextTarget(e.ref))
                         ie.ref = *t;
                 } else if (e.ref.kind == SrcRef::Kind::Stored) {
-                    size_t site = ReferenceSite(ie.type);
-                    if (site >= 6 && site - 6 + 4 <= ie.payload.size())
-                        StoreU32(ie.payload.data() + site - 6, e.ref.stored);
+                    const size_t site = EntryReference(ie.type).offset;
+                    if (site >= ent::Payload && site - ent::Payload + 4 <= ie.payload.size())
+                        StoreU32(ie.payload.data() + site - ent::Payload, e.ref.stored);
                 }
                 rec.entries.push_back(std::move(ie));
             }

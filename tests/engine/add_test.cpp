@@ -368,6 +368,7 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     EXPECT_TRUE(dlg.ended());
     EXPECT_EQ(dlg.result(), 1);
     EXPECT_EQ(block.ChosenRec, Find("G"));
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
 }
 
 TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
@@ -396,6 +397,7 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     EXPECT_TRUE(dlg2.IsEnabled(273));
     proc2.OnCommand(dlg2, kIdCancelCommand, Notify::Clicked);
     EXPECT_EQ(dlg2.result(), 0);
+    EXPECT_TRUE(dlg2.StrayControls().empty());  // the procedure addresses only its template
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,6 +730,7 @@ TEST_F(AddTest, CatOnlyRecordsAndNamesakesInACategoryList) {
     EXPECT_EQ(list_.Do_Category(dlg), 1);
     EXPECT_TRUE(list_.CatOn);
     ASSERT_EQ(dlg.ListCount(257), 1);
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
     EXPECT_EQ(dlg.ListText(257, 0), Item("Module for towers", "   80.00"));
     ASSERT_EQ(list_.FindPart(dlg), 1);
     EXPECT_EQ(list_.s, Find("MEM4MB", 1));
