@@ -1,8 +1,10 @@
 #include "cli/catalogue_cmd.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "publisher/dump.h"
 #include "publisher/source.h"
 #include "publisher/starter.h"
+#include "refdata/catalogue.h"
 
 namespace zemo {
 namespace {
@@ -73,18 +76,43 @@ bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& a
     return true;
 }
 
-// The whole input: the file, or standard input for "-".
-std::optional<Bytes> ReadInput(const std::string& path, std::istream& in, std::ostream& err) {
+// The largest catalogue source read: many times the source of the largest file the format
+// can hold.
+constexpr size_t kMaxSourceBytes = size_t{64} << 20;
+// The largest systems configuration file: its header and thirty pools and thirty text blocks of
+// at most 65,535 bytes each.
+constexpr size_t kMaxCatalogueBytes = kCfgPrefBytes + size_t{2} * kBlockSlots * 0xFFFF;
+
+// The whole input, at most `limit` bytes of it: the file (a plain file only), or standard input
+// for "-".
+std::optional<Bytes> ReadInput(const std::string& path, size_t limit, std::istream& in,
+                               std::ostream& err) {
+    ReadFailure why = ReadFailure::None;
+    std::optional<Bytes> bytes;
     if (path == "-") {
-        std::ostringstream buf;
-        buf << in.rdbuf();
-        const std::string text = buf.str();
-        return Bytes(text.begin(), text.end());
+        if (std::optional<std::string> text = ReadWholeStream(in, limit, &why))
+            bytes = Bytes(text->begin(), text->end());
+    } else {
+        bytes = ReadWholeFile(path, limit, &why);
     }
-    std::optional<Bytes> bytes = ReadWholeFile(path);
     if (!bytes)
-        err << "zemo: " << path << ": cannot be read\n";
+        err << "zemo: " << (path == "-" ? "<stdin>" : path) << ": " << ReadFailureText(why, limit)
+            << "\n";
     return bytes;
+}
+
+// What the tools write on standard output must arrive: a full disk or a closed pipe is a
+// failure, not a success with nothing written.
+int Finished(int status, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out)
+        return status;
+    const int reason = errno;
+    err << "zemo: standard output cannot be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    err << "\n";
+    return 2;
 }
 
 // The file written whole or not at all, or the bytes on standard output for "-".
@@ -92,12 +120,24 @@ bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& out, std
     if (path == "-") {
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
+        return Finished(0, out, err) == 0;
     }
-    if (SaveFileAtomically(path, bytes))
+    int error = 0;
+    if (SaveFileAtomically(path, bytes, &error))
         return true;
-    err << "zemo: " << path << ": cannot be written\n";
+    err << "zemo: " << path << ": cannot be written (" << std::strerror(error) << ")\n";
     return false;
+}
+
+// Whether writing `output` would replace `input` (the same name, or another name of it).
+bool SameFile(const std::string& input, const std::string& output) {
+    if (input == "-" || output == "-")
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(input, output, ec))
+        return true;
+    return std::filesystem::weakly_canonical(input, ec) ==
+           std::filesystem::weakly_canonical(output, ec);
 }
 
 // The tool's arguments; nullopt when the tool ends here, with `rc` its exit status (2 after a
@@ -128,21 +168,29 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     if (!parsed)
         return rc;
     const Args& args = *parsed;
-    std::optional<Bytes> source = ReadInput(args.input, in, err);
+    if (SameFile(args.input, args.output)) {
+        err << "zemo: catalogue compile: the output " << args.output << " is the source itself\n";
+        return 2;
+    }
+    std::optional<Bytes> source = ReadInput(args.input, kMaxSourceBytes, in, err);
     if (!source)
         return 2;
     Bytes file;
-    std::vector<SourceDiagnostic> errors;
+    std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
-    if (!CompileCatalogue(text, file, errors)) {
-        for (const SourceDiagnostic& d : errors) {
+    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
+    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
+        for (const SourceDiagnostic& d : list) {
             err << InputName(args);
             if (d.line > 0)
                 err << ":" << d.line;
-            err << ": " << d.message << "\n";
+            err << ": " << kind << d.message << "\n";
         }
+    };
+    print(errors, "");
+    print(warnings, "warning: ");
+    if (!compiled)
         return 2;
-    }
     return WriteOutput(args.output, file, out, err) ? 0 : 2;
 }
 
@@ -152,7 +200,7 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     if (!parsed)
         return rc;
     const Args& args = *parsed;
-    std::optional<Bytes> file = ReadInput(args.input, in, err);
+    std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
     std::string source, why;
@@ -174,7 +222,7 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
     if (!parsed)
         return rc;
     const Args& args = *parsed;
-    std::optional<Bytes> file = ReadInput(args.input, in, err);
+    std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
     CheckReport report = CheckCatalogue(*file);
@@ -185,7 +233,7 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
     out << InputName(args) << ": " << report.errors()
         << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
         << (report.warnings() == 1 ? " warning\n" : " warnings\n");
-    return report.ExitStatus();
+    return Finished(report.ExitStatus(), out, err);
 }
 
 // Writes the starter into a new folder, then the commands that compile it and quote from it.
@@ -204,7 +252,7 @@ int Init(int argc, char** argv, std::ostream& out, std::ostream& err) {
     for (const std::string& path : written) out << "wrote " << path << "\n";
     out << "next: cd " << args.input
         << " && zemo catalogue compile catalogue.yaml -o zemow.cfg && zemo run quote.zrun\n";
-    return 0;
+    return Finished(0, out, err);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // zemo: the command-line twin of the desktop program. Scripted runs and the catalogue tools.
 
+#include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/run.h"
+#include "common/filewriter.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
 #include "cli/catalogue_cmd.h"
 #endif
@@ -36,7 +40,8 @@ constexpr char kHelp[] =
     "  -a       also write the second export format when saving\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
-    "error, 3 script and program out of step.\n";
+    "error, 3 script and program out of step, 4 standard output could not be written or the\n"
+    "program could not go on (out of memory).\n";
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
@@ -74,10 +79,7 @@ int Run(int argc, char** argv) {
     return zemo::RunScript(options, std::cin, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+int Main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
@@ -101,4 +103,23 @@ int main(int argc, char** argv) {
 #endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    // A closed pipe on standard output is reported as a failed write, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    zemo::RemoveTemporaryFilesOnSignals();
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zemo: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "zemo: internal error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "zemo: internal error\n";
+    }
+    return zemo::kOutputFailed;
 }

@@ -1,10 +1,10 @@
 #include "cli/run.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -12,6 +12,7 @@
 
 #include "commands/dispatcher.h"
 #include "commands/session.h"
+#include "common/atomicfile.h"
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
@@ -118,6 +119,8 @@ class Runner {
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
             ui_.ClearPendingAnswers();
+            if (!ui_.events().stream())
+                return OutputFailed(err_, line->number);
             if (rc != 0)
                 return rc;
             if (ui_.outOfStep())
@@ -374,34 +377,46 @@ class Runner {
     std::ostream& err_;
 };
 
-bool ReadScript(const RunOptions& options, std::istream& in, std::string& text) {
-    std::ostringstream buf;
-    if (options.scriptPath == "-") {
-        buf << in.rdbuf();
-    } else {
-        // A directory opens like a file but holds no script; a pipe or a device is read as one.
-        std::error_code ec;
-        if (std::filesystem::is_directory(options.scriptPath, ec))
-            return false;
-        std::ifstream f(options.scriptPath, std::ios::binary);
-        if (!f)
-            return false;
-        buf << f.rdbuf();
-    }
-    text = buf.str();
-    return true;
+}  // namespace
+
+int OutputFailed(std::ostream& err, int line) {
+    const int reason = errno;
+    err << "zemo: standard output cannot be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    if (line > 0)
+        err << "; the run stops at script line " << line;
+    err << "\n";
+    return kOutputFailed;
+}
+
+namespace {
+
+// The script, at most kMaxScriptBytes of it; nullopt with the reason otherwise. Only a plain
+// file is read by name (a directory, a pipe or a device given as the script is refused at
+// once); standard input may be anything.
+std::optional<std::string> ReadScript(const RunOptions& options, std::istream& in,
+                                      ReadFailure& why) {
+    if (options.scriptPath == "-")
+        return ReadWholeStream(in, kMaxScriptBytes, &why);
+    std::optional<Bytes> bytes = ReadWholeFile(options.scriptPath, kMaxScriptBytes, &why);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace
 
 int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadScript(options, in, text)) {
-        err << "zemo: cannot read script '" << options.scriptPath << "'\n";
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = ReadScript(options, in, why);
+    if (!text) {
+        err << "zemo: cannot read script '" << options.scriptPath
+            << "': " << ReadFailureText(why, kMaxScriptBytes) << "\n";
         return 2;
     }
     ScriptError parseError;
-    std::optional<Script> script = Script::Parse(text, parseError);
+    std::optional<Script> script = Script::Parse(*text, parseError);
     if (!script) {
         err << "zemo: " << options.scriptPath << ":" << parseError.line << ": " << parseError.why
             << "\n";
@@ -425,10 +440,12 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         Session& session = program.session();
         err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
             << "\n";
-        return 1;
+        return out ? 1 : OutputFailed(err, 0);
     }
     Runner runner(program, ui, windows, *script, err);
-    return runner.Run();
+    const int rc = runner.Run();
+    out.flush();
+    return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);
 }
 
 }  // namespace zemo

@@ -1,6 +1,7 @@
 #include "publisher/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -168,6 +169,8 @@ class Checker {
             starts()[r.offset] = static_cast<int>(self.records_.size());
             where = self.At(p, r.offset) + " \"" + Trimmed(current.part) + "\"";
             self.TextRefSound(LoadU32(b + rec::Descr), where, "its Descr");
+            if (!IsTextGroup(r.type))
+                self.CheckPartNumber(current.part, where);
             return true;
         }
 
@@ -264,6 +267,30 @@ class Checker {
             return where + " entry " + std::to_string(e.index + 1);
         }
     };
+
+    // A part number is matched, saved and shown as text of the window character set: a NUL
+    // byte ends it, so whatever follows one is lost (a part number of NUL bytes alone, as
+    // categories have, is none), and a byte the set leaves undefined has no character to show.
+    void CheckPartNumber(const std::string& part, const std::string& where) {
+        const size_t end = part.find_last_not_of('\0');
+        for (size_t i = 0; end != std::string::npos && i < end; ++i) {
+            if (part[i] == 0) {
+                Error(where, "the part number holds a NUL byte before its end (position " +
+                                 std::to_string(i + 1) + ")");
+                return;
+            }
+        }
+        for (char c : part) {
+            const auto b = static_cast<uint8_t>(c);
+            if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", b);
+                Error(where, std::string("the part number holds the byte ") + hex +
+                                 ", which the window character set lacks");
+                return;
+            }
+        }
+    }
 
     void ReportTail(int p, size_t pos, ByteSpan after, const char* what) {
         bool any = std::any_of(after.begin(), after.end(), [](uint8_t b) { return b != 0; });

@@ -215,7 +215,9 @@ class SpanSource : public ByteSource {
 class FileSource : public ByteSource {
   public:
     explicit FileSource(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        // Non-blocking, so that a named pipe of that name does not wait for a writer; a plain
+        // file reads the same either way.
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileSource() override {
         if (fd_ >= 0)
             ::close(fd_);

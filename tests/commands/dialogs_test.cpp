@@ -4,11 +4,10 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "commands/mainwindow.h"
+#include "commands/title_window.h"
 #include "common/areas.h"
 #include "engine/listitems.h"
 #include "platform/headless/headless_dialog.h"
-#include "platform/headless/headless_surface.h"
 #include "platform/headless/headless_ui.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
@@ -18,29 +17,6 @@ namespace zemo {
 namespace {
 
 // The numbered texts the dialogs show, in a catalogue built here.
-// A main window that only keeps its title.
-class TitleWindow : public MainWindow {
-  public:
-    void SetTitle(std::string_view title) override { title_ = std::string(title); }
-    std::string Title() const override { return title_; }
-    void SetPriceListTitle(std::string_view) override {}
-    MainButtons& Buttons() override { return buttons_; }
-    void PostQuit() override {}
-    TextMeasure& Measure() override { return surface_; }
-    bool SlotsWindowOpen() const override { return false; }
-    bool BaysWindowOpen() const override { return false; }
-    void ExitSlots() override {}
-    void CreateSlotsWindow() override {}
-    void ExitBays() override {}
-    void CreateBaysWindow() override {}
-    void InvalidatePriceList() override {}
-
-  private:
-    std::string title_;
-    RecordingButtons buttons_;
-    HeadlessSurface surface_;
-};
-
 struct DialogWorld {
     DialogWorld() {
         CatalogueBuilder b;
@@ -75,7 +51,7 @@ struct DialogWorld {
     Catalogue cat;
     Texts texts{cat};
     WorkAreas areas;
-    TitleWindow window;
+    test::TitleWindow window;
 };
 
 TEST(GetButton, DropsTheMnemonicMark) {
