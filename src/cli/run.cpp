@@ -429,6 +429,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
     HeadlessWindowSystem windows;
+    // As a window system does, windows invalidated while a dialog is open are painted then.
+    ui.InsideDialog = [&] { windows.PaintInvalid(); };
     Program program(ui, env, windows);
     program.session().info().MessageShown = [&](std::string_view shown) {
         events.Line("message: ", shown);

@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include "commands/dialogs.h"
-#include "commands/title_window.h"
 #include "commands/session.h"
+#include "commands/title_window.h"
 #include "common/areas.h"
 #include "common/atomicfile.h"
 #include "platform/headless/events.h"
