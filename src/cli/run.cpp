@@ -16,6 +16,8 @@
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "help/helplibrary.h"
+#include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
@@ -431,11 +433,18 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     HeadlessWindowSystem windows;
     // As a window system does, windows invalidated while a dialog is open are painted then.
     ui.InsideDialog = [&] { windows.PaintInvalid(); };
+    // Help from the data directory's help file, when it has one that the library reads.
+    HeadlessHelpViewer helpViewer(events);
+    HelpFileLibrary helpLibrary(
+        options.dataDirectory.empty() ? std::string() : WithTrailingSlash(options.dataDirectory),
+        helpViewer);
     Program program(ui, env, windows);
+    program.session().SetHelpLibrary(&helpLibrary);
     program.session().info().MessageShown = [&](std::string_view shown) {
         events.Line("message: ", shown);
     };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
+    so.helpCreationBox = false;
     if (program.Start(so) != 0) {
         ui.SetBoxesWait(false);
         program.ShowStartupFailure();
@@ -444,6 +453,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
     }
+    // A help file that is there but cannot be used: the run goes on without help, and says why.
+    if (helpLibrary.LastFileDamaged())
+        err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
     Runner runner(program, ui, windows, *script, err);
     const int rc = runner.Run();
     out.flush();

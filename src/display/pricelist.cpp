@@ -258,17 +258,6 @@ bool PriceList::Do_Hscroll(ScrollAction action, int pos) {
     return false;
 }
 
-int PriceList::FindButtonField(int32_t y) const {
-    const int32_t lw = metrics_.LineWidth;
-    int32_t top = plWin.rcData.top;
-    for (int line = 0; line <= plWin.VisLines; ++line) {
-        if (top <= y && y <= top + lw)
-            return line + TopLine;
-        top += lw;
-    }
-    return plWin.VisLines + 1;
-}
-
 void PriceList::AdjustColumns() {
     int32_t start = 0;
     int32_t x = 0;
@@ -429,6 +418,17 @@ std::string_view PriceList::CellText() const {
     if (!Money.Dest || Money.DestLth <= 0)
         return {};
     return {Money.Dest, static_cast<size_t>(Money.DestLth)};
+}
+
+int PriceList::FindButtonField(int32_t y) const {
+    const int32_t lw = metrics_.LineWidth;
+    int32_t top = plWin.rcData.top;
+    for (int wLine = 0; wLine <= plWin.VisLines; ++wLine) {
+        if (top <= y && y <= top + lw)
+            return wLine + TopLine;
+        top += lw;
+    }
+    return plWin.VisLines + 1;
 }
 
 }  // namespace zemo

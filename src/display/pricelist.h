@@ -143,9 +143,6 @@ class PriceList {
     // at the end of a scroll: the list is to be painted again, without a new layout.
     bool Do_Vscroll(ScrollAction action, int pos);
     bool Do_Hscroll(ScrollAction action, int pos);
-    // The line under y (client coordinates): TopLine + the row, or VisLines + 1 when y is on
-    // no row. A y on the border of two rows belongs to the upper one.
-    int FindButtonField(int32_t y) const;
 
     // Hidden, Left and Right of every column, TotChars and TotWidth from HPos.
     void AdjustColumns();
@@ -158,6 +155,11 @@ class PriceList {
     void AdjustMoney(int flag);
     // The total, NumSystems x TotPrice, as a cell text.
     void FormatTotal();
+
+    // The row under a mouse at height y of the list window (wLine): the configuration line
+    // shown there, or VisLines + 1 when y is on no row. A y on the border between two rows
+    // belongs to the upper one.
+    int FindButtonField(int32_t y) const;
 
     // The text of the last formatting call: Money.Dest, Money.DestLth characters.
     std::string_view CellText() const;

@@ -208,8 +208,7 @@ void LISTPARTSDLGPROC::OnInit(DialogHost& dlg) {
 }
 
 void LISTPARTSDLGPROC::UpdateHelp(DialogHost& dlg) {
-    const CatRecord r = list_.RecordAt(dlg.ListSelection(partsdlg::List));
-    dlg.Enable(partsdlg::Help, r && !FindHelpPanel(r).empty());
+    dlg.Enable(partsdlg::Help, list_.help().CheckHelp(list_, dlg) == 1);
 }
 
 void LISTPARTSDLGPROC::Close(DialogHost& dlg, int result) {
@@ -242,8 +241,9 @@ void LISTPARTSDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
         } else {
             Close(dlg, 1);
         }
+    } else if (id == Help && dlg.IsEnabled(Help)) {
+        list_.help().ShowHelpPan();
     }
-    // Help shows the panel through the help library, which a run without it does not have.
 }
 
 void LISTPARTSDLGPROC::OnClose(DialogHost& dlg) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/addpart.h"
+#include "engine/dialoghelp.h"
 #include "engine/enginewindows.h"
 #include "engine/infoline.h"
 #include "engine/listitems.h"
@@ -67,6 +68,10 @@ class PartSelection {
     // The record at list position `index`, as FindPart finds it; null when there is none.
     CatRecord RecordAt(int index) const;
 
+    // The help that dialog 259's Help button uses; without it the button stays disabled.
+    void SetHelp(DialogHelp& help) { help_ = &help; }
+    DialogHelp& help() { return *help_; }
+
     Texts& texts() { return texts_; }
     WorkConfig& cfg() { return cfg_; }
     Undo& undo() { return undo_; }
@@ -95,6 +100,8 @@ class PartSelection {
     Undo& undo_;
     InfoLine& info_;
     EngineWindows& windows_;
+    NoDialogHelp noHelp_;
+    DialogHelp* help_ = &noHelp_;
 };
 
 // Dialog 259: ends with 0 when it closed after a choice (also a failed one), 1 when cancelled

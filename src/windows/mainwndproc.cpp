@@ -48,7 +48,7 @@ bool MainWndProc::OnKey(WindowHost&, Key key, unsigned) {
 }
 
 void MainWndProc::OnClose(WindowHost&) {
-    program_.PostQuit();
+    program_.session().CloseMainWindow();
 }
 
 void MainWndProc::OnDestroy(WindowHost&) {

@@ -1,6 +1,7 @@
 #include "windows/prcwndproc.h"
 
 #include "commands/dispatcher.h"
+#include "platform/cursor.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -62,11 +63,18 @@ void PrcWndProc::OnScroll(WindowHost&, int bar, ScrollAction action, int pos) {
 }
 
 void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
+    Session& s = program_.session();
+    if (event.action == MouseAction::Move) {
+        WindowCursor cursor(w);
+        s.MouseMovePriceList(event.x, event.y, cursor);
+        return;
+    }
     if (event.action != MouseAction::Down || event.button != MouseButton::Left)
         return;
-    // Without a help facility no part number shows a help panel: every click marks.
-    w.SetFocus();
-    program_.ClickLine(program_.session().list().FindButtonField(event.y));
+    // Under the information cursor a click shows the part's help panel; elsewhere it marks.
+    if (!s.help().bHelpOn)
+        w.SetFocus();
+    program_.ClickPriceList(event.y);
 }
 
 bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {

@@ -74,6 +74,11 @@ void Program::ClickLine(int line) {
     Settle();
 }
 
+void Program::ClickPriceList(int32_t y) {
+    session_->ClickPriceList(y);
+    Settle();
+}
+
 void Program::ScrollList(int bar, ScrollAction action, int pos) {
     WindowHost* list = windows_.Find(WindowKind::PriceList);
     if (!list)

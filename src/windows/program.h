@@ -51,6 +51,9 @@ class Program : public MainWindow {
     void Command(int command);
     // A click on configuration line `line` of the price list: marked or unmarked, then Settle.
     void ClickLine(int line);
+    // A left click at height y of the price list window: the help panel under the information
+    // cursor, or else the line there marked or unmarked; then Settle.
+    void ClickPriceList(int32_t y);
     // A scroll request to the price list window, as its scroll bars or the main window's keys
     // send it.
     void ScrollList(int bar, ScrollAction action, int pos);

@@ -39,8 +39,11 @@ class HeadlessWindow : public WindowHost {
     HeadlessWindow(HeadlessWindowSystem& system, const WindowParams& params, WindowProc& proc);
 
     WindowKind Kind() const override { return kind_; }
-    void Invalidate() override { invalid_ = true; }
-    void InvalidateRect(const Rect&) override { invalid_ = true; }
+    void Invalidate() override {
+        invalid_ = true;
+        ++invalidations_;
+    }
+    void InvalidateRect(const Rect&) override { Invalidate(); }
     void Update() override;
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string Caption() const override { return caption_; }
@@ -67,6 +70,8 @@ class HeadlessWindow : public WindowHost {
 
     // What tests and the scripted runs look at.
     bool invalid() const { return invalid_; }
+    // How often the window was invalidated.
+    int invalidations() const { return invalidations_; }
     // The paint: the procedure draws on `surface`; the window no longer waits for one.
     void Paint(Surface& surface);
     WindowProc& proc() { return proc_; }
@@ -91,6 +96,7 @@ class HeadlessWindow : public WindowHost {
     bool invalid_ = true;
     bool destroyed_ = false;
     int raised_ = 0;
+    int invalidations_ = 0;
 };
 
 class HeadlessWindowSystem : public WindowSystem {
