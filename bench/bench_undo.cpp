@@ -11,7 +11,6 @@
 
 #include "engine/bays.h"
 #include "engine/buttons.h"
-#include "engine/enginewindows.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -20,6 +19,7 @@
 #include "refdata/records.h"
 #include "refdata/texts.h"
 #include "refdata/vocabulary.h"
+#include "support/null_engine.h"
 
 namespace zemo {
 namespace {

@@ -14,6 +14,7 @@ Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* f
       info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings()) {
     parts_.SetHelp(help_);
     adder_.SetHelp(help_);
+    dispatcher_.SetPrinter(&printLink_);
 }
 
 Session::~Session() {
