@@ -36,7 +36,10 @@ Program::~Program() {
 
 int Program::Start(const SessionOptions& options) {
     starting_ = true;
-    windows_.CreateWindow({WindowKind::Startup, "", kStartupPlace}, startProc_);
+    // Shown before the data files are read, which keeps the event loop waiting.
+    if (WindowHost* start =
+            windows_.CreateWindow({WindowKind::Startup, "", kStartupPlace}, startProc_))
+        start->Update();
     const int rc = session_->Start(options);
     starting_ = false;
     if (rc != 0)
