@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 
+#include "common/charset.h"
+
 namespace zemo {
+
+bool ParseScriptNumber(const std::string& word, int min, int max, int& value) {
+    long long v = 0;
+    const char* end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, v);
+    if (word.empty() || ec != std::errc() || at != end || v < min || v > max)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
 
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line,
                                                          std::string& why) {
@@ -51,6 +64,18 @@ std::optional<Script> Script::Parse(const std::string& text, ScriptError& error)
         auto words = SplitScriptWords(line, why);
         if (!words) {
             error = {number, why};
+            return std::nullopt;
+        }
+        // Every text goes into the window character set: one it cannot hold is refused here,
+        // before anything runs, rather than saved or matched with "?" in its place.
+        for (const std::string& word : *words) {
+            const std::string refusal = Cp1252Refusal(word);
+            if (refusal.empty())
+                continue;
+            error = {number, refusal[0] == '"'
+                                 ? "'" + word + "' holds " + refusal +
+                                       ", which the window character set lacks"
+                                 : "the line holds " + refusal + " (a script is UTF-8 text)"};
             return std::nullopt;
         }
         std::string& kw = (*words)[0];

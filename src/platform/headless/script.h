@@ -35,6 +35,10 @@ class Script {
     size_t next_ = 0;
 };
 
+// A number of a script line: decimal digits, "-" before them for a negative one, from `min` to
+// `max`; false for anything else. A number beyond the range is refused, never wrapped.
+bool ParseScriptNumber(const std::string& word, int min, int max, int& value);
+
 // Splits one line into words; nullopt (with `why`) on an unterminated quote.
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line, std::string& why);
 
