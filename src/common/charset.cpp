@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 namespace zemo {
 namespace {
@@ -101,22 +100,6 @@ std::optional<std::string> FromUtf8(std::string_view text, const std::array<char
 }
 
 }  // namespace
-
-std::string Cp1252Refusal(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t start = i;
-        const char32_t c = NextCodePoint(text, i);
-        if (c == 0xFFFFFFFF)
-            return "a byte that is not UTF-8";
-        if (FromUtf8(text.substr(start, i - start), kCp1252High))
-            continue;
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        return "\"" + std::string(text.substr(start, i - start)) + "\" (" + code + ")";
-    }
-    return {};
-}
 
 std::string Cp1252ToUtf8(std::string_view text) {
     return ToUtf8(text, kCp1252High);

@@ -17,11 +17,6 @@ std::string Cp1252ToUtf8(std::string_view text);
 // valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
 
-// Empty when the UTF-8 text converts to Windows-1252; otherwise what stops it, for a message:
-// the first character the code page lacks and its code point ("\"Ω\" (U+03A9)"), or "a byte
-// that is not UTF-8".
-std::string Cp1252Refusal(std::string_view text);
-
 // The same pair for the DOS code page 437, the character set of the catalogue's text blocks.
 std::string Cp437ToUtf8(std::string_view text);
 std::optional<std::string> Utf8ToCp437(std::string_view text);

@@ -67,6 +67,10 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"report now", "report takes no arguments"},
         {"copy all", "copy takes no arguments"},
         {"command", "command takes one number"},
+        // the script is UTF-8; its texts go into the window character set
+        {"customer 2 \"Tanaka \u65e5\u672c\"",
+         "the character '\u65e5' is not in the window character set"},
+        {"save-as \u2603.CFF", "the character '\u2603' is not in the window character set"},
         // values the dialog refuses: the alias's line is wrong, not the script's next line
         {"systems 99999", "'systems 99999': dialog 278 refuses the value and stays open"},
         {"systems -2", "'systems -2': dialog 278 refuses the value and stays open"},
@@ -116,6 +120,8 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
         {"command 300\npick\n", "zemo: -:2: pick takes one entry\n"},
         {"command 820\ncancel all\n", "zemo: -:2: cancel takes no arguments\n"},
         {"command 206\nfile a b\n", "zemo: -:2: file takes one path\n"},
+        {"command 276\ntype 279 \u2460\n",
+         "zemo: -:2: the character '\u2460' is not in the window character set\n"},
         // a word that is no command at all, while a dialog waits
         {"command 276\nfrobnicate 3\n", "zemo: -:2: unknown command 'frobnicate'\n"},
         {"command 300\nPick #1\nbogus\n", "zemo: -:3: unknown command 'bogus'\n"},
@@ -131,16 +137,11 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
          "zemo: -:2: entry 4 of list 269 does not exist (dialog 268 is open)\n"},
         {"command 226\ndblclick 269 0\n",
          "zemo: -:2: entry 0 of list 269 does not exist (dialog 268 is open)\n"},
-        // a text the window character set cannot hold: refused before anything runs
+        // a text the window character set cannot hold is refused, never saved with "?"
         {"state\ncustomer 2 \"\xCE\xA9mega Ltd\"\n",
-         "zemo: -:2: '\xCE\xA9mega Ltd' holds \"\xCE\xA9\" (U+03A9), which the window "
-         "character set lacks\n"},
+         "zemo: -:2: the character '\xCE\xA9' is not in the window character set\n"},
         {"save-as \"quote \xE2\x82\xAC\xE2\x88\x9A\"\n",
-         "zemo: -:1: 'quote \xE2\x82\xAC\xE2\x88\x9A' holds \"\xE2\x88\x9A\" (U+221A), which "
-         "the window character set lacks\n"},
-        {"state\nsave-as q\xFF\n",
-         "zemo: -:2: the line holds a byte that is not UTF-8 (a script is "
-         "UTF-8 text)\n"},
+         "zemo: -:1: the character '\xE2\x88\x9A' is not in the window character set\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Run(c.script);
@@ -170,6 +171,11 @@ TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
     Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
+}
+
+TEST_F(BatchTest, TextsOfTheWindowCharacterSetPassFromUtf8) {
+    Outcome r = Run("customer 2 \"M\u00fcller & Fr\u00e8res\"\ncopy\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
 }
 
 TEST_F(BatchTest, CopyShowsItsMessageBeforeTheClipboardLines) {

@@ -50,6 +50,29 @@ std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line
     return words;
 }
 
+std::optional<std::string> UnmappableCharacter(const ScriptLine& line) {
+    for (const std::string& word : line.words) {
+        if (Utf8ToCp1252(word))
+            continue;
+        // One character at a time: a lead byte and its continuation bytes.
+        for (size_t i = 0; i < word.size();) {
+            size_t n = 1;
+            while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80)
+                ++n;
+            const std::string ch = word.substr(i, n);
+            if (!Utf8ToCp1252(ch))
+                return ch;
+            i += n;
+        }
+        return word;
+    }
+    return std::nullopt;
+}
+
+std::string CharacterError(const std::string& character) {
+    return "the character '" + character + "' is not in the window character set";
+}
+
 std::optional<Script> Script::Parse(const std::string& text, ScriptError& error) {
     Script script;
     std::istringstream in(text);
@@ -64,18 +87,6 @@ std::optional<Script> Script::Parse(const std::string& text, ScriptError& error)
         auto words = SplitScriptWords(line, why);
         if (!words) {
             error = {number, why};
-            return std::nullopt;
-        }
-        // Every text goes into the window character set: one it cannot hold is refused here,
-        // before anything runs, rather than saved or matched with "?" in its place.
-        for (const std::string& word : *words) {
-            const std::string refusal = Cp1252Refusal(word);
-            if (refusal.empty())
-                continue;
-            error = {number, refusal[0] == '"'
-                                 ? "'" + word + "' holds " + refusal +
-                                       ", which the window character set lacks"
-                                 : "the line holds " + refusal + " (a script is UTF-8 text)"};
             return std::nullopt;
         }
         std::string& kw = (*words)[0];
