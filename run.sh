@@ -8,4 +8,4 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
 
 data=build/release/data/demo
-exec build/release/src/cli/zemo run -C "$data" data/demo/demo.zrun
+exec build/release/bin/zemo run -C "$data" data/demo/demo.zrun

@@ -31,3 +31,24 @@ function(zemo_gtest name)
                        PROPERTIES ENVIRONMENT "ZEMO_SOURCE_DIR=${ZEMO_SOURCE_ROOT}"
                        DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# zemo_embed_files(OUT FUNCTION NAME=PATH...): generates OUT, a source defining
+# `std::string_view FUNCTION(std::string_view name)` that returns the bytes of the file embedded
+# under NAME; it is generated again whenever one of the files changes.
+function(zemo_embed_files out function)
+  set(files "")
+  set(depends "")
+  foreach(entry ${ARGN})
+    string(REGEX REPLACE "^[^=]*=" "" path "${entry}")
+    list(APPEND files "${entry}")
+    list(APPEND depends "${path}")
+  endforeach()
+  string(REPLACE ";" "|" files_arg "${files}")
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DFUNCTION=${function} "-DFILES=${files_arg}"
+            -P ${ZEMO_SOURCE_ROOT}/cmake/EmbedFiles.cmake
+    DEPENDS ${depends} ${ZEMO_SOURCE_ROOT}/cmake/EmbedFiles.cmake
+    COMMENT "Embedding ${function}"
+    VERBATIM)
+endfunction()

@@ -1,120 +1,228 @@
 #include "cli/catalogue_cmd.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/help.h"
 #include "common/atomicfile.h"
 #include "publisher/check.h"
 #include "publisher/dump.h"
 #include "publisher/source.h"
+#include "publisher/starter.h"
+#include "refdata/catalogue.h"
 
 namespace zemo {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: zemo catalogue compile SOURCE -o zemow.cfg\n"
-    "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
-    "       zemo catalogue check zemow.cfg\n";
+int PrintHelp(std::string_view topic, std::ostream& out) {
+    out << HelpSummary(topic);
+    return 0;
+}
+
+// The usage lines of every tool: the first lines of the catalogue summary.
+std::string_view Usage() {
+    return HelpUsage("catalogue");
+}
 
 struct Args {
-    std::string input;
-    std::string output;
+    std::string input;   // "-" for standard input
+    std::string output;  // "-" for standard output
 };
 
-// One input and an optional "-o FILE"; false (with the reason on err) otherwise.
-bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& args,
+// One input and an optional "-o FILE"; "--" ends the options. False (with the reason on err)
+// otherwise; true with `help` set for --help.
+bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& args, bool& help,
                std::ostream& err) {
+    const std::string tool = argv[2];
+    bool optionsEnded = false;
+    bool haveOutput = false;
     for (int i = 3; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "-o" && allowOutput && i + 1 < argc && args.output.empty()) {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (option && a == "--") {
+            optionsEnded = true;
+        } else if (option && IsHelpOption(a)) {
+            help = true;
+            return true;
+        } else if (option && a == "-o" && allowOutput && i + 1 < argc && !haveOutput) {
             args.output = argv[++i];
-        } else if (a == "-o" && allowOutput) {
-            err << "zemo: catalogue " << argv[2] << ": "
-                << (args.output.empty() ? "-o needs a file name" : "-o given twice") << "\n"
-                << kUsage;
+            haveOutput = true;
+        } else if (option && a == "-o" && allowOutput) {
+            err << "zemo: catalogue " << tool << ": "
+                << (haveOutput ? "-o given twice" : "-o needs a file name") << "\n"
+                << Usage();
             return false;
-        } else if (a.size() > 1 && a[0] == '-') {
-            err << "zemo: catalogue " << argv[2] << ": unknown option '" << a << "'\n" << kUsage;
+        } else if (option) {
+            err << "zemo: catalogue " << tool << ": unknown option '" << a << "'\n" << Usage();
             return false;
         } else if (args.input.empty()) {
             args.input = a;
         } else {
-            err << "zemo: catalogue " << argv[2] << ": more than one input file\n" << kUsage;
+            err << "zemo: catalogue " << tool << ": more than one input file\n" << Usage();
             return false;
         }
     }
-    if (args.input.empty() || (needOutput && args.output.empty())) {
-        err << "zemo: catalogue " << argv[2] << " needs "
+    if (args.input.empty() || (needOutput && !haveOutput)) {
+        err << "zemo: catalogue " << tool << " needs "
             << (args.input.empty() ? "an input file" : "-o FILE") << "\n"
-            << kUsage;
+            << Usage();
         return false;
     }
     return true;
 }
 
-std::optional<Bytes> ReadInput(const std::string& path, std::ostream& err) {
-    std::optional<Bytes> bytes = ReadWholeFile(path);
+// The largest catalogue source read: many times the source of the largest file the format
+// can hold.
+constexpr size_t kMaxSourceBytes = size_t{64} << 20;
+// The largest systems configuration file: its header and thirty pools and thirty text blocks of
+// at most 65,535 bytes each.
+constexpr size_t kMaxCatalogueBytes = kCfgPrefBytes + size_t{2} * kBlockSlots * 0xFFFF;
+
+// The whole input, at most `limit` bytes of it: the file (a plain file only), or standard input
+// for "-".
+std::optional<Bytes> ReadInput(const std::string& path, size_t limit, std::istream& in,
+                               std::ostream& err) {
+    ReadFailure why = ReadFailure::None;
+    std::optional<Bytes> bytes;
+    if (path == "-") {
+        if (std::optional<std::string> text = ReadWholeStream(in, limit, &why))
+            bytes = Bytes(text->begin(), text->end());
+    } else {
+        bytes = ReadWholeFile(path, limit, &why);
+    }
     if (!bytes)
-        err << "zemo: " << path << ": cannot be read\n";
+        err << "zemo: " << (path == "-" ? "<stdin>" : path) << ": " << ReadFailureText(why, limit)
+            << "\n";
     return bytes;
 }
 
-bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& err) {
-    if (SaveFileAtomically(path, bytes))
+// What the tools write on standard output must arrive: a full disk or a closed pipe is a
+// failure, not a success with nothing written.
+int Finished(int status, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out)
+        return status;
+    const int reason = errno;
+    err << "zemo: standard output cannot be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    err << "\n";
+    return 2;
+}
+
+// The file written whole or not at all, or the bytes on standard output for "-".
+bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& out, std::ostream& err) {
+    if (path == "-") {
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return Finished(0, out, err) == 0;
+    }
+    int error = 0;
+    if (SaveFileAtomically(path, bytes, &error))
         return true;
-    err << "zemo: " << path << ": cannot be written\n";
+    err << "zemo: " << path << ": cannot be written (" << std::strerror(error) << ")\n";
     return false;
 }
 
-int Compile(int argc, char** argv, std::ostream& err) {
+// Whether writing `output` would replace `input` (the same name, or another name of it).
+bool SameFile(const std::string& input, const std::string& output) {
+    if (input == "-" || output == "-")
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(input, output, ec))
+        return true;
+    return std::filesystem::weakly_canonical(input, ec) ==
+           std::filesystem::weakly_canonical(output, ec);
+}
+
+// The tool's arguments; nullopt when the tool ends here, with `rc` its exit status (2 after a
+// usage error, 0 after printing its help).
+std::optional<Args> ToolArgs(int argc, char** argv, bool needOutput, bool allowOutput,
+                             std::ostream& out, std::ostream& err, int& rc) {
     Args args;
-    if (!ParseArgs(argc, argv, true, true, args, err))
+    bool help = false;
+    if (!ParseArgs(argc, argv, needOutput, allowOutput, args, help, err)) {
+        rc = 2;
+        return std::nullopt;
+    }
+    if (help) {
+        rc = PrintHelp("catalogue " + std::string(argv[2]), out);
+        return std::nullopt;
+    }
+    return args;
+}
+
+// The name of the input in messages.
+std::string InputName(const Args& args) {
+    return args.input == "-" ? "<stdin>" : args.input;
+}
+
+int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, true, true, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
+    if (SameFile(args.input, args.output)) {
+        err << "zemo: catalogue compile: the output " << args.output << " is the source itself\n";
         return 2;
-    std::optional<Bytes> source = ReadInput(args.input, err);
+    }
+    std::optional<Bytes> source = ReadInput(args.input, kMaxSourceBytes, in, err);
     if (!source)
         return 2;
     Bytes file;
-    std::vector<SourceDiagnostic> errors;
+    std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
-    if (!CompileCatalogue(text, file, errors)) {
-        for (const SourceDiagnostic& d : errors) {
-            err << args.input;
+    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
+    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
+        for (const SourceDiagnostic& d : list) {
+            err << InputName(args);
             if (d.line > 0)
                 err << ":" << d.line;
-            err << ": " << d.message << "\n";
+            err << ": " << kind << d.message << "\n";
         }
+    };
+    print(errors, "");
+    print(warnings, "warning: ");
+    if (!compiled)
         return 2;
-    }
-    return WriteOutput(args.output, file, err) ? 0 : 2;
+    return WriteOutput(args.output, file, out, err) ? 0 : 2;
 }
 
-int Dump(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    Args args;
-    if (!ParseArgs(argc, argv, false, true, args, err))
-        return 2;
-    std::optional<Bytes> file = ReadInput(args.input, err);
+int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, true, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
+    std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
     std::string source, why;
     if (!DumpCatalogue(*file, source, why)) {
-        err << args.input << ": " << why << "\n";
+        err << InputName(args) << ": " << why << "\n";
         return 2;
     }
-    if (args.output.empty()) {
-        out << source;
-        return 0;
-    }
     const auto* data = reinterpret_cast<const uint8_t*>(source.data());
-    return WriteOutput(args.output, ByteSpan(data, source.size()), err) ? 0 : 2;
+    return WriteOutput(args.output.empty() ? "-" : args.output, ByteSpan(data, source.size()), out,
+                       err)
+               ? 0
+               : 2;
 }
 
 // Findings on out, one a line ("error: WHERE: WHY"), then a count.
-int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    Args args;
-    if (!ParseArgs(argc, argv, false, false, args, err))
-        return 2;
-    std::optional<Bytes> file = ReadInput(args.input, err);
+int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
+    std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
     CheckReport report = CheckCatalogue(*file);
@@ -122,27 +230,55 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << (f.severity == CheckFinding::Severity::Error ? "error: " : "warning: ") << f.where
             << ": " << f.message << "\n";
     }
-    out << args.input << ": " << report.errors()
+    out << InputName(args) << ": " << report.errors()
         << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
         << (report.warnings() == 1 ? " warning\n" : " warnings\n");
-    return report.ExitStatus();
+    return Finished(report.ExitStatus(), out, err);
+}
+
+// Writes the starter into a new folder, then the commands that compile it and quote from it.
+int Init(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    int rc = 0;
+    const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
+    if (!parsed)
+        return rc;
+    const Args& args = *parsed;
+    std::vector<std::string> written;
+    std::string why;
+    if (!WriteStarter(args.input, written, why)) {
+        err << "zemo: catalogue init: " << why << "\n";
+        return 2;
+    }
+    for (const std::string& path : written) out << "wrote " << path << "\n";
+    out << "next: cd " << args.input
+        << " && zemo catalogue compile catalogue.yaml -o zemow.cfg && zemo run quote.zrun\n";
+    return Finished(0, out, err);
 }
 
 }  // namespace
 
 int RunCatalogueCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    return RunCatalogueCommand(argc, argv, std::cin, out, err);
+}
+
+int RunCatalogueCommand(int argc, char** argv, std::istream& in, std::ostream& out,
+                        std::ostream& err) {
     if (argc < 3) {
-        err << kUsage;
+        err << Usage();
         return 2;
     }
-    std::string tool = argv[2];
+    const std::string tool = argv[2];
+    if (IsHelpOption(tool))
+        return PrintHelp("catalogue", out);
     if (tool == "compile")
-        return Compile(argc, argv, err);
+        return Compile(argc, argv, in, out, err);
     if (tool == "dump")
-        return Dump(argc, argv, out, err);
+        return Dump(argc, argv, in, out, err);
     if (tool == "check")
-        return Check(argc, argv, out, err);
-    err << "zemo: catalogue: unknown tool '" << tool << "'\n" << kUsage;
+        return Check(argc, argv, in, out, err);
+    if (tool == "init")
+        return Init(argc, argv, out, err);
+    err << "zemo: catalogue: unknown tool '" << tool << "'\n" << Usage();
     return 2;
 }
 

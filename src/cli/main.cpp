@@ -1,10 +1,16 @@
 // zemo: the command-line twin of the desktop program. Scripted runs and the catalogue tools.
 
+#include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 
+#include "cli/help.h"
+#include "cli/prices_cmd.h"
 #include "cli/run.h"
+#include "common/filewriter.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
 #include "cli/catalogue_cmd.h"
 #endif
@@ -12,10 +18,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] SCRIPT      SCRIPT is a file, or - for standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--] SCRIPT   SCRIPT is a file, or - for standard "
+    "input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
+    "       zemo catalogue init DIR\n"
+    "       zemo prices check [-C DIR]\n"
+    "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
 constexpr char kHelp[] =
@@ -30,21 +40,29 @@ constexpr char kHelp[] =
     "  -a       also write the second export format when saving\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
-    "error, 3 script and program out of step.\n";
+    "error, 3 script and program out of step, 4 standard output could not be written or the\n"
+    "program could not go on (out of memory).\n";
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
+    bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "-C" || a == "-s") {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (option && a == "--") {
+            optionsEnded = true;
+        } else if (option && zemo::IsHelpOption(a)) {
+            std::cout << zemo::HelpSummary("run");
+            return 0;
+        } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
                 return 2;
             }
             (a == "-C" ? options.dataDirectory : options.settingsDirectory) = argv[++i];
-        } else if (a == "-a") {
+        } else if (option && a == "-a") {
             options.altOutput = true;
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;
         } else if (options.scriptPath.empty()) {
@@ -61,10 +79,7 @@ int Run(int argc, char** argv) {
     return zemo::RunScript(options, std::cin, std::cout, std::cerr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+int Main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
@@ -80,10 +95,31 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "prices")
+        return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
 #endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    // A closed pipe on standard output is reported as a failed write, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    zemo::RemoveTemporaryFilesOnSignals();
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zemo: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "zemo: internal error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "zemo: internal error\n";
+    }
+    return zemo::kOutputFailed;
 }

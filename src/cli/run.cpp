@@ -1,10 +1,10 @@
 #include "cli/run.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -13,12 +13,16 @@
 #include "commands/dispatcher.h"
 #include "commands/headlesswindow.h"
 #include "commands/session.h"
+#include "common/atomicfile.h"
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "help/helplibrary.h"
+#include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
 #include "pricing/discountdlg.h"
+#include "pricing/startupwhy.h"
 
 namespace zemo {
 
@@ -50,6 +54,51 @@ const std::map<std::string, FileCommand> kFileCommands = {
     {"append-text-to", {cmd::AppendTextTo, true, false}},
 };
 
+// The other main window words.
+const std::set<std::string> kOtherCommands = {"state",   "slots",    "bays",    "report",
+                                              "command", "button",   "mark",    "pricing",
+                                              "systems", "customer", "printer", "print"};
+
+bool IsCommandWord(const std::string& kw) {
+    return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
+}
+
+// The numbers `command N` may send: the menu items and the buttons; the pricing options are
+// checked against the profile.
+const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
+                                     cmd::SaveText,
+                                     cmd::SaveTextAs,
+                                     cmd::GetConfig,
+                                     cmd::SaveConfig,
+                                     cmd::SaveConfigAs,
+                                     cmd::Clear,
+                                     cmd::Undo,
+                                     cmd::Copy,
+                                     cmd::Print,
+                                     cmd::DeleteMark,
+                                     cmd::SelectPrinter,
+                                     cmd::NumSystems,
+                                     cmd::SaveSettings,
+                                     300,
+                                     301,
+                                     302,
+                                     303,
+                                     311,
+                                     314,
+                                     cmd::Bays,
+                                     cmd::Slots,
+                                     cmd::AppendTextTo,
+                                     cmd::AppendText,
+                                     cmd::About,
+                                     cmd::Exit,
+                                     cmd::CustomerInfo,
+                                     cmd::HelpIndex,
+                                     cmd::KeysHelp,
+                                     cmd::HelpForHelp,
+                                     cmd::PriceInSelection,
+                                     cmd::PriceListFont,
+                                     cmd::SlotBayFont};
+
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
                                             "no",    "take",  "ok",     "file",
@@ -66,11 +115,14 @@ class Runner {
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
             ui_.ClearPendingAnswers();
+            if (!ui_.events().stream())
+                return OutputFailed(err_, line->number);
             if (rc != 0)
                 return rc;
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
+            ui_.FlushClipboard();
             if (window_.QuitPosted())
                 return AfterExit(*line);
         }
@@ -161,10 +213,32 @@ class Runner {
                 return Usage(line, "there is no button " + line.words[1]);
             n = kUsBut[static_cast<size_t>(n - 1)];
         }
+        const int options = session_.pricing().TotPriceDescs();
+        const bool pricing = n >= cmd::FirstPricing && n < cmd::FirstPricing + options;
+        if (!pricing && !kMenuCommands.count(n))
+            return Usage(line, "there is no command " + line.words[1] + "; the commands are " +
+                                   CommandList(options));
         if (n == cmd::Print)
             return Usage(line, "'print' (command 224) is not available yet");
         session_.Command(n);
         return 0;
+    }
+
+    // The numbers of kMenuCommands in order, with the pricing options of the profile.
+    static std::string CommandList(int pricingOptions) {
+        std::set<int> all = kMenuCommands;
+        std::string list;
+        for (int n : all) {
+            if (n > cmd::FirstPricing && list.find("42") == std::string::npos) {
+                list += std::to_string(cmd::FirstPricing);
+                if (pricingOptions > 1)
+                    list += " to " + std::to_string(cmd::FirstPricing + pricingOptions - 1);
+                list += ", ";
+            }
+            list += std::to_string(n) + ", ";
+        }
+        list.resize(list.size() - 2);
+        return list;
     }
 
     int File(const ScriptLine& line, const FileCommand& fc) {
@@ -186,8 +260,12 @@ class Runner {
         int k = 0;
         if ((args != 1 && args != 3) || !ParseNumber(line.words[1], k))
             return Usage(line, "pricing takes an option number, and may take HW and SW discounts");
-        if (k < 0 || k > cmd::LastPricing - cmd::FirstPricing)
-            return Usage(line, "there is no pricing option " + line.words[1]);
+        const int options = session_.pricing().TotPriceDescs();
+        if (k < 0 || k >= options)
+            return Usage(line, "there is no pricing option " + line.words[1] + "; " +
+                                   (options == 1 ? std::string("the profile has option 0 only")
+                                                 : "the profile has options 0 to " +
+                                                       std::to_string(options - 1)));
         std::vector<ScriptLine> answers;
         if (args == 3) {
             answers.push_back(Answer(line, {"type", "271", line.words[2]}));
@@ -302,34 +380,46 @@ class Runner {
     std::ostream& err_;
 };
 
-bool ReadScript(const RunOptions& options, std::istream& in, std::string& text) {
-    std::ostringstream buf;
-    if (options.scriptPath == "-") {
-        buf << in.rdbuf();
-    } else {
-        // A directory opens like a file but holds no script; a pipe or a device is read as one.
-        std::error_code ec;
-        if (std::filesystem::is_directory(options.scriptPath, ec))
-            return false;
-        std::ifstream f(options.scriptPath, std::ios::binary);
-        if (!f)
-            return false;
-        buf << f.rdbuf();
-    }
-    text = buf.str();
-    return true;
+}  // namespace
+
+int OutputFailed(std::ostream& err, int line) {
+    const int reason = errno;
+    err << "zemo: standard output cannot be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    if (line > 0)
+        err << "; the run stops at script line " << line;
+    err << "\n";
+    return kOutputFailed;
+}
+
+namespace {
+
+// The script, at most kMaxScriptBytes of it; nullopt with the reason otherwise. Only a plain
+// file is read by name (a directory, a pipe or a device given as the script is refused at
+// once); standard input may be anything.
+std::optional<std::string> ReadScript(const RunOptions& options, std::istream& in,
+                                      ReadFailure& why) {
+    if (options.scriptPath == "-")
+        return ReadWholeStream(in, kMaxScriptBytes, &why);
+    std::optional<Bytes> bytes = ReadWholeFile(options.scriptPath, kMaxScriptBytes, &why);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace
 
 int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadScript(options, in, text)) {
-        err << "zemo: cannot read script '" << options.scriptPath << "'\n";
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = ReadScript(options, in, why);
+    if (!text) {
+        err << "zemo: cannot read script '" << options.scriptPath
+            << "': " << ReadFailureText(why, kMaxScriptBytes) << "\n";
         return 2;
     }
     ScriptError parseError;
-    std::optional<Script> script = Script::Parse(text, parseError);
+    std::optional<Script> script = Script::Parse(*text, parseError);
     if (!script) {
         err << "zemo: " << options.scriptPath << ":" << parseError.line << ": " << parseError.why
             << "\n";
@@ -339,19 +429,34 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
 
     EventLog events(out);
     HeadlessUi ui(events, &*script);
+    ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
     HeadlessMainWindow window;
+    // Help from the data directory's help file, when it has one that the library reads.
+    HeadlessHelpViewer helpViewer(events);
+    HelpFileLibrary helpLibrary(
+        options.dataDirectory.empty() ? std::string() : WithTrailingSlash(options.dataDirectory),
+        helpViewer);
     Session session(ui, env, window);
+    session.SetHelpLibrary(&helpLibrary);
     window.Attach(session.cfg(), session.texts());
     session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
+    so.helpCreationBox = false;
     if (session.Start(so) != 0) {
         ui.SetBoxesWait(false);
         session.ShowStartupFailure();
-        return 1;
+        err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
+            << "\n";
+        return out ? 1 : OutputFailed(err, 0);
     }
+    // A help file that is there but cannot be used: the run goes on without help, and says why.
+    if (helpLibrary.LastFileDamaged())
+        err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
     Runner runner(session, ui, window, *script, err);
-    return runner.Run();
+    const int rc = runner.Run();
+    out.flush();
+    return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);
 }
 
 }  // namespace zemo

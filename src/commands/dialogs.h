@@ -19,44 +19,9 @@
 #include "platform/dialog.h"
 #include "platform/ui.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kPrinterDialog = 268;
-inline constexpr int kSystemsDialog = 278;
-inline constexpr int kAboutDialog = 676;
-inline constexpr int kCustomerDialog = 706;
-
-// Buttons the dialogs share.
-inline constexpr int kDlgOk = 402;  // OK, and Set in dialog 278
-inline constexpr int kDlgCancel = 235;
-
-namespace systemsdlg {
-inline constexpr int Edit = 279;
-inline constexpr int Label = 97;
-inline constexpr size_t kMaxChars = 6;
-}  // namespace systemsdlg
-
-namespace customerdlg {
-inline constexpr int FirstLabel = 31;  // labels 31 to 38
-inline constexpr int FirstEdit = 698;  // edits 698 to 705: fields 0 to 7
-inline constexpr int Enter = 234;
-inline constexpr int Clear = 237;
-inline constexpr int kLabelChars = 15;
-inline constexpr size_t kMaxChars = 30;
-}  // namespace customerdlg
-
-namespace printerdlg {
-inline constexpr int Label = 91;
-inline constexpr int List = 269;
-inline constexpr size_t kValueChars = 127;
-}  // namespace printerdlg
-
-namespace aboutdlg {
-inline constexpr int Title = 160;
-inline constexpr int FirstLine = 161;  // lines 161 to 166
-inline constexpr int LastLine = 166;
-}  // namespace aboutdlg
 
 // The main window's title for the configuration id in customer field 0: the id when it is not
 // empty and its first 8 characters are not all blanks, otherwise WindowTitle.

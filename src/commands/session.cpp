@@ -12,9 +12,13 @@ Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* f
       pricing_(texts_, areas_, ui_, fonts ? *fonts : noFonts_, errorBox_, startup_, status_),
       list_(cfg_, texts_, displayPricing_, pricing_.settings(), env_.Country(), metrics_),
       info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings(),
-            window_) {}
+            window_) {
+    parts_.SetHelp(help_);
+    adder_.SetHelp(help_);
+}
 
 Session::~Session() {
+    help_.Destroy();
     startup_.FreeResources();
 }
 
@@ -42,6 +46,10 @@ int Session::Start(const SessionOptions& options) {
     // The main windows appear: the title, only the system button, the column headings, the
     // price list window named after the pricing option.
     window_.SetTitle(kMainWindowTitle);
+    // Help right after the main window exists; the menu's Help items follow whether it does.
+    if (help_.InitHelp(helpLibrary_, ui_, options.helpCreationBox) == 0)
+        helpLibrary_->XHASSOCIATEHELPINSTANCE(help_.hwndHelpInstance);
+    help_.UpdateMenu(ui_.Menu());
     WindowTitle_ = window_.Title().substr(0, kWindowTitleChars);
     ValidButtons(window_.Buttons(), 300, 0);
     list_.LoadColumnHeadings();
@@ -58,9 +66,10 @@ int Session::Start(const SessionOptions& options) {
 }
 
 void Session::Command(int command) {
-    // No help instance exists here: the help items are grayed and their commands do nothing.
-    if (IsHelpCommand(command))
+    if (IsHelpCommand(command)) {
+        help_.HelpCommand(command);
         return;
+    }
     dispatcher_.siract = static_cast<int16_t>(command);
     dispatcher_.ProcInput();
 }
@@ -68,6 +77,21 @@ void Session::Command(int command) {
 void Session::ClickLine(int line) {
     undo_.MarkLines(line);
     window_.InvalidatePriceList();
+}
+
+void Session::ClickPriceList(int32_t y) {
+    if (help_.Click())
+        return;
+    ClickLine(list_.FindButtonField(y));
+}
+
+void Session::MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) {
+    help_.SetInfoCursor(x, y, list_, cfg_, cursor);
+}
+
+void Session::CloseMainWindow() {
+    ui_.HelpQuit(kPlatformHelpFile);
+    window_.PostQuit();
 }
 
 void Session::PaintPriceList(Surface& hdc, const PriceListGeometry& geometry) {

@@ -32,11 +32,14 @@
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
+#include "help/contexthelp.h"
 #include "output/cf2.h"
 #include "output/cff.h"
 #include "output/report.h"
+#include "platform/cursor.h"
 #include "platform/environment.h"
 #include "platform/font.h"
+#include "platform/help.h"
 #include "platform/ui.h"
 #include "pricing/pricing.h"
 #include "refdata/catalogue.h"
@@ -49,6 +52,9 @@ struct SessionOptions {
     std::string dataDirectory;      // szDefPath
     std::string settingsDirectory;  // -s; empty: the data directory
     bool altOutput = false;         // -a
+    // The box "No Help Available" when the help instance cannot be created (the scripted runs
+    // go on without it silently).
+    bool helpCreationBox = true;
 };
 
 // Fonts where nothing is drawn: every font can be made.
@@ -66,6 +72,10 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The help library the run creates its help instance with (before Start); without one
+    // the run has no help.
+    void SetHelpLibrary(HelpLibrary* library) { helpLibrary_ = library; }
+
     // Start-up: directories, options, the start-up window's metrics, InitAll, then the main
     // windows as they appear (their first paints) and the posted Prices in selections.
     // Returns 0, or 8 with status().InitStatus set.
@@ -74,11 +84,18 @@ class Session {
     void ShowStartupFailure();
 
     // A command number from a menu item, an accelerator, a button or the Delete key: the help
-    // commands go to the help facility (none in this build: they do nothing), every other
-    // command to the dispatcher.
+    // commands go to the help facility, every other command to the dispatcher.
     void Command(int command);
     // A click on configuration line `line` of the price list: its group is marked or unmarked.
     void ClickLine(int line);
+    // A left click at height y of the price list window: the panel under the information
+    // cursor, or else the line there marked or unmarked (ClickLine).
+    void ClickPriceList(int32_t y);
+    // A mouse move over the price list window: the information cursor (ContextHelp).
+    void MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor);
+    // The main window is closed from its window menu: the platform's help viewer is asked to
+    // close its file, and the message loop ends.
+    void CloseMainWindow();
 
     // The paint of the price list window, with the information area that follows it.
     void PaintPriceList(Surface& hdc, const PriceListGeometry& geometry);
@@ -117,6 +134,9 @@ class Session {
     ConfigFiles& files() { return files_; }
     SecondExport& cf2() { return cf2_; }
     TextReport& report() { return report_; }
+
+    // Context help.
+    ContextHelp& help() { return help_; }
 
     // The commands and their dialogs.
     Dispatcher& dispatcher() { return dispatcher_; }
@@ -168,6 +188,9 @@ class Session {
     ConfigFiles files_{cfg_, texts_, ui_, names_, undo_, pricingLink_, buttons_, loadedWindow_};
     SecondExport cf2_{areas_, names_, startup_};
     TextReport report_{cfg_, texts_, list_, displayPricing_, startup_, ui_, names_};
+
+    ContextHelp help_{catalogue_};
+    HelpLibrary* helpLibrary_ = nullptr;
 
     PrinterChoice printer_;
     std::string WindowTitle_ = kMainWindowTitle;

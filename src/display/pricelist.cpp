@@ -293,4 +293,15 @@ std::string_view PriceList::CellText() const {
     return {Money.Dest, static_cast<size_t>(Money.DestLth)};
 }
 
+int PriceList::FindButtonField(int32_t y) const {
+    const int32_t lw = metrics_.LineWidth;
+    int32_t top = plWin.rcData.top;
+    for (int wLine = 0; wLine <= plWin.VisLines; ++wLine) {
+        if (top <= y && y <= top + lw)
+            return wLine + TopLine;
+        top += lw;
+    }
+    return plWin.VisLines + 1;
+}
+
 }  // namespace zemo

@@ -134,6 +134,11 @@ class PriceList {
     // The total, NumSystems x TotPrice, as a cell text.
     void FormatTotal();
 
+    // The row under a mouse at height y of the list window (wLine): the configuration line
+    // shown there, or VisLines + 1 when y is on no row. A y on the border between two rows
+    // belongs to the upper one.
+    int FindButtonField(int32_t y) const;
+
     // The text of the last formatting call: Money.Dest, Money.DestLth characters.
     std::string_view CellText() const;
     // The total as the list last formatted it.

@@ -14,7 +14,7 @@ namespace {
 constexpr char kNoGroupsAnswered[kExclGroups] = {'0', '0', '0', '0', '0'};
 
 bool IsExclusive(uint16_t type) {
-    return type <= Code(EntType::ET_EXCL4);
+    return KindOf(type) == EntryKind::Excl;
 }
 
 // The quantity column holds the first digit of the entry's quantity.
@@ -278,7 +278,7 @@ int PartAdder::DoOption(const CatEntry& entry, const CatRecord& owner) {
         return 0;
     if (CheckRecursion(r) > 0)
         return 8;
-    CHOOSEOPTIONDLGPROC proc(texts_, prices_, owner, r, CurType);
+    CHOOSEOPTIONDLGPROC proc(texts_, prices_, owner, r, CurType, *help_);
     if (ui_.RunDialog(kOptionDialog, proc) != 1)
         return 0;
     if (DispDescr(r) > 0 || CompletePartLine(r, entry.Qty()) > 0)
@@ -292,7 +292,7 @@ int PartAdder::DoExOption(const CatEntry& entry, const CatRecord& owner) {
     ExOptBlock block;
     block.GroupNum = k;
     block.OwnerRec = owner;
-    CHOOSEEXOPTIONDLGPROC proc(texts_, prices_, block, CurType);
+    CHOOSEEXOPTIONDLGPROC proc(texts_, prices_, block, CurType, *help_);
     if (ui_.RunDialog(kExOptionDialog, proc) != 1 || LocateExOption(block) == 0)
         return 0;
     // The units below the member stay those of the group's first entry.

@@ -23,6 +23,7 @@
 
 #include "common/errorreport.h"
 #include "engine/bays.h"
+#include "engine/dialoghelp.h"
 #include "engine/enginepricing.h"
 #include "engine/listitems.h"
 #include "engine/slots.h"
@@ -52,6 +53,9 @@ class PartAdder {
           slots_(slots),
           bays_(bays),
           undo_(undo) {}
+
+    // The help that the option dialogs' Help buttons use; without it they stay disabled.
+    void SetHelp(DialogHelp& help) { help_ = &help; }
 
     // Adds record `s` chosen from the list of category `curType`: 0 added, 4 stopped with a
     // message, 8 stopped by error 14 or 15.
@@ -111,6 +115,8 @@ class PartAdder {
     Slots& slots_;
     Bays& bays_;
     Undo& undo_;
+    NoDialogHelp noHelp_;
+    DialogHelp* help_ = &noHelp_;
 };
 
 // Whether a record is a group heading (320).

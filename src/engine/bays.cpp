@@ -12,8 +12,6 @@ namespace zemo {
 
 namespace {
 
-constexpr int kOkButton = 402;
-
 char At(std::string_view codes, size_t i) {
     return i < codes.size() ? codes[i] : ' ';
 }
@@ -107,15 +105,16 @@ int Bays::AdjustBays(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void BaysDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, GetButton(texts_, kOkButton));
-    for (int id = 45; id <= 49; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
+    dlg.SetText(baysdlg::Ok, GetButton(texts_, baysdlg::Ok));
+    for (int id = baysdlg::FirstText; id <= baysdlg::LastText; ++id)
+        dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotBays);
     InitBays(dlg);
 }
 
 void BaysDlgProc::OnCommand(DialogHost& dlg, int id, Notify /*code*/) {
-    if (id == kOkButton || id == kIdOkCommand || id == kIdCancelCommand)
+    if (id == baysdlg::Ok || id == kIdOkCommand || id == kIdCancelCommand)
         dlg.End(0);
 }
 
@@ -130,9 +129,9 @@ void BaysDlgProc::InitBays(DialogHost& dlg) {
     dlg.SetTitle(HeadingText(texts_, 56, 10) + " " + number);
     dlg.SetScrollPos(kIdDialogScrollBar, CurBayNum + 1);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotBays);
-    dlg.ListReset(411);
-    dlg.ListReset(412);
-    dlg.ListReset(413);
+    dlg.ListReset(baysdlg::Widths);
+    dlg.ListReset(baysdlg::Heights);
+    dlg.ListReset(baysdlg::Attributes);
     const int bay = cfg_.IndexOfKind(kResBay, CurBayNum);
     if (bay < 0)
         return;
@@ -140,17 +139,19 @@ void BaysDlgProc::InitBays(DialogHost& dlg) {
         if (code == ' ')
             continue;
         const int heading = code == '3' ? 50 : code == '5' ? 51 : 0;
-        dlg.ListAdd(411, heading ? HeadingText(texts_, heading, 15) : std::string(1, code));
+        dlg.ListAdd(baysdlg::Widths,
+                    heading ? HeadingText(texts_, heading, 15) : std::string(1, code));
     }
     for (char code : cfg_.BayHeights(bay)) {
         if (code == ' ')
             continue;
         const int heading = code == 'F' ? 54 : code == 'H' ? 53 : code == 'S' ? 52 : 0;
-        dlg.ListAdd(412, heading ? HeadingText(texts_, heading, 15) : std::string(1, code));
+        dlg.ListAdd(baysdlg::Heights,
+                    heading ? HeadingText(texts_, heading, 15) : std::string(1, code));
     }
     for (char code : cfg_.BayAttrs(bay)) {
         if (code != ' ')
-            dlg.ListAdd(413, AttrText(table_, code));
+            dlg.ListAdd(baysdlg::Attributes, AttrText(table_, code));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "refdata/records.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
 

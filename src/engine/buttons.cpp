@@ -1,5 +1,7 @@
 #include "engine/buttons.h"
 
+#include "refdata/vocabulary.h"
+
 namespace zemo {
 
 RecordingButtons::RecordingButtons() {
@@ -16,18 +18,16 @@ bool RecordingButtons::IsMenuItemEnabled(int command) const {
     return it == menu_.end() || it->second;
 }
 
+// The buttons' commands are the record types of the categories they list.
 void ValidButtons(MainButtons& buttons, uint16_t command, int flag) {
-    switch (command) {
-        case 300:
-            for (int b : kUsBut) buttons.Enable(b, (b == 300) == (flag == 0));
-            break;
-        case 301:
-        case 302:
-            buttons.Enable(command, flag == 0);
-            break;
-        default:
-            break;
+    constexpr int kSystem = Code(RecType::RT_SYSTEM);
+    if (command == kSystem) {
+        for (int b : kUsBut) buttons.Enable(b, (b == kSystem) == (flag == 0));
+        return;
     }
+    const RecordTypeInfo* category = FindRecordType(command);
+    if (category && category->oncePerConfiguration)
+        buttons.Enable(command, flag == 0);
 }
 
 }  // namespace zemo

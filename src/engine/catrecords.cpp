@@ -4,47 +4,6 @@
 
 namespace zemo {
 
-int PoolOfCategory(uint16_t recType) {
-    switch (recType) {
-        case 300:
-            return 0;
-        case 302:
-            return 1;
-        case 303:
-            return 2;
-        case 314:
-            return 4;
-        case 301:
-            return 5;
-        case 311:
-            return 6;
-        case 320:
-        case 325:
-            return 7;
-        default:
-            return -1;
-    }
-}
-
-int CategoryTitleHeading(uint16_t recType) {
-    switch (recType) {
-        case 300:
-            return 170;
-        case 301:
-            return 171;
-        case 302:
-            return 172;
-        case 303:
-            return 173;
-        case 311:
-            return 174;
-        case 314:
-            return 175;
-        default:
-            return -1;
-    }
-}
-
 int fnIsDispPN(const char* partNum) {
     switch (partNum[0]) {
         case '$':

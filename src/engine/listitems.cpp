@@ -53,16 +53,6 @@ std::string_view FindHelpPanel(const CatRecord& record) {
     return {};
 }
 
-bool TestHelpPanel(const Catalogue& cat, std::string_view partNum) {
-    for (int pool = 0; pool <= 7; ++pool) {
-        for (CatRecord r : PoolRecords(cat, pool)) {
-            if (r.PartNum() == partNum)
-                return !FindHelpPanel(r).empty();
-        }
-    }
-    return false;
-}
-
 namespace {
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -2,7 +2,7 @@
 // What the selection lists and the engine's dialogs show: whether the lists carry prices (View,
 // Prices in selections), the price a part would get under the active pricing option, the item
 // text of a list entry (the description, then the price or "->" after a tab), the captions
-// taken from the button texts, the help panels that enable Help buttons, and the entry a
+// taken from the button texts, a record's help panel, and the entry a
 // script's selector names. PricingListPrices forwards to the Pricing object of a run; tests
 // give a small fake.
 //
@@ -61,8 +61,6 @@ std::string FormatLboxItemText(bool withPrice, const CatRecord& record, uint16_t
 
 // The help panel of a record (its first entry 323), or empty.
 std::string_view FindHelpPanel(const CatRecord& record);
-// Whether the first record with this part number in pools 0 to 7 has a help panel.
-bool TestHelpPanel(const Catalogue& cat, std::string_view partNum);
 
 // The list position a script selector names among `records` (the records of a list's
 // entries, in order): "#K" the K-th, else the first whose part number with trailing blanks

@@ -38,17 +38,17 @@ void CHOOSEOPTIONDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetTitle(HeadingText(texts_, 350, 30));
     dlg.SetText(Label1, HeadingText(texts_, 351, 35));
     dlg.SetText(Label2, HeadingText(texts_, 352, 35));
-    dlg.SetText(Yes, GetButton(texts_, 406));
-    dlg.SetText(No, GetButton(texts_, 407));
-    dlg.SetText(Help, GetButton(texts_, 273));
+    dlg.SetText(Yes, GetButton(texts_, Yes));
+    dlg.SetText(No, GetButton(texts_, No));
+    dlg.SetText(Help, GetButton(texts_, Help));
     dlg.SetText(OwnerDescr, owner_.Descr());
     dlg.SetText(OptionDescr, option_.Descr());
     if (prices_.PriceInSelection) {
         dlg.SetText(PriceName, prices_.DescriptorName());
         dlg.SetText(Price, ListPriceText(option_, curType_, prices_, "-"));
     }
-    const Catalogue& cat = *option_.catalogue();
-    dlg.Enable(Help, TestHelpPanel(cat, option_.PartNum()) || TestHelpPanel(cat, owner_.PartNum()));
+    dlg.Enable(Help,
+               help_.TestHelp(option_.PartNum()) == 1 || help_.TestHelp(owner_.PartNum()) == 1);
 }
 
 void CHOOSEOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
@@ -57,7 +57,8 @@ void CHOOSEOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
         dlg.End(1);
     else if ((id == No && dlg.IsEnabled(No)) || id == kIdCancelCommand)
         dlg.End(0);
-    // Help shows the panel through the help library, which a run without it does not have.
+    else if (id == Help && dlg.IsEnabled(Help))
+        help_.ShowHelpPan();
 }
 
 void CHOOSEEXOPTIONDLGPROC::OnInit(DialogHost& dlg) {
@@ -67,9 +68,9 @@ void CHOOSEEXOPTIONDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetText(ExLabel2, HeadingText(texts_, 154, 80));
     if (prices_.PriceInSelection)
         dlg.SetText(ExPriceName, prices_.DescriptorName());
-    dlg.SetText(Yes, GetButton(texts_, 406));
-    dlg.SetText(No, GetButton(texts_, 407));
-    dlg.SetText(Help, GetButton(texts_, 273));
+    dlg.SetText(Yes, GetButton(texts_, Yes));
+    dlg.SetText(No, GetButton(texts_, No));
+    dlg.SetText(Help, GetButton(texts_, Help));
     block_.SelIndex = 0;
     block_.reserved = 0;
     dlg.SetText(OwnerDescr, block_.OwnerRec.Descr());
@@ -94,8 +95,8 @@ void CHOOSEEXOPTIONDLGPROC::DispExOpts(DialogHost& dlg) {
 }
 
 void CHOOSEEXOPTIONDLGPROC::UpdateHelp(DialogHost& dlg) {
-    const bool member = block_.ChosenRec && !FindHelpPanel(block_.ChosenRec).empty();
-    dlg.Enable(optiondlg::Help, member || !FindHelpPanel(block_.OwnerRec).empty());
+    const bool member = block_.ChosenRec && help_.FindHelp(block_.ChosenRec) == 1;
+    dlg.Enable(optiondlg::Help, member || help_.FindHelp(block_.OwnerRec) == 1);
 }
 
 void CHOOSEEXOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
@@ -115,6 +116,8 @@ void CHOOSEEXOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
     } else if ((id == No && dlg.IsEnabled(No)) || id == kIdCancelCommand) {
         // Cancel ends without a member also when No is disabled.
         dlg.End(0);
+    } else if (id == Help && dlg.IsEnabled(Help)) {
+        help_.ShowHelpPan();
     }
 }
 

@@ -5,37 +5,19 @@
 // works on and the look-up of the member at a list position.
 //
 //     ExOptBlock block;  block.GroupNum = k;  block.OwnerRec = owner;
-//     CHOOSEEXOPTIONDLGPROC proc(texts, prices, block, CurType);
+//     CHOOSEEXOPTIONDLGPROC proc(texts, prices, block, CurType, help);
 //     if (ui.RunDialog(kExOptionDialog, proc) == 1 && LocateExOption(block)) ... block.ChosenRec
 
 #include <cstdint>
 
+#include "engine/dialoghelp.h"
 #include "engine/listitems.h"
 #include "platform/dialog.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kOptionDialog = 408;
-inline constexpr int kExOptionDialog = 430;
-
-// Control numbers of dialogs 408 and 430.
-namespace optiondlg {
-inline constexpr int Label1 = 351;
-inline constexpr int Label2 = 352;
-inline constexpr int PriceName = 353;
-inline constexpr int Price = 354;
-inline constexpr int OwnerDescr = 403;
-inline constexpr int OptionDescr = 405;
-inline constexpr int Yes = 406;
-inline constexpr int No = 407;
-inline constexpr int Help = 273;
-inline constexpr int ExLabel1 = 153;
-inline constexpr int ExLabel2 = 154;
-inline constexpr int ExPriceName = 155;
-inline constexpr int List = 433;
-}  // namespace optiondlg
 
 // What dialog 430 works on (pExParts while it is open).
 struct ExOptBlock {
@@ -55,9 +37,16 @@ int LocateExOption(ExOptBlock& block);
 // Dialog 408: ends with 1 for Yes, 0 for No, Cancel or Close.
 class CHOOSEOPTIONDLGPROC : public DialogProc {
   public:
+    // Help is enabled when `help` finds a panel for the option's part number or, failing that,
+    // the owner's.
     CHOOSEOPTIONDLGPROC(Texts& texts, ListPrices& prices, CatRecord owner, CatRecord option,
-                        uint16_t curType)
-        : texts_(texts), prices_(prices), owner_(owner), option_(option), curType_(curType) {}
+                        uint16_t curType, DialogHelp& help)
+        : texts_(texts),
+          prices_(prices),
+          owner_(owner),
+          option_(option),
+          curType_(curType),
+          help_(help) {}
 
     void OnInit(DialogHost& dlg) override;
     void OnCommand(DialogHost& dlg, int id, Notify code) override;
@@ -68,13 +57,16 @@ class CHOOSEOPTIONDLGPROC : public DialogProc {
     CatRecord owner_;
     CatRecord option_;
     uint16_t curType_;
+    DialogHelp& help_;
 };
 
 // Dialog 430: ends with 1 when a member is taken (block.SelIndex tells which), 0 for none.
 class CHOOSEEXOPTIONDLGPROC : public DialogProc {
   public:
-    CHOOSEEXOPTIONDLGPROC(Texts& texts, ListPrices& prices, ExOptBlock& block, uint16_t curType)
-        : texts_(texts), prices_(prices), block_(block), curType_(curType) {}
+    // Help is enabled when `help` finds a panel for the selected member's record or the owner.
+    CHOOSEEXOPTIONDLGPROC(Texts& texts, ListPrices& prices, ExOptBlock& block, uint16_t curType,
+                          DialogHelp& help)
+        : texts_(texts), prices_(prices), block_(block), curType_(curType), help_(help) {}
 
     void OnInit(DialogHost& dlg) override;
     void OnCommand(DialogHost& dlg, int id, Notify code) override;
@@ -92,6 +84,7 @@ class CHOOSEEXOPTIONDLGPROC : public DialogProc {
     ListPrices& prices_;
     ExOptBlock& block_;
     uint16_t curType_;
+    DialogHelp& help_;
 };
 
 }  // namespace zemo

@@ -19,7 +19,8 @@ bool HasEntry(const CatRecord& r, EntType type) {
 
 // Categories whose list stays open for further choices.
 bool StaysOpen(uint16_t type) {
-    return type == Code(RecType::RT_CAT4) || type == Code(RecType::RT_SOFTWARE);
+    const RecordTypeInfo* info = FindRecordType(type);
+    return info && info->staysOpen;
 }
 
 }  // namespace
@@ -207,8 +208,7 @@ void LISTPARTSDLGPROC::OnInit(DialogHost& dlg) {
 }
 
 void LISTPARTSDLGPROC::UpdateHelp(DialogHost& dlg) {
-    const CatRecord r = list_.RecordAt(dlg.ListSelection(partsdlg::List));
-    dlg.Enable(partsdlg::Help, r && !FindHelpPanel(r).empty());
+    dlg.Enable(partsdlg::Help, list_.help().CheckHelp(list_, dlg) == 1);
 }
 
 void LISTPARTSDLGPROC::Close(DialogHost& dlg, int result) {
@@ -244,8 +244,9 @@ void LISTPARTSDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
         } else {
             Close(dlg, 1);
         }
+    } else if (id == Help && dlg.IsEnabled(Help)) {
+        list_.help().ShowHelpPan();
     }
-    // Help shows the panel through the help library, which a run without it does not have.
 }
 
 void LISTPARTSDLGPROC::OnClose(DialogHost& dlg) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/addpart.h"
+#include "engine/dialoghelp.h"
 #include "engine/enginewindows.h"
 #include "engine/infoline.h"
 #include "engine/listitems.h"
@@ -24,20 +25,9 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kPartsDialog = 259;
-
-// Control numbers of dialog 259.
-namespace partsdlg {
-inline constexpr int List = 257;
-inline constexpr int Label = 176;
-inline constexpr int PriceName = 177;
-inline constexpr int Enter = 234;
-inline constexpr int Cancel = 235;
-inline constexpr int Help = 273;
-}  // namespace partsdlg
 
 class PartSelection {
   public:
@@ -78,6 +68,10 @@ class PartSelection {
     // The record at list position `index`, as FindPart finds it; null when there is none.
     CatRecord RecordAt(int index) const;
 
+    // The help that dialog 259's Help button uses; without it the button stays disabled.
+    void SetHelp(DialogHelp& help) { help_ = &help; }
+    DialogHelp& help() { return *help_; }
+
     Texts& texts() { return texts_; }
     WorkConfig& cfg() { return cfg_; }
     Undo& undo() { return undo_; }
@@ -106,6 +100,8 @@ class PartSelection {
     Undo& undo_;
     InfoLine& info_;
     EngineWindows& windows_;
+    NoDialogHelp noHelp_;
+    DialogHelp* help_ = &noHelp_;
 };
 
 // Dialog 259: ends with 0 when it closed after a choice (also a failed one), 1 when cancelled

@@ -13,7 +13,6 @@ namespace zemo {
 namespace {
 
 constexpr int kSlotImageBytes = 15;  // kind, count, width, size, attributes
-constexpr int kOkButton = 402;
 
 // The first `n` bytes of an entry's payload, zero padded to a resource image.
 std::array<uint8_t, kResImageBytes> PayloadImage(const CatEntry& entry, size_t n) {
@@ -99,15 +98,16 @@ int Slots::AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void SlotsDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(kOkButton, GetButton(texts_, kOkButton));
-    for (int id = 60; id <= 66; ++id) dlg.SetText(id, HeadingText(texts_, id, 45));
+    dlg.SetText(slotsdlg::Ok, GetButton(texts_, slotsdlg::Ok));
+    for (int id = slotsdlg::FirstText; id <= slotsdlg::LastText; ++id)
+        dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotSlots);
     InitSlots(dlg);
 }
 
 void SlotsDlgProc::OnCommand(DialogHost& dlg, int id, Notify /*code*/) {
-    if (id == kOkButton || id == kIdOkCommand || id == kIdCancelCommand)
+    if (id == slotsdlg::Ok || id == kIdOkCommand || id == kIdCancelCommand)
         dlg.End(0);
 }
 
@@ -123,20 +123,20 @@ void SlotsDlgProc::InitSlots(DialogHost& dlg) {
     dlg.SetScrollPos(kIdDialogScrollBar, CurSlotNum + 1);
     dlg.SetScrollRange(kIdDialogScrollBar, 1, cfg_.TotSlots);
     const int slot = cfg_.IndexOfKind(kResSlot, CurSlotNum);
-    dlg.ListReset(681);
+    dlg.ListReset(slotsdlg::Attributes);
     if (slot < 0) {
-        dlg.SetText(682, "");
-        dlg.SetText(680, "");
+        dlg.SetText(slotsdlg::Width, "");
+        dlg.SetText(slotsdlg::Size, "");
         return;
     }
     char width[16];
     std::snprintf(width, sizeof width, "%d", static_cast<int>(cfg_.SlotWidth(slot)));
-    dlg.SetText(682, std::string(width) + " " + HeadingText(texts_, 74, 6));
-    dlg.SetText(680, HeadingText(texts_, cfg_.SlotSize(slot) == 'F' ? 76 : 75, 10));
+    dlg.SetText(slotsdlg::Width, std::string(width) + " " + HeadingText(texts_, 74, 6));
+    dlg.SetText(slotsdlg::Size, HeadingText(texts_, cfg_.SlotSize(slot) == 'F' ? 76 : 75, 10));
     for (char code : cfg_.SlotAttrs(slot)) {
         if (code == 0)
             continue;
-        dlg.ListAdd(681, AttrText(table_, code));
+        dlg.ListAdd(slotsdlg::Attributes, AttrText(table_, code));
     }
 }
 

@@ -24,6 +24,7 @@
 #include "refdata/records.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
 

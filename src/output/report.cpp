@@ -103,26 +103,6 @@ bool RefusedTextExtension(std::string& path) {
            kRefusedExtensions.end();
 }
 
-SaveStatus AppendFileVia(FileWriter& writer, const std::string& path, ByteSpan data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return SaveStatus::NotCreated;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        const long n = writer.Write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    if (writer.Close(fd) != 0)
-        ok = false;
-    return ok ? SaveStatus::Saved : SaveStatus::NotWritten;
-}
-
 bool TextReport::FindMarkedGroup(int& first, int& count) const {
     const WorkAreas& a = cfg_.areas();
     const int last = std::min<int>(a.LastGroup(), kMaxGroups - 1);

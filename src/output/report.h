@@ -51,11 +51,6 @@ FileDialogParams TextFileDialog(int siract);
 // name without extension is left as it is.
 bool RefusedTextExtension(std::string& path);
 
-// Adds `data` at the end of `path` through `writer`, creating the file (0666 less the umask) when
-// it is missing: Saved, NotCreated when it cannot be opened, or NotWritten when a write or the
-// close fails (what was written stays).
-SaveStatus AppendFileVia(FileWriter& writer, const std::string& path, ByteSpan data);
-
 class TextReport {
   public:
     TextReport(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,

@@ -54,7 +54,9 @@ enum class ScrollAction {
     ThumbPosition,
     ThumbTrack,
     Top,
-    Bottom
+    Bottom,
+    // The end of a run of scroll actions (the button or thumb released).
+    EndScroll
 };
 
 class DialogProc {

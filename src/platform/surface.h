@@ -39,17 +39,21 @@ struct TextMetrics {
 enum class HAlign { Left, Right };
 enum class VAlign { Top, Center };
 
-class Surface {
+// Measuring text: the metrics of a font and the widths of texts in it. Every Surface measures;
+// WindowSystem::Measure gives one outside any paint.
+class TextMeasure {
   public:
-    virtual ~Surface() = default;
+    virtual ~TextMeasure() = default;
 
-    // Selects a font (0: the surface's default font) for the metrics, widths and texts that
-    // follow.
+    // Selects a font (0: the default font) for the metrics, widths and texts that follow.
     virtual void SelectFont(FontHandle font) = 0;
     virtual TextMetrics GetTextMetrics() = 0;
     // Width in pixels of `text` in the selected font.
     virtual int32_t TextWidth(std::string_view text) = 0;
+};
 
+class Surface : public TextMeasure {
+  public:
     virtual void SetTextColor(Colour colour) = 0;
     virtual void SetBkColor(Colour colour) = 0;
     virtual Colour TextColor() const = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The services of the window system that the program logic calls: message boxes, the beep, the
-// hourglass, modal dialogs, the menu, the file and font dialogs, the clipboard and the printer
-// list. The Qt host and the scripted host implement them; the logic above never knows which one
-// it talks to. Texts are window character set bytes.
+// hourglass, modal dialogs, the menu, the file and font dialogs, the clipboard, the printer
+// list and its print devices. The Qt host and the scripted host implement them; the logic above
+// never knows which one it talks to. Texts are window character set bytes.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/print.h"
 
 namespace zemo {
 
@@ -77,6 +79,18 @@ class Ui {
 
     // The platform's printers, in the order of its list.
     virtual std::vector<PrinterEntry> Printers() const { return {}; }
+
+    // A device for printing on printer `device` through `driver` at `port` (the name and the
+    // two parts of its "driver,port" value); nullptr when it cannot be made.
+    virtual std::unique_ptr<PrintDevice> CreateDC(std::string_view /*driver*/,
+                                                  std::string_view /*device*/,
+                                                  std::string_view /*port*/) {
+        return nullptr;
+    }
+    // Serves the messages waiting for the program's windows (while a print job runs).
+    virtual void ServeMessages() {}
+    // Asks the platform's own help viewer to close `helpFile` (the main window closes).
+    virtual void HelpQuit(std::string_view /*helpFile*/) {}
 };
 
 }  // namespace zemo

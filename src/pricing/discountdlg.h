@@ -7,22 +7,9 @@
 
 #include "platform/dialog.h"
 #include "refdata/texts.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
-
-inline constexpr int kDiscountDialog = 270;
-
-// Control numbers of dialog 270.
-namespace discountdlg {
-inline constexpr int Hardware = 271;
-inline constexpr int Software = 272;
-inline constexpr int LabelPrompt = 81;
-inline constexpr int LabelHardware = 82;
-inline constexpr int LabelSoftware = 83;
-inline constexpr int Ok = 402;
-inline constexpr int Cancel = 235;
-inline constexpr size_t kMaxChars = 5;
-}  // namespace discountdlg
 
 class DISCOUNTDLGPROC : public DialogProc {
   public:

@@ -33,7 +33,7 @@ constexpr char kBlankLine[TextFileReader::kColumns + 1] =
 int TextFileReader::ZEMOOpenFile(const std::string& filename) {
     std::optional<Bytes> data;
     try {
-        data = ReadWholeFile(filename);
+        data = ReadWholeFile(filename, kMaxFileBytes);
     } catch (const std::bad_alloc&) {
         data.reset();  // a file too large to hold cannot be read
     }

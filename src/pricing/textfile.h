@@ -20,9 +20,13 @@ class TextFileReader {
   public:
     static constexpr size_t kBlockBytes = 16384;
     static constexpr int kColumns = 80;
+    // The largest profile or price list read: far beyond any real one, and a file that is no
+    // text file at all (a disk image named by mistake) is not read until memory runs out.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
     // Opens the file `filename` and takes its first block; LineNum starts again at 0. Returns 0,
-    // or 8 when the file cannot be opened or holds no byte (readFailed() then tells the second).
+    // or 8 when the file cannot be opened, is larger than kMaxFileBytes or holds no byte
+    // (readFailed() then tells the second).
     int ZEMOOpenFile(const std::string& filename);
     // The same over bytes already in memory.
     int OpenBytes(Bytes data);

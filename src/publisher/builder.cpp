@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -30,6 +30,12 @@ size_t RecordBytes(const ImageRecord& r) {
     size_t n = 17 + r.extra.size();
     for (const ImageEntry& e : r.entries) n += 6 + e.payload.size();
     return n;
+}
+
+// Whether the entry type has a reference and the payload holds it.
+bool RefFits(uint16_t type, ByteSpan payload) {
+    const EntryRefSite site = EntryReference(type);
+    return site && site.offset + 4 <= ent::Payload + payload.size();
 }
 
 ImageTerminator EndRecord() {
@@ -112,12 +118,13 @@ CatalogueBuilder::Ent CatalogueBuilder::Exclusive(Rec owner, int group, Rec memb
 CatalogueBuilder::Ent CatalogueBuilder::ExclusiveRequired(Rec owner, int group) {
     if (group < 0 || group > 4)
         Error("exclusive group " + std::to_string(group) + " is not 0..4");
-    return Add(owner, static_cast<uint16_t>(10 + std::clamp(group, 0, 4)), 1, {});
+    return Add(owner, static_cast<uint16_t>(Code(EntType::ET_EXCLREQ0) + std::clamp(group, 0, 4)),
+               1, {});
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Text(Rec owner, std::string_view text) {
     Chars(text, kTextPiece, "text line");
-    Ent e = Add(owner, 308, 1, Bytes(4, 0));
+    Ent e = Add(owner, Code(EntType::ET_TEXT), 1, Bytes(4, 0));
     if (BEntry* be = Entry(e)) {
         be->hasText = true;
         be->text = std::string(text);
@@ -126,27 +133,27 @@ CatalogueBuilder::Ent CatalogueBuilder::Text(Rec owner, std::string_view text) {
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Option(Rec owner, Rec part, uint16_t qty) {
-    return AddRef(owner, 309, qty, part);
+    return AddRef(owner, Code(EntType::ET_OPTION), qty, part);
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Include(Rec owner, Rec part, uint16_t qty) {
-    return AddRef(owner, 310, qty, part);
+    return AddRef(owner, Code(EntType::ET_INCLUDE), qty, part);
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::ValidSys(Rec owner, std::string_view pattern) {
-    return Add(owner, 312, 1, Chars(pattern, 7, "system pattern"));
+    return Add(owner, Code(EntType::ET_VALIDSYS), 1, Chars(pattern, 7, "system pattern"));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::InvalidSys(Rec owner, std::string_view pattern) {
-    return Add(owner, 313, 1, Chars(pattern, 7, "system pattern"));
+    return Add(owner, Code(EntType::ET_INVALIDSYS), 1, Chars(pattern, 7, "system pattern"));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Excludes(Rec owner, std::string_view part) {
-    return Add(owner, 315, 1, Chars(part, 7, "part number"));
+    return Add(owner, Code(EntType::ET_EXCLUDES), 1, Chars(part, 7, "part number"));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::MaxCount(Rec owner, uint8_t count) {
-    return Add(owner, 316, 1, Bytes{count});
+    return Add(owner, Code(EntType::ET_MAXCOUNT), 1, Bytes{count});
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Bays(Rec owner, uint16_t count, std::string_view widths,
@@ -162,7 +169,7 @@ CatalogueBuilder::Ent CatalogueBuilder::Bays(Rec owner, uint16_t count, std::str
     w.u32(0);
     if (!label.empty())
         Chars(label, kTextPiece, "label");
-    Ent e = Add(owner, 317, 1, std::move(p));
+    Ent e = Add(owner, Code(EntType::ET_BAYS), 1, std::move(p));
     if (BEntry* be = Entry(e); be && !label.empty()) {
         be->hasText = true;
         be->text = std::string(label);
@@ -180,18 +187,18 @@ CatalogueBuilder::Ent CatalogueBuilder::NeedBay(Rec owner, uint16_t count, std::
     w.bytes(Chars(height, 4, "device height"));
     w.bytes(Chars(attrs, 6, "device attributes"));
     w.u32(0);
-    return Add(owner, 318, 1, std::move(p));
+    return Add(owner, Code(EntType::ET_NEEDBAY), 1, std::move(p));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Category(Rec owner) {
-    return Add(owner, 321, 1, {});
+    return Add(owner, Code(EntType::ET_CATEGORY), 1, {});
 }
 CatalogueBuilder::Ent CatalogueBuilder::CatOnly(Rec owner) {
-    return Add(owner, 322, 1, {});
+    return Add(owner, Code(EntType::ET_CATONLY), 1, {});
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Help(Rec owner, std::string_view panel) {
-    return Add(owner, 323, 1, Chars(panel, 7, "help panel"));
+    return Add(owner, Code(EntType::ET_HELP), 1, Chars(panel, 7, "help panel"));
 }
 
 namespace {
@@ -214,7 +221,7 @@ CatalogueBuilder::Ent CatalogueBuilder::Slots(Rec owner, uint16_t count, int32_t
     Bytes p = SlotPayload(count, width, size, Chars(attrs, 6, "slot attributes"));
     if (!label.empty())
         Chars(label, kTextPiece, "label");
-    Ent e = Add(owner, 328, 1, std::move(p));
+    Ent e = Add(owner, Code(EntType::ET_SLOTS), 1, std::move(p));
     if (BEntry* be = Entry(e); be && !label.empty()) {
         be->hasText = true;
         be->text = std::string(label);
@@ -224,7 +231,8 @@ CatalogueBuilder::Ent CatalogueBuilder::Slots(Rec owner, uint16_t count, int32_t
 
 CatalogueBuilder::Ent CatalogueBuilder::NeedSlot(Rec owner, uint16_t count, int32_t width,
                                                  char size, std::string_view attrs) {
-    return Add(owner, 329, 1, SlotPayload(count, width, size, Chars(attrs, 6, "card attributes")));
+    return Add(owner, Code(EntType::ET_NEEDSLOT), 1,
+               SlotPayload(count, width, size, Chars(attrs, 6, "card attributes")));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::RawEntry(Rec owner, uint16_t type, uint16_t qty,
@@ -236,7 +244,7 @@ CatalogueBuilder::Ent CatalogueBuilder::RefEntry(Rec owner, uint16_t type, uint1
                                                  ByteSpan payload, Rec target) {
     if (!Valid(target))
         Error("a reference to a record that the builder does not hold");
-    if (ReferenceSite(type) == 0 || ReferenceSite(type) + 4 > 6 + payload.size())
+    if (!RefFits(type, payload))
         Error("entry type " + std::to_string(type) + " has no reference in its payload");
     Ent e = RawEntry(owner, type, qty, payload);
     if (BEntry* be = Entry(e))
@@ -247,7 +255,7 @@ CatalogueBuilder::Ent CatalogueBuilder::RefEntry(Rec owner, uint16_t type, uint1
 CatalogueBuilder::Ent CatalogueBuilder::TextRefEntry(Rec owner, uint16_t type, uint16_t qty,
                                                      ByteSpan payload, std::string_view text) {
     Chars(text, kTextPiece, "text");
-    if (ReferenceSite(type) == 0 || ReferenceSite(type) + 4 > 6 + payload.size())
+    if (!RefFits(type, payload))
         Error("entry type " + std::to_string(type) + " has no reference in its payload");
     Ent e = RawEntry(owner, type, qty, payload);
     if (BEntry* be = Entry(e)) {
@@ -268,7 +276,7 @@ CatalogueBuilder::Ent CatalogueBuilder::TextEntry(Rec owner, uint16_t number,
 }
 
 void CatalogueBuilder::NumberedText(uint16_t group, uint16_t number, std::string_view text) {
-    if (group < 686 || group > 689)
+    if (!IsTextGroup(group))
         Error("text group " + std::to_string(group) + " is not 686..689");
     for (NumText& t : numTexts_) {
         if (t.group == group && t.number == number) {
@@ -368,10 +376,10 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
     }
     struct TextRecord {
         int index;
-        const char* descr;
+        std::string_view descr;
     };
     std::vector<TextRecord> textRecords;
-    for (const GroupRecord& g : kGroupRecords) {
+    for (const TextGroupInfo& g : kTextGroups) {
         ImageRecord* current = nullptr;
         for (const NumText& t : numTexts_) {
             if (t.group != g.group)
@@ -446,8 +454,7 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
                 for (size_t k = 0; k < br.entries.size(); ++k) {
                     if (!br.entries[k].hasText)
                         continue;
-                    bool label = false;
-                    ReferenceSite(br.entries[k].entry.type, &label);
+                    const bool label = EntryReference(br.entries[k].entry.type).zeroMeansNone;
                     int t = place(br.entries[k].text, label);
                     if (t < 0)
                         return fail("the texts do not fit into 30 text blocks");

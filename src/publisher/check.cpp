@@ -1,6 +1,7 @@
 #include "publisher/check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -8,8 +9,9 @@
 
 #include "publisher/image.h"
 #include "publisher/textnumbers.h"
-#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
+#include "refdata/poolwalk.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -42,10 +44,6 @@ struct Terminator {
     int targetPool = -1;
     int targetRecord = -1;  // -1 with targetPool set: the link leads to a terminator
 };
-
-bool IsTextGroup(uint16_t type) {
-    return type >= 686 && type <= 689;
-}
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -118,7 +116,7 @@ class Checker {
         size_t at = kCfgPrefBytes;
         bool shortFile = false;
         auto blocks = [&](size_t sizesAt, std::vector<ByteSpan>& out, const char* what) {
-            for (size_t i = 0; i < 30; ++i) {
+            for (size_t i = 0; i < kBlockSlots; ++i) {
                 uint32_t size = LoadU32(file_.data() + sizesAt + 4 * i);
                 if (size == 0)
                     break;
@@ -143,59 +141,154 @@ class Checker {
     // --- pools ---
 
     void WalkPool(int p) {
-        ByteSpan pool = pools_[static_cast<size_t>(p)];
         terminators_.resize(pools_.size());
         starts_.resize(pools_.size());
-        size_t pos = 0;
-        for (;;) {
-            if (pos + 4 > pool.size()) {
-                Refusal(At(p, pos), "the pool ends without an end record");
-                return;
-            }
-            const uint8_t* r = pool.data() + pos;
-            uint16_t type = LoadU16(r + rec::RecType);
-            starts_[static_cast<size_t>(p)][pos] = -1;
-            Terminator& t = terminators_[static_cast<size_t>(p)];
-            if (type >= kRecEnd) {
-                t = {true, false, pos, -1, -1};
-                ReportTail(p, pos,
-                           pool.size() - pos > 17 ? ByteSpan(pool).subspan(pos + 17) : ByteSpan{},
-                           "end record");
-                return;
-            }
-            if (pos + kRecordHeaderBytes > pool.size()) {
-                Refusal(At(p, pos), "the record runs past the end of its pool");
-                return;
-            }
-            if (type == kRecLink) {
-                t = {true, true, pos, -1, -1};
-                uint32_t v = LoadU32(r + rec::Descr);
-                if (PoolRefSound(v, At(p, pos), "the link")) {
-                    t.targetPool = static_cast<int>(v / kRefDivisor);
-                    linkRefs_.push_back({p, v});
+        PoolCheck walk{{}, *this, p, {}, {}};
+        zemo::WalkPool(pools_[static_cast<size_t>(p)], walk);
+    }
+
+    // The pool walk's visitor: it reports every fault and goes on wherever the walk can.
+    struct PoolCheck : PoolVisitor {
+        Checker& self;
+        int p;
+        // The record being walked (the elaborated names: Record and Entry are also the
+        // visitor's calls).
+        struct Record current {};
+        std::string where;
+
+        ByteSpan pool() const { return self.pools_[static_cast<size_t>(p)]; }
+        std::map<size_t, int>& starts() const { return self.starts_[static_cast<size_t>(p)]; }
+
+        bool Record(const PoolRecordAt& r) {
+            const uint8_t* b = pool().data() + r.offset;
+            current = {p,
+                       r.offset,
+                       r.type,
+                       std::string(reinterpret_cast<const char*>(b + rec::PartNum), 7),
+                       {}};
+            starts()[r.offset] = static_cast<int>(self.records_.size());
+            where = self.At(p, r.offset) + " \"" + Trimmed(current.part) + "\"";
+            self.TextRefSound(LoadU32(b + rec::Descr), where, "its Descr");
+            if (!IsTextGroup(r.type))
+                self.CheckPartNumber(current.part, where);
+            return true;
+        }
+
+        bool Entry(const PoolRecordAt&, const PoolEntryAt& e) {
+            const std::string ew = EntryWhere(e);
+            struct Entry entry {
+                e.inRecord, e.type, e.qty, e.len, -1
+            };
+            if (e.ref) {
+                const uint32_t v = LoadU32(pool().data() + e.offset + e.ref.offset);
+                if (e.ref.kind == BlockKind::Text) {
+                    if (!(e.ref.zeroMeansNone && v == 0))
+                        self.TextRefSound(v, ew, "its text");
+                } else if (self.PoolRefSound(v, ew, "its reference")) {
+                    self.pendingRefs_.push_back(
+                        {static_cast<int>(self.records_.size()), current.entries.size(), v, ew});
                 }
-                ReportTail(p, pos, ByteSpan(pool).subspan(pos + 17), "link");
+            }
+            self.CheckQty(entry, current.type, ew);
+            current.entries.push_back(entry);
+            return true;
+        }
+
+        bool RecordEnd(const PoolRecordAt&, size_t) {
+            self.records_.push_back(std::move(current));
+            return true;
+        }
+
+        bool End(const PoolEndAt& end) {
+            starts()[end.offset] = -1;
+            Terminator& t = self.terminators_[static_cast<size_t>(p)];
+            if (!end.link()) {
+                t = {true, false, end.offset, -1, -1};
+                const size_t after = pool().size() - end.offset;
+                self.ReportTail(p, end.offset,
+                                after > 17 ? pool().subspan(end.offset + 17) : ByteSpan{},
+                                "end record");
+                return true;
+            }
+            t = {true, true, end.offset, -1, -1};
+            const uint32_t v = LoadU32(pool().data() + end.offset + rec::Descr);
+            if (self.PoolRefSound(v, self.At(p, end.offset), "the link")) {
+                t.targetPool = static_cast<int>(StoredRef{v}.block());
+                self.linkRefs_.push_back({p, v});
+            }
+            self.ReportTail(p, end.offset, pool().subspan(end.offset + 17), "link");
+            return true;
+        }
+
+        bool Fault(const PoolFaultAt& f) {
+            const std::string at = self.At(p, f.offset);
+            switch (f.fault) {
+                case PoolFault::NoEndRecord:
+                    self.Refusal(at, "the pool ends without an end record");
+                    return false;
+                case PoolFault::HeaderPastPool:
+                    starts()[f.offset] = -1;
+                    self.Refusal(at, "the record runs past the end of its pool");
+                    return false;
+                case PoolFault::RecLenTooShort:
+                    starts()[f.offset] = -1;
+                    self.Refusal(at,
+                                 "RecLen " + std::to_string(f.record.recLen) + " is less than 17");
+                    return false;
+                case PoolFault::RecordPastPool:
+                    starts()[f.offset] = -1;
+                    self.Refusal(at, "the record (RecLen " + std::to_string(f.record.recLen) +
+                                         ") runs past the end of its pool");
+                    return false;
+                case PoolFault::EntryPastRecord:
+                    self.Refusal(EntryWhere(*f.entry),
+                                 "the entry runs past the end of its record (" +
+                                     std::to_string(f.record.entryCount) + " entries announced)");
+                    return true;
+                case PoolFault::EntLenTooShort:
+                    self.Refusal(EntryWhere(*f.entry),
+                                 "EntLen " + std::to_string(f.entry->len) + " is less than 6");
+                    return true;
+                case PoolFault::EntryLenPastRecord:
+                    self.Refusal(EntryWhere(*f.entry), "the entry (EntLen " +
+                                                           std::to_string(f.entry->len) +
+                                                           ") runs past the end of its record");
+                    return true;
+                case PoolFault::ReferenceOutsideEntry:
+                    self.Refusal(EntryWhere(*f.entry), "the reference of entry type " +
+                                                           std::to_string(f.entry->type) +
+                                                           " lies outside the entry");
+                    return true;
+            }
+            return false;
+        }
+
+        std::string EntryWhere(const PoolEntryAt& e) const {
+            return where + " entry " + std::to_string(e.index + 1);
+        }
+    };
+
+    // A part number is matched, saved and shown as text of the window character set: a NUL
+    // byte ends it, so whatever follows one is lost (a part number of NUL bytes alone, as
+    // categories have, is none), and a byte the set leaves undefined has no character to show.
+    void CheckPartNumber(const std::string& part, const std::string& where) {
+        const size_t end = part.find_last_not_of('\0');
+        for (size_t i = 0; end != std::string::npos && i < end; ++i) {
+            if (part[i] == 0) {
+                Error(where, "the part number holds a NUL byte before its end (position " +
+                                 std::to_string(i + 1) + ")");
                 return;
             }
-            uint16_t recLen = LoadU16(r + rec::RecLen);
-            Record rec{
-                p, pos, type, std::string(reinterpret_cast<const char*>(r + rec::PartNum), 7), {}};
-            if (recLen < kRecordHeaderBytes) {
-                Refusal(At(p, pos), "RecLen " + std::to_string(recLen) + " is less than 17");
+        }
+        for (char c : part) {
+            const auto b = static_cast<uint8_t>(c);
+            if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", b);
+                Error(where, std::string("the part number holds the byte ") + hex +
+                                 ", which the window character set lacks");
                 return;
             }
-            if (pos + recLen > pool.size()) {
-                Refusal(At(p, pos), "the record (RecLen " + std::to_string(recLen) +
-                                        ") runs past the end of its pool");
-                return;
-            }
-            int index = static_cast<int>(records_.size());
-            starts_[static_cast<size_t>(p)][pos] = index;
-            std::string where = At(p, pos) + " \"" + Trimmed(rec.part) + "\"";
-            TextRefSound(LoadU32(r + rec::Descr), where, "its Descr");
-            WalkEntries(r, recLen, where, rec);
-            records_.push_back(std::move(rec));
-            pos += recLen;
         }
     }
 
@@ -206,62 +299,19 @@ class Checker {
                     std::to_string(after.size()) + " bytes after the " + what + " are never read");
     }
 
-    void WalkEntries(const uint8_t* r, uint16_t recLen, const std::string& where, Record& rec) {
-        size_t at = kRecordHeaderBytes;
-        uint16_t count = LoadU16(r + rec::EntryCount);
-        for (uint16_t k = 0; k < count; ++k) {
-            std::string ew = where + " entry " + std::to_string(k + 1);
-            if (at + 6 > recLen) {
-                Refusal(ew, "the entry runs past the end of its record (" + std::to_string(count) +
-                                " entries announced)");
-                return;
-            }
-            const uint8_t* e = r + at;
-            Entry entry{at, LoadU16(e + ent::EntType), LoadU16(e + ent::Qty), LoadU16(e), -1};
-            if (entry.len < 6) {
-                Refusal(ew, "EntLen " + std::to_string(entry.len) + " is less than 6");
-                return;
-            }
-            if (at + entry.len > recLen) {
-                Refusal(ew, "the entry (EntLen " + std::to_string(entry.len) +
-                                ") runs past the end of its record");
-                return;
-            }
-            bool zeroMeansNone = false;
-            if (size_t site = ReferenceSite(entry.type, &zeroMeansNone)) {
-                if (site + 4 > entry.len) {
-                    Refusal(ew, "the reference of entry type " + std::to_string(entry.type) +
-                                    " lies outside the entry");
-                } else {
-                    uint32_t v = LoadU32(e + site);
-                    if (zeroMeansNone || entry.type == 308) {
-                        if (!(zeroMeansNone && v == 0))
-                            TextRefSound(v, ew, "its text");
-                    } else if (PoolRefSound(v, ew, "its reference")) {
-                        pendingRefs_.push_back(
-                            {static_cast<int>(records_.size()), rec.entries.size(), v, ew});
-                    }
-                }
-            }
-            CheckQty(entry, rec.type, ew);
-            rec.entries.push_back(entry);
-            at += entry.len;
-        }
-    }
-
     void CheckQty(const Entry& e, uint16_t owner, const std::string& where) {
         if (IsTextGroup(owner))
             return;  // the quantity of a numbered text is not read
-        bool counted = e.type <= 4 || e.type == 309 || e.type == 310;
-        if (counted && (e.qty < 1 || e.qty > 9))
+        if (CountsUnits(e.type) && (e.qty < 1 || e.qty > 9))
             Error(where, "Qty " + std::to_string(e.qty) + " is outside 1..9");
         else if (e.qty == 0)
             Error(where, "Qty is 0");
     }
 
     static std::string Ref(uint32_t v) {
-        return std::to_string(v) + " (block " + std::to_string(v / kRefDivisor) + ", offset " +
-               std::to_string(v % kRefDivisor) + ")";
+        const StoredRef ref{v};
+        return std::to_string(v) + " (block " + std::to_string(ref.block()) + ", offset " +
+               std::to_string(ref.offset()) + ")";
     }
 
     // An offset above 65,535 lies outside every block. The loader reads such a reference as its
@@ -273,40 +323,39 @@ class Checker {
     }
 
     bool TextRefSound(uint32_t v, const std::string& where, const char* what) {
-        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
-        if (block >= heads_.size()) {
-            Refusal(where, std::string(what) + " " + Ref(v) + " names no text block of the file");
-            return false;
-        }
-        if (offset > kMaxBlock) {
-            Beyond(where, what, v);
-            return false;
-        }
-        if (offset + kDescrBytes > heads_[block].size()) {
-            Refusal(where, std::string(what) + " " + Ref(v) + " lies outside text block " +
-                               std::to_string(block) + " (" + std::to_string(heads_[block].size()) +
-                               " bytes, a text takes 30)");
-            return false;
-        }
-        return true;
+        return RefSound(v, BlockKind::Text, where, what);
+    }
+    bool PoolRefSound(uint32_t v, const std::string& where, const char* what) {
+        return RefSound(v, BlockKind::Pool, where, what);
     }
 
-    bool PoolRefSound(uint32_t v, const std::string& where, const char* what) {
-        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
-        if (block >= pools_.size()) {
-            Refusal(where, std::string(what) + " " + Ref(v) + " names no pool of the file");
-            return false;
+    bool RefSound(uint32_t v, BlockKind kind, const std::string& where, const char* what) {
+        const bool text = kind == BlockKind::Text;
+        const std::vector<ByteSpan>& blocks = text ? heads_ : pools_;
+        const StoredRef ref{v};
+        auto size = [&](uint32_t b) { return blocks[b].size(); };
+        switch (CheckStoredRef(ref, blocks.size(), size, RefBytes(kind))) {
+            case RefFault::None:
+                return true;
+            case RefFault::NoBlock:
+                Refusal(where, std::string(what) + " " + Ref(v) + " names no " +
+                                   (text ? "text block" : "pool") + " of the file");
+                return false;
+            case RefFault::OffsetBeyond:
+                Beyond(where, what, v);
+                return false;
+            case RefFault::OutsideBlock:
+                if (text)
+                    Refusal(where, std::string(what) + " " + Ref(v) + " lies outside text block " +
+                                       std::to_string(ref.block()) + " (" +
+                                       std::to_string(blocks[ref.block()].size()) +
+                                       " bytes, a text takes 30)");
+                else
+                    Refusal(where, std::string(what) + " " + Ref(v) + " lies outside pool " +
+                                       std::to_string(ref.block()));
+                return false;
         }
-        if (offset > kMaxBlock) {
-            Beyond(where, what, v);
-            return false;
-        }
-        if (offset >= pools_[block].size()) {
-            Refusal(where, std::string(what) + " " + Ref(v) + " lies outside pool " +
-                               std::to_string(block));
-            return false;
-        }
-        return true;
+        return false;
     }
 
     // Record references must designate an ordinary record that its pool's walk reached.
@@ -324,7 +373,7 @@ class Checker {
 
     // The record at a stored pool reference; -1 for a terminator, -2 for no record start.
     int RecordAt(uint32_t v) const {
-        size_t block = v / kRefDivisor, offset = v % kRefDivisor;
+        const size_t block = StoredRef{v}.block(), offset = StoredRef{v}.offset();
         if (block >= starts_.size())
             return -2;
         auto it = starts_[block].find(offset);
@@ -429,11 +478,10 @@ class Checker {
     std::vector<int> Edges(int r) const {
         std::vector<int> out;
         const Record& rec = records_[static_cast<size_t>(r)];
-        if (rec.type == 325 || IsTextGroup(rec.type))
+        if (rec.type == Code(RecType::RT_SYSGROUP) || IsTextGroup(rec.type))
             return out;
         for (const Entry& e : rec.entries) {
-            bool walked = e.type <= 4 || e.type == 309 || e.type == 310;
-            if (walked && e.target >= 0)
+            if (CountsUnits(e.type) && e.target >= 0)
                 out.push_back(e.target);
         }
         return out;
@@ -442,7 +490,7 @@ class Checker {
     bool IsCategory(int r) const {
         const Record& rec = records_[static_cast<size_t>(r)];
         return std::any_of(rec.entries.begin(), rec.entries.end(),
-                           [](const Entry& e) { return e.type == 321; });
+                           [](const Entry& e) { return e.type == Code(EntType::ET_CATEGORY); });
     }
 
     std::string PathText(const std::vector<int>& path) const {
@@ -581,7 +629,7 @@ class Checker {
                         present.insert({rec.type, LoadU16(base + e.offset + 6)});
                     // The loader turns the bytes at the reference site of such a type into a
                     // reference: the text number and the first characters are lost.
-                    if (ReferenceSite(e.type) != 0)
+                    if (EntryReference(e.type))
                         Error(Name(r) + " entry " + std::to_string(k + 1),
                               "a numbered text has entry type " + std::to_string(e.type) +
                                   ", whose reference the loader relocates; use the group's "

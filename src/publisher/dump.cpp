@@ -11,8 +11,9 @@
 
 #include "common/charset.h"
 #include "publisher/source.h"
-#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
+#include "refdata/poolwalk.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -82,76 +83,74 @@ class ImageReader {
     }
 
     bool WalkPool(size_t p) {
-        ByteSpan pool = poolBytes_[p];
-        ImagePool& out = image_.pools[p];
-        size_t pos = 0;
-        for (;;) {
-            if (pos + 4 > pool.size())
-                return false;
-            const uint8_t* r = pool.data() + pos;
-            uint16_t type = LoadU16(r + rec::RecType);
-            if (type >= kRecEnd) {
-                out.end.recLen = LoadU16(r);
-                out.end.type = type;
-                out.tail.assign(pool.begin() + static_cast<std::ptrdiff_t>(pos + 4), pool.end());
-                terminatorAt_[p] = pos;
-                return true;
+        PoolReading walk{{}, *this, p, {}};
+        return zemo::WalkPool(poolBytes_[p], walk);
+    }
+
+    // The pool walk's visitor: the loader has accepted the file, so any fault ends the reading.
+    struct PoolReading : PoolVisitor {
+        ImageReader& self;
+        size_t p;
+        ImageRecord current;
+
+        const uint8_t* At(size_t offset) const { return self.poolBytes_[p].data() + offset; }
+
+        bool Record(const PoolRecordAt& r) {
+            current = {};
+            current.type = r.type;
+            std::copy_n(At(r.offset) + rec::PartNum, 7, current.part.begin());
+            current.descr = ImageRef::Value(LoadU32(At(r.offset) + rec::Descr));
+            self.NoteText(current.descr.raw);
+            return true;
+        }
+
+        bool Entry(const PoolRecordAt&, const PoolEntryAt& e) {
+            ImageEntry entry;
+            entry.type = e.type;
+            entry.qty = e.qty;
+            entry.payload.assign(At(e.offset) + ent::Payload, At(e.offset) + e.len);
+            if (e.ref) {
+                const uint32_t v = LoadU32(At(e.offset) + e.ref.offset);
+                if (!(e.ref.zeroMeansNone && v == 0)) {
+                    entry.ref = ImageRef::Value(v);
+                    if (e.ref.kind == BlockKind::Text)
+                        self.NoteText(v);
+                }
             }
-            if (pos + kRecordHeaderBytes > pool.size())
-                return false;
-            if (type == kRecLink) {
-                out.end.recLen = LoadU16(r);
-                out.end.type = type;
+            current.entries.push_back(std::move(entry));
+            return true;
+        }
+
+        bool RecordEnd(const PoolRecordAt& r, size_t entriesEnd) {
+            current.extra.assign(At(r.offset) + entriesEnd, At(r.offset) + r.recLen);
+            const int index = static_cast<int>(self.image_.records.size());
+            self.recordAt_[{p, r.offset}] = index;
+            self.image_.pools[p].records.push_back(index);
+            self.image_.records.push_back(std::move(current));
+            return true;
+        }
+
+        bool End(const PoolEndAt& end) {
+            ByteSpan pool = self.poolBytes_[p];
+            ImagePool& out = self.image_.pools[p];
+            const uint8_t* r = At(end.offset);
+            out.end.recLen = LoadU16(r + rec::RecLen);
+            out.end.type = end.type;
+            size_t body = 4;
+            if (end.link()) {
                 out.end.count = LoadU16(r + rec::EntryCount);
                 std::copy_n(r + rec::PartNum, 7, out.end.part.begin());
                 out.end.link = ImageRef::Value(LoadU32(r + rec::Descr));
-                out.tail.assign(pool.begin() + static_cast<std::ptrdiff_t>(pos + 17), pool.end());
-                terminatorAt_[p] = pos;
-                return true;
+                body = kRecordHeaderBytes;
             }
-            uint16_t recLen = LoadU16(r);
-            if (recLen < kRecordHeaderBytes || pos + recLen > pool.size())
-                return false;
-            ImageRecord rec;
-            rec.type = type;
-            std::copy_n(r + rec::PartNum, 7, rec.part.begin());
-            rec.descr = ImageRef::Value(LoadU32(r + rec::Descr));
-            NoteText(rec.descr.raw);
-            size_t at = kRecordHeaderBytes;
-            for (uint16_t k = 0, n = LoadU16(r + rec::EntryCount); k < n; ++k) {
-                if (at + 6 > recLen)
-                    return false;
-                const uint8_t* e = r + at;
-                uint16_t entLen = LoadU16(e);
-                if (entLen < 6 || at + entLen > recLen)
-                    return false;
-                ImageEntry entry;
-                entry.type = LoadU16(e + ent::EntType);
-                entry.qty = LoadU16(e + ent::Qty);
-                entry.payload.assign(e + 6, e + entLen);
-                bool zeroMeansNone = false;
-                if (size_t site = ReferenceSite(entry.type, &zeroMeansNone)) {
-                    if (site + 4 > entLen)
-                        return false;
-                    uint32_t v = LoadU32(e + site);
-                    if (!(zeroMeansNone && v == 0)) {
-                        entry.ref = ImageRef::Value(v);
-                        if (entry.type == 308 || zeroMeansNone)
-                            NoteText(v);
-                    }
-                }
-                rec.entries.push_back(std::move(entry));
-                at += entLen;
-            }
-            rec.extra.assign(r + at, r + recLen);
-            recordAt_[{p, pos}] = static_cast<int>(image_.records.size());
-            out.records.push_back(static_cast<int>(image_.records.size()));
-            image_.records.push_back(std::move(rec));
-            pos += recLen;
+            out.tail.assign(pool.begin() + static_cast<std::ptrdiff_t>(end.offset + body),
+                            pool.end());
+            self.terminatorAt_[p] = end.offset;
+            return true;
         }
-    }
+    };
 
-    void NoteText(uint32_t v) { textRefs_[v / 100000].insert(v % 100000); }
+    void NoteText(uint32_t v) { textRefs_[StoredRef{v}.block()].insert(StoredRef{v}.offset()); }
 
     // Every referenced place starts a piece of at most 30 bytes; the bytes between are pieces of
     // their own.
@@ -186,14 +185,14 @@ class ImageReader {
     }
 
     std::optional<ImageRef> Text(uint32_t v) const {
-        auto it = textAt_.find({v / 100000, v % 100000});
+        auto it = textAt_.find({StoredRef{v}.block(), StoredRef{v}.offset()});
         if (it == textAt_.end())
             return std::nullopt;
         return ImageRef::ToText(it->second);
     }
 
     std::optional<ImageRef> Record(uint32_t v, bool orTerminator) const {
-        size_t p = v / 100000, at = v % 100000;
+        const size_t p = StoredRef{v}.block(), at = StoredRef{v}.offset();
         if (auto it = recordAt_.find({p, at}); it != recordAt_.end())
             return ImageRef::ToRecord(it->second);
         if (auto it = terminatorAt_.find(p);
@@ -202,7 +201,7 @@ class ImageReader {
         return std::nullopt;
     }
 
-    static bool Beyond(uint32_t v) { return v % 100000 > 0xFFFF; }
+    static bool Beyond(uint32_t v) { return StoredRef{v}.offset() > 0xFFFF; }
 
     bool ResolveReferences(std::string& error) {
         auto fail = [&](uint32_t v) {
@@ -217,14 +216,12 @@ class ImageReader {
             if (d)
                 rec.descr = *d;
             for (ImageEntry& e : rec.entries) {
-                if (e.ref.kind != ImageRef::Kind::Raw || !ReferenceSite(e.type))
+                const EntryRefSite site = EntryReference(e.type);
+                if (e.ref.kind != ImageRef::Kind::Raw || !site)
                     continue;
-                bool zeroMeansNone = false;
-                ReferenceSite(e.type, &zeroMeansNone);
-                if (zeroMeansNone && e.ref.raw == 0)
+                if (site.zeroMeansNone && e.ref.raw == 0)
                     continue;
-                auto r =
-                    (e.type == 308 || zeroMeansNone) ? Text(e.ref.raw) : Record(e.ref.raw, false);
+                auto r = site.kind == BlockKind::Text ? Text(e.ref.raw) : Record(e.ref.raw, false);
                 if (!r && !Beyond(e.ref.raw))
                     return fail(e.ref.raw);
                 if (r)
@@ -389,7 +386,7 @@ class SourceWriter {
             if (r.descr.kind == ImageRef::Kind::Raw)
                 return true;
             for (const ImageEntry& e : r.entries) {
-                if (ReferenceSite(e.type) && HasLabel(e.ref) && e.ref.kind == ImageRef::Kind::Raw)
+                if (EntryReference(e.type) && HasLabel(e.ref) && e.ref.kind == ImageRef::Kind::Raw)
                     return true;
             }
         }
@@ -526,7 +523,7 @@ class SourceWriter {
         TextRef(out, "descr", r.descr);
         if (!r.entries.empty()) {
             out << YAML::Key << "entries" << YAML::Value << YAML::BeginSeq;
-            bool textRecord = r.type >= 686 && r.type <= 689;
+            const bool textRecord = IsTextGroup(r.type);
             for (const ImageEntry& e : r.entries) EmitEntry(out, e, r.type, textRecord);
             out << YAML::EndSeq;
         }
@@ -547,51 +544,17 @@ class SourceWriter {
 
     static std::optional<Shape> ShapeOf(const ImageEntry& e, bool textRecord) {
         const size_t n = e.payload.size();
-        if (textRecord && !ReferenceSite(e.type) && n >= 2)
+        if (textRecord && !EntryReference(e.type) && n >= 2)
             return Shape{"ntext", n};
-        std::string_view key = EntryKeyOf(e.type);
-        if (key.empty())
+        const EntryTypeInfo* info = FindEntryType(e.type);
+        if (!info || n < info->fields)
             return std::nullopt;
-        switch (e.type) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 308:
-            case 309:
-            case 310:
-                return Shape{key, 4};
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-            case 14:
-            case 321:
-            case 322:
-                return Shape{key, 0};
-            case 312:
-            case 313:
-            case 315:
-            case 323:
-                if (n < 7)
-                    return std::nullopt;
-                return Shape{key, 7};
-            case 316:
-                if (n < 1)
-                    return std::nullopt;
-                return Shape{key, 1};
-            case 317:
-            case 328:
-                return Shape{key, 22};
-            case 318:
-            case 329:
-                if (n < 22 || !AllZero(ByteSpan(e.payload).subspan(18, 4)))
-                    return std::nullopt;
-                return Shape{key, 22};
-            default:
-                return std::nullopt;
-        }
+        // A card or device descriptor has no label: the source cannot give those bytes.
+        const bool unlabelled =
+            info->kind == EntryKind::NeedBay || info->kind == EntryKind::NeedSlot;
+        if (unlabelled && !AllZero(ByteSpan(e.payload).subspan(18, 4)))
+            return std::nullopt;
+        return Shape{info->key, info->fields};
     }
 
     void EmitEntry(YAML::Emitter& out, const ImageEntry& e, uint16_t ownerType, bool textRecord) {
@@ -632,42 +595,34 @@ class SourceWriter {
             out << YAML::EndMap;
             return;
         }
-        switch (e.type) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 309:
-            case 310:
+        switch (FindEntryType(e.type)->kind) {
+            case EntryKind::Excl:
+            case EntryKind::Option:
+            case EntryKind::Include:
                 if (e.ref.kind == ImageRef::Kind::Raw)
                     StoredValue(out, e.ref.raw);
                 else
                     out << recordIds_.at(e.ref.index);
                 return;
-            case 308:
+            case EntryKind::Text:
                 TextValue(out, e.ref);
                 return;
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-            case 14:
-            case 321:
-            case 322:
+            case EntryKind::ExclReq:
+            case EntryKind::Category:
+            case EntryKind::CatOnly:
                 out << true;
                 return;
-            case 312:
-            case 313:
-            case 315:
-            case 323:
+            case EntryKind::ValidSys:
+            case EntryKind::InvalidSys:
+            case EntryKind::Excludes:
+            case EntryKind::Help:
                 FieldValue(out, p.first(7), Charset::Cp1252);
                 return;
-            case 316:
+            case EntryKind::MaxCount:
                 out << static_cast<unsigned>(p[0]);
                 return;
-            case 328:
-            case 329: {
+            case EntryKind::Slots:
+            case EntryKind::NeedSlot: {
                 out << YAML::Flow << YAML::BeginMap;
                 out << YAML::Key << "count" << YAML::Value << LoadU16(p.data() + 2);
                 out << YAML::Key << "width" << YAML::Value << LoadS32(p.data() + 4);
@@ -678,16 +633,16 @@ class SourceWriter {
                 if (!AllZero(p.subspan(15, 3)))
                     out << YAML::Key << "reserved" << YAML::Value << YAML::DoubleQuoted
                         << HexOf(p.subspan(15, 3));
-                if (e.type == 328 && HasLabel(e.ref)) {
+                if (e.type == Code(EntType::ET_SLOTS) && HasLabel(e.ref)) {
                     out << YAML::Key << "label" << YAML::Value;
                     TextValue(out, e.ref);
                 }
                 out << YAML::EndMap;
                 return;
             }
-            case 317:
-            case 318: {
-                const bool bays = e.type == 317;
+            case EntryKind::Bays:
+            case EntryKind::NeedBay: {
+                const bool bays = e.type == Code(EntType::ET_BAYS);
                 out << YAML::Flow << YAML::BeginMap;
                 out << YAML::Key << "count" << YAML::Value << LoadU16(p.data() + 2);
                 Field(out, bays ? "widths" : "width", p.subspan(4, 4), Charset::Cp1252);
@@ -702,8 +657,6 @@ class SourceWriter {
                 out << YAML::EndMap;
                 return;
             }
-            default:
-                return;
         }
     }
 
@@ -734,20 +687,16 @@ class SourceWriter {
 
     bool IsBuilderTextRecord(int index) const {
         const ImageRecord& r = image_.records[static_cast<size_t>(index)];
-        const GroupRecord* g = nullptr;
-        for (const GroupRecord& gr : kGroupRecords) {
-            if (gr.group == r.type)
-                g = &gr;
-        }
+        const TextGroupInfo* g = FindTextGroup(r.type);
         if (!g || !r.extra.empty() || r.entries.empty())
             return false;
         std::array<uint8_t, 7> part;
         part.fill(' ');
-        std::copy_n(g->part, std::char_traits<char>::length(g->part), part.begin());
+        std::copy(g->part.begin(), g->part.end(), part.begin());
         if (part != r.part)
             return false;
         Bytes descr(kTextChars, ' ');
-        std::copy_n(g->descr, std::char_traits<char>::length(g->descr), descr.begin());
+        std::copy(g->descr.begin(), g->descr.end(), descr.begin());
         ByteSpan at = TextAt(r.descr);
         if (!std::equal(at.begin(), at.end(), descr.begin()))
             return false;

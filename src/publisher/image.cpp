@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "refdata/vocabulary.h"
+
 namespace zemo {
 namespace {
 
@@ -202,7 +204,7 @@ class Writer {
             w.u16(e.qty);
             w.bytes(e.payload);
             if (e.ref.kind != ImageRef::Kind::Raw) {
-                size_t site = ReferenceSite(e.type);
+                const size_t site = EntryReference(e.type).offset;
                 if (site == 0 || site + 4 > elen)
                     return Fail("entry type " + std::to_string(e.type) +
                                 " has no reference at that place");
@@ -223,19 +225,6 @@ class Writer {
 };
 
 }  // namespace
-
-size_t ReferenceSite(uint16_t entType, bool* zeroMeansNone) {
-    if (zeroMeansNone)
-        *zeroMeansNone = false;
-    if (entType <= 4 || entType == 308 || entType == 309 || entType == 310)
-        return 6;
-    if (entType == 317 || entType == 328) {
-        if (zeroMeansNone)
-            *zeroMeansNone = true;
-        return 24;
-    }
-    return 0;
-}
 
 bool WriteImage(const CatalogueImage& image, Bytes& out, std::string& error, ImageLayout* layout) {
     ImageLayout local;

@@ -113,8 +113,4 @@ struct ImageLayout {
 bool WriteImage(const CatalogueImage& image, Bytes& out, std::string& error,
                 ImageLayout* layout = nullptr);
 
-// The byte offset in an entry of its type's stored reference, or 0 when the type has none;
-// zeroMeansNone is set for the labels of slot and bay descriptors.
-size_t ReferenceSite(uint16_t entType, bool* zeroMeansNone = nullptr);
-
 }  // namespace zemo

@@ -14,8 +14,8 @@
 #include "publisher/builder.h"
 #include "publisher/check.h"
 #include "publisher/image.h"
-#include "publisher/vocabulary.h"
 #include "refdata/catalogue.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -99,7 +99,10 @@ std::string Quoted(const std::string& s) {
 
 class Compiler {
   public:
-    explicit Compiler(std::vector<SourceDiagnostic>& diags) : diags_(diags) {}
+    // With `warnings`, the result also goes through the catalogue check.
+    explicit Compiler(std::vector<SourceDiagnostic>& diags,
+                      std::vector<SourceDiagnostic>* warnings = nullptr)
+        : diags_(diags), warnings_(warnings) {}
 
     bool Run(std::string_view text, Bytes& out) {
         YAML::Node root;
@@ -160,10 +163,23 @@ class Compiler {
             }
             return false;
         }
+        if (warnings_)
+            Check(out);
         return diags_.empty();
     }
 
   private:
+    // The findings of the catalogue check on the compiled file, at the lines they concern.
+    void Check(const Bytes& out) {
+        for (const CheckFinding& f : CheckCatalogue(out).findings) {
+            const SourceDiagnostic d{LineOf(MarkOf(f.where)), f.where + ": " + f.message};
+            if (f.severity == CheckFinding::Severity::Error)
+                diags_.push_back(d);
+            else
+                warnings_->push_back(d);
+        }
+    }
+
     // --- diagnostics and scalars -------------------------------------------------------------
 
     void Err(const YAML::Mark& m, std::string why) {
@@ -596,7 +612,7 @@ class Compiler {
             std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
             if (key == "qty" || key == "extra" || key == "type" || key == "data")
                 continue;
-            if (key == "ntext" || EntryKindByKey(key)) {
+            if (key == "ntext" || EntryTypeByKey(key)) {
                 if (!kindKey.empty()) {
                     Err(it->first.Mark(),
                         "an entry has one kind key, not " + kindKey + " and " + key);
@@ -651,8 +667,8 @@ class Compiler {
                   SrcEntry& e) {
         if (key == "ntext")
             return ReadNumberedText(v, e);
-        EntryKindInfo info = *EntryKindByKey(key);
-        e.type = info.type;
+        const EntryTypeInfo& info = *EntryTypeByKey(key);
+        e.type = info.code;
         switch (info.kind) {
             case EntryKind::Excl:
             case EntryKind::Option:
@@ -1031,9 +1047,9 @@ class Compiler {
                     if (auto t = TextTarget(e.ref))
                         ie.ref = *t;
                 } else if (e.ref.kind == SrcRef::Kind::Stored) {
-                    size_t site = ReferenceSite(ie.type);
-                    if (site >= 6 && site - 6 + 4 <= ie.payload.size())
-                        StoreU32(ie.payload.data() + site - 6, e.ref.stored);
+                    const size_t site = EntryReference(ie.type).offset;
+                    if (site >= ent::Payload && site - ent::Payload + 4 <= ie.payload.size())
+                        StoreU32(ie.payload.data() + site - ent::Payload, e.ref.stored);
                 }
                 rec.entries.push_back(std::move(ie));
             }
@@ -1093,6 +1109,7 @@ class Compiler {
     };
 
     std::vector<SourceDiagnostic>& diags_;
+    std::vector<SourceDiagnostic>* warnings_;
     bool explicit_ = false;
     uint16_t release_ = 702;
     int highestPool_ = -1;
@@ -1109,14 +1126,19 @@ class Compiler {
 
 }  // namespace
 
-bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors) {
+namespace {
+
+bool Compile(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors,
+             std::vector<SourceDiagnostic>* warnings) {
     errors.clear();
     out.clear();
+    if (warnings)
+        warnings->clear();
     if (int line = FirstLineNotUtf8(source)) {
         errors.push_back({line, "the line is not valid UTF-8 (the source must be UTF-8)"});
         return false;
     }
-    Compiler compiler(errors);
+    Compiler compiler(errors, warnings);
     bool ok = false;
     try {
         ok = compiler.Run(source, out);
@@ -1124,12 +1146,27 @@ bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDia
         errors.push_back({LineOf(e.mark), e.msg});
         ok = false;
     }
-    std::stable_sort(
-        errors.begin(), errors.end(),
-        [](const SourceDiagnostic& a, const SourceDiagnostic& b) { return a.line < b.line; });
+    const auto byLine = [](const SourceDiagnostic& a, const SourceDiagnostic& b) {
+        return a.line < b.line;
+    };
+    std::stable_sort(errors.begin(), errors.end(), byLine);
+    if (warnings)
+        std::stable_sort(warnings->begin(), warnings->end(), byLine);
     if (!ok)
         out.clear();
     return ok && errors.empty();
+}
+
+}  // namespace
+
+bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors) {
+    return Compile(source, out, errors, nullptr);
+}
+
+bool CompileCheckedCatalogue(std::string_view source, Bytes& out,
+                             std::vector<SourceDiagnostic>& errors,
+                             std::vector<SourceDiagnostic>& warnings) {
+    return Compile(source, out, errors, &warnings);
 }
 
 }  // namespace zemo

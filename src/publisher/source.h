@@ -22,4 +22,11 @@ struct SourceDiagnostic {
 // (in source order). A result that the loader would refuse is a fault too.
 bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors);
 
+// As CompileCatalogue, then the checks of the catalogue check on the result: an error of the
+// check fails the compile, named at the source line of the record it concerns; its warnings go
+// to `warnings` (in source order).
+bool CompileCheckedCatalogue(std::string_view source, Bytes& out,
+                             std::vector<SourceDiagnostic>& errors,
+                             std::vector<SourceDiagnostic>& warnings);
+
 }  // namespace zemo

@@ -12,6 +12,7 @@
 
 #include "common/atomicfile.h"
 #include "refdata/codepage.h"
+#include "refdata/poolwalk.h"
 
 namespace zemo {
 
@@ -49,36 +50,10 @@ class Relocator {
     // Walks pool p from its start, checking the framing and relocating every reference.
     bool WalkPool(int p) {
         std::span<uint8_t> pool = pools_[static_cast<size_t>(p)];
-        const size_t size = pool.size();
         RecordStarts& starts = starts_[static_cast<size_t>(p)];
-        starts.Reset(size);
-        size_t pos = 0;
-        for (;;) {
-            if (pos + 4 > size)
-                return false;  // the pool ends without an end record
-            uint8_t* r = pool.data() + pos;
-            uint16_t type = LoadU16(r + rec::RecType);
-            starts.Mark(pos, type < kRecLink);
-            if (type >= kRecEnd)
-                return true;
-            if (pos + kRecordHeaderBytes > size)
-                return false;
-            if (type == kRecLink) {
-                uint32_t v = LoadU32(r + rec::Descr);
-                if (!Relocate(r + rec::Descr, BlockKind::Pool, 0, true))
-                    return false;
-                terminators_[static_cast<size_t>(p)] = {true, GetIndex(v)};
-                return true;
-            }
-            uint16_t recLen = LoadU16(r + rec::RecLen);
-            if (recLen < kRecordHeaderBytes || pos + recLen > size)
-                return false;
-            if (!Relocate(r + rec::Descr, BlockKind::Text, kDescrBytes, false))
-                return false;
-            if (!WalkEntries(r, recLen))
-                return false;
-            pos += recLen;
-        }
+        starts.Reset(pool.size());
+        PoolRelocation walk{{}, *this, p, pool.data(), starts};
+        return zemo::WalkPool(pool, walk);
     }
 
   private:
@@ -91,53 +66,54 @@ class Relocator {
         bool isLink = false;
         uint16_t targetPool = 0;
     };
+    class RecordStarts;
 
-    bool WalkEntries(uint8_t* r, uint16_t recLen) {
-        size_t at = kRecordHeaderBytes;
-        for (uint16_t k = 0, n = LoadU16(r + rec::EntryCount); k < n; ++k) {
-            if (at + ent::Payload > recLen)
-                return false;
-            uint8_t* e = r + at;
-            uint16_t entLen = LoadU16(e + ent::EntLen);
-            if (entLen < ent::Payload || at + entLen > recLen)
-                return false;
-            if (EntryRefSite site = EntryReference(LoadU16(e + ent::EntType))) {
-                if (site.offset + 4 > entLen)
-                    return false;
-                uint8_t* slot = e + site.offset;
-                bool none = site.zeroMeansNone && LoadU32(slot) == 0;
-                size_t need = site.kind == BlockKind::Text ? kDescrBytes : 0;
-                if (!none && !Relocate(slot, site.kind, need, false))
-                    return false;
-            }
-            at += entLen;
+    // The pool walk's visitor: every fault refuses the file.
+    struct PoolRelocation : PoolVisitor {
+        Relocator& self;
+        int pool;
+        uint8_t* base;
+        RecordStarts& starts;
+
+        bool Record(const PoolRecordAt& r) {
+            starts.Mark(r.offset, true);
+            return self.Relocate(base + r.offset + rec::Descr, BlockKind::Text, false);
         }
-        return true;
-    }
+        bool Entry(const PoolRecordAt&, const PoolEntryAt& e) {
+            if (!e.ref)
+                return true;
+            uint8_t* slot = base + e.offset + e.ref.offset;
+            if (e.ref.zeroMeansNone && LoadU32(slot) == 0)
+                return true;
+            return self.Relocate(slot, e.ref.kind, false);
+        }
+        bool End(const PoolEndAt& end) {
+            starts.Mark(end.offset, false);
+            if (!end.link())
+                return true;
+            uint8_t* slot = base + end.offset + rec::Descr;
+            const StoredRef target{LoadU32(slot)};
+            if (!self.Relocate(slot, BlockKind::Pool, true))
+                return false;
+            self.terminators_[static_cast<size_t>(pool)] = {true,
+                                                            static_cast<uint16_t>(target.block())};
+            return true;
+        }
+    };
 
     // Checks a stored reference and rewrites it in place. Text references must leave room for
-    // `textBytes` characters; pool references are checked once every pool has been walked.
-    bool Relocate(uint8_t* slot, BlockKind kind, size_t textBytes, bool linkTarget) {
-        const uint32_t v = LoadU32(slot);
-        const uint32_t quotient = v / kRefDivisor;
-        if (quotient >= kBlockSlots)
+    // a whole text; pool references are checked once every pool has been walked.
+    bool Relocate(uint8_t* slot, BlockKind kind, bool linkTarget) {
+        const StoredRef ref{LoadU32(slot)};
+        const Blocks& blocks = kind == BlockKind::Text ? heads_ : pools_;
+        const int count = kind == BlockKind::Text ? headCount_ : poolCount_;
+        auto size = [&](uint32_t b) { return blocks[b].size(); };
+        if (CheckStoredRef(ref, static_cast<size_t>(count), size, RefBytes(kind)) != RefFault::None)
             return false;
-        const auto block = static_cast<uint16_t>(quotient);
-        // The offset part may reach 99,999: check it whole before it is narrowed.
-        const uint32_t wide = v - quotient * kRefDivisor;
-        const auto offset = static_cast<uint16_t>(wide);
-        if (kind == BlockKind::Text) {
-            if (block >= headCount_)
-                return false;
-            if (size_t{wide} + textBytes > heads_[block].size())
-                return false;
-            if (wide >= heads_[block].size())
-                return false;
-        } else {
-            if (block >= poolCount_ || wide >= pools_[block].size())
-                return false;
+        const auto block = static_cast<uint16_t>(ref.block());
+        const auto offset = static_cast<uint16_t>(ref.offset());
+        if (kind == BlockKind::Pool)
             pending_.push_back({block, offset, linkTarget});
-        }
         StoreU32(slot, Encode(kind, block, offset));
         return true;
     }
@@ -239,7 +215,9 @@ class SpanSource : public ByteSource {
 class FileSource : public ByteSource {
   public:
     explicit FileSource(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        // Non-blocking, so that a named pipe of that name does not wait for a writer; a plain
+        // file reads the same either way.
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileSource() override {
         if (fd_ >= 0)
             ::close(fd_);

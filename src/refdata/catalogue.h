@@ -41,34 +41,6 @@ inline constexpr size_t ResLabel = 24;  // the label reference of a slot or bay 
 
 enum class BlockKind : uint8_t { Pool, Text };
 
-// Where a stored reference of a given entry type points, and at which offset of the entry.
-struct EntryRefSite {
-    BlockKind kind = BlockKind::Pool;
-    size_t offset = 0;           // 0: the type holds no reference and is left as stored
-    bool zeroMeansNone = false;  // the stored value 0 means "no reference" and stays 0
-    explicit operator bool() const { return offset != 0; }
-};
-// The relocated reference of an entry type.
-inline EntryRefSite EntryReference(uint16_t entType) {
-    switch (entType) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 309:
-        case 310:
-            return {BlockKind::Pool, ent::Payload, false};
-        case 308:
-            return {BlockKind::Text, ent::Payload, false};
-        case 317:
-        case 328:
-            return {BlockKind::Text, ent::ResLabel, true};
-        default:
-            return {};
-    }
-}
-
 // A reference as stored in the file: V designates byte V % 100000 of block V / 100000.
 inline uint16_t GetIndex(uint32_t stored) {
     return static_cast<uint16_t>(stored / kRefDivisor);

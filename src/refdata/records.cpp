@@ -1,5 +1,7 @@
 #include "refdata/records.h"
 
+#include "refdata/vocabulary.h"
+
 namespace zemo {
 
 std::string_view CatEntry::bytes(size_t at, size_t n) const {

@@ -52,7 +52,13 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"customer 9 x", "there is no customer field 9"},
         {"customer 1", "customer takes a field number and a text"},
         {"systems", "systems takes one number"},
-        {"pricing 10", "there is no pricing option 10"},
+        {"pricing 10", "there is no pricing option 10; the profile has options 0 to 3"},
+        // the demo profile has four options: 424 is a pricing command it lacks
+        {"pricing 4", "there is no pricing option 4; the profile has options 0 to 3"},
+        {"command 424",
+         "there is no command 424; the commands are 1, 201, 205, 206, 208, 209, 221, 222, 223, "
+         "224, 225, 226, 276, 277, 300, 301, 302, 303, 311, 314, 326, 327, 380, 382, 420 to "
+         "423, 431, 451, 706, 721, 722, 723, 810, 820, 830"},
         {"pricing 1 5", "pricing takes an option number, and may take HW and SW discounts"},
         {"get", "get takes one file name"},
         {"save a b", "save takes at most one file name"},
@@ -107,6 +113,9 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
         {"command 300\npick\n", "zemo: -:2: pick takes one entry\n"},
         {"command 820\ncancel all\n", "zemo: -:2: cancel takes no arguments\n"},
         {"command 206\nfile a b\n", "zemo: -:2: file takes one path\n"},
+        // a word that is no command at all, while a dialog waits
+        {"command 276\nfrobnicate 3\n", "zemo: -:2: unknown command 'frobnicate'\n"},
+        {"command 300\nPick #1\nbogus\n", "zemo: -:3: unknown command 'bogus'\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Run(c.script);
@@ -136,6 +145,14 @@ TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
     Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
+}
+
+TEST_F(BatchTest, CopyShowsItsMessageBeforeTheClipboardLines) {
+    Outcome r = Run("command 300\npick D320SX\nenter\ntake HD120\nno\ncopy\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    const size_t message = r.out.find("message: Configuration copied to the clipboard\n");
+    ASSERT_NE(message, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("clipboard:"), message + 47) << r.out;
 }
 
 TEST_F(BatchTest, CopyOfAnEmptyConfigurationShowsNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -92,6 +94,22 @@ TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
     EXPECT_EQ(r.out, box);
 }
 
+// A data file that is a named pipe is refused at once; start-up never waits for a writer.
+TEST_F(RunTest, ADataFileThatIsAPipeIsRefusedNotWaitedOn) {
+    const std::string box =
+        "box: Initialization Error: Unable to read / systems configuration file\n";
+    ASSERT_EQ(::mkfifo((dir_ + "/zemow.cfg").c_str(), 0600), 0);
+    RunResult r = Run("state\n");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.out, box);
+
+    std::filesystem::remove(dir_ + "/zemow.cfg");
+    WriteGoodCatalogue();
+    std::filesystem::remove(dir_ + "/pricing.pro");
+    ASSERT_EQ(::mkfifo((dir_ + "/pricing.pro").c_str(), 0600), 0);
+    EXPECT_EQ(Run("state\n").rc, 1);
+}
+
 TEST_F(RunTest, PricingStartUpFailuresEndWithTheirBoxes) {
     WriteGoodCatalogue();
     std::filesystem::remove(dir_ + "/PRICES.DAT");
@@ -139,16 +157,52 @@ TEST_F(RunTest, ScriptErrorsAndOutOfStep) {
 
 TEST_F(RunTest, AScriptThatCannotBeReadIsAUsageError) {
     WriteGoodCatalogue();
-    for (const std::string& path : {dir_, dir_ + "/missing.zrun"}) {
+    ASSERT_EQ(::mkfifo((dir_ + "/pipe.zrun").c_str(), 0600), 0);
+    WriteFile("huge.zrun", std::string(kMaxScriptBytes + 1, '#'));
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {dir_, "is not a plain file"},
+        {dir_ + "/missing.zrun", "cannot be opened"},
+        {dir_ + "/pipe.zrun", "is not a plain file"},  // refused at once, not waited on
+        {"/dev/zero", "is not a plain file"},
+        {dir_ + "/huge.zrun", "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
         RunOptions options;
         options.dataDirectory = dir_;
-        options.scriptPath = path;
+        options.scriptPath = c.path;
         std::istringstream in;
         std::ostringstream out, err;
-        EXPECT_EQ(RunScript(options, in, out, err), 2) << path;
-        EXPECT_EQ(err.str(), "zemo: cannot read script '" + path + "'\n");
+        EXPECT_EQ(RunScript(options, in, out, err), 2) << c.path;
+        EXPECT_EQ(err.str(), "zemo: cannot read script '" + c.path + "': " + c.why + "\n");
         EXPECT_EQ(out.str(), "");  // start-up never ran
     }
+    // Standard input that never ends is refused too, not taken for an empty script.
+    RunResult r = Run(std::string(kMaxScriptBytes + 1, '\0'));
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.err, "zemo: cannot read script '-': is larger than 16 MiB\n");
+}
+
+// Output that cannot be written ends the run as a failure.
+TEST_F(RunTest, OutputThatCannotBeWrittenIsAFailure) {
+    WriteGoodCatalogue();
+    RunOptions options;
+    options.dataDirectory = dir_;
+    options.scriptPath = "-";
+    std::istringstream in("state\nstate\n");
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);  // as a full disk leaves it
+    EXPECT_EQ(RunScript(options, in, out, err), kOutputFailed);
+    EXPECT_NE(err.str().find("zemo: standard output cannot be written"), std::string::npos);
+    EXPECT_NE(err.str().find("the run stops at script line 1\n"), std::string::npos) << err.str();
+
+    // A start-up failure whose box cannot be printed is reported the same way.
+    std::filesystem::remove(dir_ + "/zemow.cfg");
+    std::istringstream again("state\n");
+    std::ostringstream err2;
+    EXPECT_EQ(RunScript(options, again, out, err2), kOutputFailed);
 }
 
 // The engine commands: a parts list answered by the script, a disabled button that does

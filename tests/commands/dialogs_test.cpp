@@ -90,6 +90,7 @@ TEST(SystemsDialog, SetTakesSixCharactersCancelNothing) {
     proc.OnCommand(third, kDlgOk, Notify::Clicked);
     // All seven bytes blanked first, then the text and its terminator.
     EXPECT_EQ(std::string(chTotSys.data(), 7), std::string("3\0     ", 7));
+    EXPECT_TRUE(third.StrayControls().empty());  // the procedure addresses only its template
 }
 
 TEST(CustomerDialog, EnterStoresTheFieldsAndTheTitle) {
@@ -155,7 +156,8 @@ TEST(CustomerDialog, ClearThenCancelLeavesEveryFieldEmpty) {
     proc.OnCommand(dlg, kIdCancelCommand, Notify::Clicked);
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(w.fieldText(3), "");
-    EXPECT_EQ(w.window.Title(), "v");  // Cancel sets no title
+    EXPECT_EQ(w.window.Title(), "v");          // Cancel sets no title
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
 }
 
 class PrinterUi : public Ui {
@@ -188,6 +190,7 @@ TEST(PrinterDialog, OpensWithTheChosenPrinterOrTheFirst) {
         EXPECT_EQ(dlg.GetText(printerdlg::Label), "Printers:");
         ASSERT_EQ(dlg.ListCount(printerdlg::List), 3);
         EXPECT_EQ(dlg.ListSelection(printerdlg::List), c.selected) << c.chosen;
+        EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
     }
 }
 
@@ -253,6 +256,7 @@ TEST(AboutDialog, EveryWayOutEndsWithOne) {
             proc.OnClose(dlg);
         EXPECT_TRUE(dlg.ended());
         EXPECT_EQ(dlg.result(), 1);
+        EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
     }
 }
 

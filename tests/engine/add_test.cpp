@@ -43,6 +43,29 @@ std::string Trim(std::string s) {
 
 // The error box: the message with 30 characters (the "&" placeholder filled in by the look-up)
 // in a box that waits for its answer.
+// Help as a live help instance answers it: the catalogue's panels, and a count of the panels
+// the dialogs asked to show.
+class CatalogueHelp : public DialogHelp {
+  public:
+    explicit CatalogueHelp(const Catalogue& cat) : cat_(cat) {}
+    int TestHelp(std::string_view partNum) override {
+        for (int pool = 0; pool <= 7; ++pool)
+            for (CatRecord r : PoolRecords(cat_, pool))
+                if (r.PartNum() == partNum)
+                    return FindHelp(r);
+        return 0;
+    }
+    int FindHelp(const CatRecord& record) override { return FindHelpPanel(record).empty() ? 0 : 1; }
+    int CheckHelp(PartSelection& list, DialogHost& dlg) override {
+        return list.FindPart(dlg) ? FindHelp(list.s) : 0;
+    }
+    void ShowHelpPan() override { ++shown; }
+    int shown = 0;
+
+  private:
+    const Catalogue& cat_;
+};
+
 class FakeErrorBox : public ErrorReporter {
   public:
     FakeErrorBox(Texts& texts, Ui& ui) : texts_(texts), ui_(ui) {}
@@ -351,7 +374,8 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     ExOptBlock block;
     block.GroupNum = 2;
     block.OwnerRec = Find("SYS");
-    CHOOSEEXOPTIONDLGPROC proc(texts_, listPrices_, block, 300);
+    NoDialogHelp noHelp;
+    CHOOSEEXOPTIONDLGPROC proc(texts_, listPrices_, block, 300, noHelp);
     HeadlessDialog dlg(430);
     proc.OnInit(dlg);
     EXPECT_EQ(block.MemberCount, 2);
@@ -368,6 +392,7 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     EXPECT_TRUE(dlg.ended());
     EXPECT_EQ(dlg.result(), 1);
     EXPECT_EQ(block.ChosenRec, Find("G"));
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
 }
 
 TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
@@ -381,7 +406,8 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     Load();
     listPrices_.PriceInSelection = true;
     HeadlessDialog dlg(408);
-    CHOOSEOPTIONDLGPROC proc(texts_, listPrices_, Find("SYS"), Find("OPT"), 300);
+    CatalogueHelp help(cat_);
+    CHOOSEOPTIONDLGPROC proc(texts_, listPrices_, Find("SYS"), Find("OPT"), 300, help);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Optional Component");
     EXPECT_EQ(Trim(dlg.GetText(403)), "Desktop");
@@ -390,12 +416,22 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     EXPECT_EQ(dlg.GetText(406), "Yes");
     EXPECT_FALSE(dlg.IsEnabled(273));
     HeadlessDialog dlg2(408);
-    CHOOSEOPTIONDLGPROC proc2(texts_, listPrices_, Find("SYS"), Find("NONE"), 300);
+    CHOOSEOPTIONDLGPROC proc2(texts_, listPrices_, Find("SYS"), Find("NONE"), 300, help);
     proc2.OnInit(dlg2);
     EXPECT_EQ(dlg2.GetText(354), "-");
     EXPECT_TRUE(dlg2.IsEnabled(273));
+    proc2.OnCommand(dlg2, 273, Notify::Clicked);
+    EXPECT_EQ(help.shown, 1);
+    EXPECT_FALSE(dlg2.ended());
+    // Without a help instance the button stays disabled, panel or not.
+    NoDialogHelp noHelp;
+    HeadlessDialog dlg3(408);
+    CHOOSEOPTIONDLGPROC proc3(texts_, listPrices_, Find("SYS"), Find("NONE"), 300, noHelp);
+    proc3.OnInit(dlg3);
+    EXPECT_FALSE(dlg3.IsEnabled(273));
     proc2.OnCommand(dlg2, kIdCancelCommand, Notify::Clicked);
     EXPECT_EQ(dlg2.result(), 0);
+    EXPECT_TRUE(dlg2.StrayControls().empty());  // the procedure addresses only its template
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,6 +764,7 @@ TEST_F(AddTest, CatOnlyRecordsAndNamesakesInACategoryList) {
     EXPECT_EQ(list_.Do_Category(dlg), 1);
     EXPECT_TRUE(list_.CatOn);
     ASSERT_EQ(dlg.ListCount(257), 1);
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
     EXPECT_EQ(dlg.ListText(257, 0), Item("Module for towers", "   80.00"));
     ASSERT_EQ(list_.FindPart(dlg), 1);
     EXPECT_EQ(list_.s, Find("MEM4MB", 1));

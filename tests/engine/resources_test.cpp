@@ -384,6 +384,7 @@ TEST_F(ResourcesTest, SlotDetailsDialogShowsOneSlotAndScrollsWithinTheSlots) {
     proc.OnCommand(dlg, 402, Notify::Clicked);
     EXPECT_TRUE(dlg.ended());
     EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -495,6 +496,7 @@ TEST_F(ResourcesTest, BayDetailsDialogListsWidthsHeightsAndAttributes) {
     EXPECT_TRUE(items(413).empty());
     proc.OnScroll(dlg, kIdDialogScrollBar, ScrollAction::LineDown, 0);
     EXPECT_EQ(proc.curBayNum(), 1);
+    EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -153,14 +153,12 @@ TEST_F(SecondExportTest, FailuresLeaveTheOldExport) {
     EXPECT_EQ(Read(dir / "Q.CF2"), old);
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"Q.CF2"});
 
-    if (::geteuid() != 0) {  // root may write anywhere
-        FileWriter disk;
-        cf2.SetFileWriter(disk);
-        ::chmod((dir / "Q.CF2").c_str(), 0444);
-        EXPECT_EQ(cf2.WriteCF2(), 4);  // there but not writable: the name stays
-        EXPECT_EQ(names.szFileName, dir / "Q.CF2");
-        EXPECT_EQ(Read(dir / "Q.CF2"), old);
-    }
+    FileWriter disk;  // also under root
+    cf2.SetFileWriter(disk);
+    ::chmod((dir / "Q.CF2").c_str(), 0444);
+    EXPECT_EQ(cf2.WriteCF2(), 4);  // there but not writable: the name stays
+    EXPECT_EQ(names.szFileName, dir / "Q.CF2");
+    EXPECT_EQ(Read(dir / "Q.CF2"), old);
 }
 
 TEST_F(SecondExportTest, FollowsASavedConfiguration) {

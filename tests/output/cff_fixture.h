@@ -138,6 +138,15 @@ class FailingCloseWriter : public FileWriter {
     }
 };
 
+// No temporary file can be made (a directory without write permission, also for root).
+class NoTempWriter : public FileWriter {
+  public:
+    int CreateTemp(char*) override {
+        errno = EACCES;
+        return -1;
+    }
+};
+
 // A fresh directory, removed with everything in it at the end.
 class ScratchDir {
   public:

@@ -327,16 +327,16 @@ TEST_F(ConfigFilesTest, CancelledOrEmptyNameSavesNothing) {
 }
 
 TEST_F(ConfigFilesTest, ReadOnlyDirectoryLeavesTheOldFileAndBlanksTheName) {
-    if (IsRoot())
-        GTEST_SKIP() << "root may write anywhere";
     ui.files.push_back(dir / "q.cff");
     ASSERT_EQ(files.SaveConfig(kCmdSaveConfigAs), 0);
     const Bytes old = Read(dir / "q.CFF");
     BuildSample();
-    ::chmod(dir.path().c_str(), 0500);
+    NoTempWriter readOnlyDirectory;
+    files.SetFileWriter(readOnlyDirectory);
     texts.ClearMsg1();
     EXPECT_EQ(files.SaveConfig(kCmdSaveConfig), 4);
-    ::chmod(dir.path().c_str(), 0700);
+    FileWriter disk;
+    files.SetFileWriter(disk);
     EXPECT_EQ(Msg(), "Saving...");
     EXPECT_EQ(names.szFileName, BlankFileName());
     EXPECT_EQ(names.szCfgFileName, dir / "q.CFF");
@@ -352,9 +352,8 @@ TEST_F(ConfigFilesTest, ReadOnlyDirectoryLeavesTheOldFileAndBlanksTheName) {
     EXPECT_EQ(Read(dir / "q.CFF").size(), kSampleEnd);
 }
 
+// Also under root, which passes every permission check: the file was made read-only on purpose.
 TEST_F(ConfigFilesTest, ReadOnlyFileIsNotReplaced) {
-    if (IsRoot())
-        GTEST_SKIP() << "root may write anywhere";
     ui.files.push_back(dir / "q.cff");
     ASSERT_EQ(files.SaveConfig(kCmdSaveConfigAs), 0);
     const Bytes old = Read(dir / "q.CFF");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -346,7 +347,7 @@ TEST_F(ReportTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Read(path), "old");
 }
 
-TEST_F(ReportTest, AFailedAppendKeepsWhatWasWritten) {
+TEST_F(ReportTest, AFailedAppendLeavesTheFileAsItWas) {
     const std::string path = dir / "log.TXT";
     test::Write(path, Bytes{'o', 'l', 'd'});
     names.szFileName = path;
@@ -354,7 +355,14 @@ TEST_F(ReportTest, AFailedAppendKeepsWhatWasWritten) {
     report.SetFileWriter(full);
     EXPECT_EQ(report.WriteFile(kCmdAppendText), 4);
     EXPECT_EQ(Msg(), "Saving...");
-    EXPECT_EQ(Read(path), "old" + report.Report().substr(0, 10));
+    EXPECT_EQ(Read(path), "old");
+
+    // A file the failed append would have made is not left behind, empty or in part.
+    names.szFileName = dir / "new.TXT";
+    test::FullDiskWriter fullAgain(10);
+    report.SetFileWriter(fullAgain);
+    EXPECT_EQ(report.WriteFile(kCmdAppendText), 4);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.TXT"));
 }
 
 TEST_F(ReportTest, AppendingToAFullDevice) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
 
@@ -65,6 +66,25 @@ struct ScriptedRun {
     EventLog events;
     HeadlessUi ui;
 };
+
+TEST(HeadlessDialog, StartsFromTheTemplateAndNotesControlsItLacks) {
+    HeadlessDialog dlg(706);
+    EXPECT_EQ(dlg.Title(), "Customer Information");
+    EXPECT_EQ(dlg.GetText(33), "Customer Address:");
+    EXPECT_EQ(dlg.GetText(237), "Clear");
+    EXPECT_EQ(dlg.GetText(698), "");
+    dlg.SetText(698, "id");
+    EXPECT_TRUE(dlg.StrayControls().empty());
+    dlg.SetText(999, "x");  // still kept, and noted
+    EXPECT_EQ(dlg.GetText(999), "x");
+    dlg.Enable(40, false);
+    EXPECT_EQ(dlg.StrayControls(), (std::vector<int>{40, 999}));
+
+    HeadlessDialog unknown(1234);  // no template: nothing to check against
+    unknown.SetText(5, "x");
+    EXPECT_EQ(unknown.Title(), "");
+    EXPECT_TRUE(unknown.StrayControls().empty());
+}
 
 TEST(HeadlessUi, DialogAnsweredFromTheScript) {
     ScriptedRun r("select 10 2\ntype 11 \"5 %\"\nok\nstate\n");
@@ -156,6 +176,8 @@ TEST(HeadlessUi, FileDialogAndClipboard) {
     EXPECT_EQ(ui.FileDialog(cff), std::nullopt);  // "state" does not answer it
     EXPECT_TRUE(ui.outOfStep());
     ui.SetClipboardText("first   \r\nsecond\r\n");
+    EXPECT_EQ(out.str(), "");  // printed once the command's own events are out
+    ui.FlushClipboard();
     EXPECT_EQ(out.str(), "clipboard: first\nclipboard: second\n");
 }
 

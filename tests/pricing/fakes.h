@@ -3,6 +3,8 @@
 // through a test's function, a font host that counts fonts, a temporary data directory, and a
 // catalogue with the texts pricing looks up.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +51,7 @@ class FakeUi : public Ui {
         lastTitle = dlg.Title();
         if (answer)
             answer(proc, dlg);
+        EXPECT_TRUE(dlg.StrayControls().empty()) << templateId;
         return dlg.ended() ? dlg.result() : -1;
     }
     MenuHost& Menu() override { return menu; }

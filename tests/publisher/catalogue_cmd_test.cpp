@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,9 +48,17 @@ class CatalogueCommand : public ::testing::Test {
     std::ostringstream out_, err_;
 };
 
+// Every numbered text a check looks for, so that only what a test adds is reported.
+void AddAllTexts(CatalogueBuilder& b) {
+    for (uint16_t g = 686; g <= 689; ++g)
+        for (int n = 0; n < 1000; ++n) b.NumberedText(g, static_cast<uint16_t>(n), "t");
+}
+
 TEST_F(CatalogueCommand, CompileDumpAndCheck) {
-    Write("cat.yaml", "pools:\n  0:\n    - {type: system, part: \"S1\", descr: \"One\"}\n");
-    ASSERT_EQ(Run({"compile", Path("cat.yaml"), "-o", Path("zemow.cfg")}), 0) << err_.str();
+    CatalogueBuilder b;
+    AddAllTexts(b);
+    b.Record(0, 300, "S1", "One");
+    ASSERT_TRUE(SaveFileAtomically(Path("zemow.cfg"), b.Build()));
     std::optional<Bytes> file = ReadWholeFile(Path("zemow.cfg"));
     ASSERT_TRUE(file);
 
@@ -57,14 +66,81 @@ TEST_F(CatalogueCommand, CompileDumpAndCheck) {
     EXPECT_NE(out_.str().find("descr: \"One\""), std::string::npos) << out_.str();
     ASSERT_EQ(Run({"dump", Path("zemow.cfg"), "-o", Path("back.yaml")}), 0) << err_.str();
     ASSERT_EQ(Run({"compile", Path("back.yaml"), "-o", Path("back.cfg")}), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "");
     EXPECT_EQ(ReadWholeFile(Path("back.cfg")), file);
+    EXPECT_EQ(Run({"check", Path("back.cfg")}), 0) << out_.str();
+}
 
-    // No numbered texts at all: errors, exit 2.
-    EXPECT_EQ(Run({"check", Path("zemow.cfg")}), 2);
-    EXPECT_NE(out_.str().find("error: texts (686): the file lacks messages 0, 1, 2"),
+// Compile runs the checks of check on what it made: errors refuse the file, at the line of the
+// record they concern where they have one; warnings are printed and the file is written.
+TEST_F(CatalogueCommand, CompileRefusesWhatCheckRejects) {
+    Write("bare.yaml", "pools:\n  0:\n    - {type: system, part: \"S1\", descr: \"One\"}\n");
+    EXPECT_EQ(Run({"compile", Path("bare.yaml"), "-o", Path("bare.cfg")}), 2);
+    EXPECT_NE(err_.str().find(Path("bare.yaml") + ": texts (686): the file lacks messages 0, 1"),
               std::string::npos)
-        << out_.str();
-    EXPECT_NE(out_.str().find("zemow.cfg: 4 errors, 1 warning\n"), std::string::npos) << out_.str();
+        << err_.str();
+    EXPECT_NE(err_.str().find(Path("bare.yaml") + ": warning: texts (688): the file lacks "
+                                                  "headings 13"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(Path("bare.cfg")));
+
+    // The same faults in a source with every text: each at its record's line.
+    CatalogueBuilder b;
+    AddAllTexts(b);
+    b.Record(0, 300, "S1", "One");
+    ASSERT_TRUE(SaveFileAtomically(Path("texts.cfg"), b.Build()));
+    ASSERT_EQ(Run({"dump", Path("texts.cfg")}), 0) << err_.str();
+    const std::string withTexts = out_.str();
+    const size_t system = withTexts.find("    - type: system");
+    ASSERT_NE(system, std::string::npos) << withTexts;
+    const int line =
+        1 + static_cast<int>(
+                std::count(withTexts.begin(), withTexts.begin() + static_cast<long>(system), '\n'));
+    const std::string at = Path("case.yaml") + ":" + std::to_string(line) + ": ";
+    struct Case {
+        const char* record;
+        int status;
+        std::string diagnostic;
+    } cases[] = {
+        {"    - type: system\n      part: {hex: \"41004200000000\"}\n      descr: \"One\"\n", 2,
+         "the part number holds a NUL byte before its end (position 2)"},
+        {"    - type: system\n      part: \"S\\x81\"\n      descr: \"One\"\n", 2,
+         "the part number holds the byte 0x81, which the window character set lacks"},
+        {"    - type: system\n      part: \"S1\"\n      descr: \"One\"\n      entries:\n"
+         "        - {type: 319, qty: 1, data: \"01\"}\n",
+         0, "warning: pool 0 offset 0 \"S1\": entry type 319"},
+    };
+    for (const Case& c : cases) {
+        std::string source = withTexts;
+        // The record runs to the first line that is not indented as its keys are.
+        size_t end = source.find('\n', system) + 1;
+        while (end < source.size() && source.compare(end, 6, "      ") == 0)
+            end = source.find('\n', end) + 1;
+        source.replace(system, end - system, c.record);
+        Write("case.yaml", source);
+        std::filesystem::remove(Path("case.cfg"));
+        EXPECT_EQ(Run({"compile", Path("case.yaml"), "-o", Path("case.cfg")}), c.status)
+            << err_.str();
+        EXPECT_EQ(err_.str().rfind(at, 0), 0u) << err_.str();
+        EXPECT_NE(err_.str().find(c.diagnostic), std::string::npos) << err_.str();
+        EXPECT_EQ(std::filesystem::exists(Path("case.cfg")), c.status == 0);
+    }
+}
+
+// Writing the output over the source would destroy the source the moment the file is written.
+TEST_F(CatalogueCommand, CompileRefusesToWriteOverItsSource) {
+    Write("cat.yaml", "pools:\n  0:\n    - {type: system, part: \"S1\", descr: \"One\"}\n");
+    std::filesystem::create_symlink(Path("cat.yaml"), Path("link.yaml"));
+    for (const std::string& output :
+         {Path("cat.yaml"), (dir_ / "." / "cat.yaml").string(), Path("link.yaml")}) {
+        EXPECT_EQ(Run({"compile", Path("cat.yaml"), "-o", output}), 2) << output;
+        EXPECT_NE(err_.str().find("is the source itself"), std::string::npos) << err_.str();
+    }
+    std::ifstream in(Path("cat.yaml"));
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "pools:");
 }
 
 TEST_F(CatalogueCommand, CompileFaultsNameFileAndLine) {

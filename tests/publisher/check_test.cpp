@@ -168,6 +168,49 @@ const Broken kBroken[] = {
          StoreU16(&f[b.FileOffset(e)], 40);
      },
      Severity::Error, "entry 1: the entry (EntLen 40) runs past the end of its record"},
+    {"entry header past its record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(2, 303, "A", "a");
+         b.Category(a);
+         Build(b, f);
+         StoreU16(&f[b.FileOffset(a) + 4], 2);  // EntryCount 2, one entry there
+     },
+     Severity::Error, "entry 2: the entry runs past the end of its record (2 entries announced)"},
+    {"EntLen below 6",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto e = b.Help(b.Record(2, 303, "A", "a"), "HLP");
+         Build(b, f);
+         StoreU16(&f[b.FileOffset(e)], 4);
+     },
+     Severity::Error, "\"A\" entry 1: EntLen 4 is less than 6"},
+    {"reference outside its entry",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t half[] = {0, 0};
+         b.RawEntry(b.Record(0, 300, "A", "a"), 310, 1, half);
+         Build(b, f);
+     },
+     Severity::Error, "entry 1: the reference of entry type 310 lies outside the entry"},
+    {"record past its pool",
+     [](CatalogueBuilder& b, Bytes& f) {
+         auto a = b.Record(2, 303, "A", "a");
+         Build(b, f);
+         StoreU16(&f[b.FileOffset(a)], 200);
+     },
+     Severity::Error, "pool 2 offset 0: the record (RecLen 200) runs past the end of its pool"},
+    {"pool without an end record",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t stub[] = {4, 0, 0};
+         b.RawPool(1, stub);
+         Build(b, f);
+     },
+     Severity::Error, "pool 1 offset 0: the pool ends without an end record"},
+    {"record header past its pool",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t stub[] = {17, 0, 0x2f, 1, 0, 0, 'A', ' '};
+         b.RawPool(1, stub);
+         Build(b, f);
+     },
+     Severity::Error, "pool 1 offset 0: the record runs past the end of its pool"},
     {"pools that link in a circle",
      [](CatalogueBuilder& b, Bytes& f) {
          auto x = b.Record(8, 301, "X", "x");
@@ -235,6 +278,19 @@ TEST(CheckCatalogue, FindsFaultsOfBrokenCatalogues) {
         EXPECT_EQ(r.ExitStatus(), c.severity == Severity::Error ? 2 : 1) << c.name << "\n"
                                                                          << Findings(r);
     }
+}
+
+// A broken entry ends its record's entries, not the pool: the records after it are still read.
+TEST(CheckCatalogue, AfterABrokenEntryTheNextRecordIsChecked) {
+    CatalogueBuilder b = WithTexts();
+    auto broken = b.Help(b.Record(2, 303, "A", "a"), "HLP");
+    b.SetQty(b.Text(b.Record(2, 303, "B", "b"), "line"), 0);
+    Bytes file = b.Build();
+    ASSERT_FALSE(file.empty()) << b.error();
+    StoreU16(&file[b.FileOffset(broken)], 4);
+    CheckReport r = CheckCatalogue(file);
+    EXPECT_TRUE(Finds(r, Severity::Error, "\"A\" entry 1: EntLen 4 is less than 6")) << Findings(r);
+    EXPECT_TRUE(Finds(r, Severity::Error, "\"B\" entry 1: Qty is 0")) << Findings(r);
 }
 
 TEST(CheckCatalogue, NineRecordsDeepIsAccepted) {

@@ -1,29 +1,39 @@
 #pragma once
-// A modal dialog of the scripted host: control state kept in memory.
+// A modal dialog of the scripted host: control state kept in memory, starting from the dialog's
+// template (its caption and its controls' resource texts). A control the procedure addresses
+// that the template lacks still works, and is remembered: StrayControls() lets tests show that
+// every procedure and its template agree.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
+#include "resources/dialogs.h"
 
 namespace zemo {
 
 class HeadlessDialog : public DialogHost {
   public:
-    explicit HeadlessDialog(int templateId) : templateId_(templateId) {}
+    explicit HeadlessDialog(int templateId);
 
     int templateId() const { return templateId_; }
     bool ended() const { return ended_; }
     int result() const { return result_; }
+    // The numbers the procedure addressed that the template has no control for, ascending.
+    std::vector<int> StrayControls() const { return {strays_.begin(), strays_.end()}; }
 
     void SetTitle(std::string_view text) override { title_ = std::string(text); }
     std::string Title() const override { return title_; }
-    void SetText(int id, std::string_view text) override { controls_[id].text = std::string(text); }
+    void SetText(int id, std::string_view text) override { Get(id).text = std::string(text); }
     std::string GetText(int id) const override;
-    void Enable(int id, bool enabled) override { controls_[id].enabled = enabled; }
+    void Enable(int id, bool enabled) override { Get(id).enabled = enabled; }
     bool IsEnabled(int id) const override;
-    void SetFocus(int id) override { focus_ = id; }
+    void SetFocus(int id) override {
+        Get(id);
+        focus_ = id;
+    }
     int focus() const { return focus_; }
 
     void ListReset(int id) override;
@@ -51,8 +61,12 @@ class HeadlessDialog : public DialogHost {
         int scrollMin = 0, scrollMax = 0, scrollPos = 0;
     };
     const Control* Find(int id) const;
+    Control& Get(int id);
+    void Note(int id) const;
 
     int templateId_;
+    const DialogTemplate* template_;
+    mutable std::set<int> strays_;
     std::string title_;
     std::map<int, Control> controls_;
     int focus_ = 0;

@@ -6,6 +6,7 @@
 
 #include "common/charset.h"
 #include "platform/headless/headless_dialog.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
 
@@ -20,27 +21,10 @@ struct DialogWords {
     int noId;     // no
 };
 constexpr DialogWords kDialogWords[] = {
-    {259, 257, 234, 0, 0},
-    {408, 0, 0, 406, 407},
-    {430, 433, 0, 406, 407},
+    {kPartsDialog, partsdlg::List, partsdlg::Enter, 0, 0},
+    {kOptionDialog, 0, 0, optiondlg::Yes, optiondlg::No},
+    {kExOptionDialog, optiondlg::List, 0, optiondlg::Yes, optiondlg::No},
 };
-
-// The captions of the dialog templates that the dialog procedures keep or replace.
-struct TemplateCaption {
-    int templateId;
-    const char* caption;
-};
-constexpr TemplateCaption kTemplateCaptions[] = {
-    {268, "Printer Selection"},    {270, "Discount"}, {278, "Number of Systems"}, {676, "About"},
-    {706, "Customer Information"},
-};
-
-const char* CaptionOf(int templateId) {
-    for (const TemplateCaption& t : kTemplateCaptions)
-        if (t.templateId == templateId)
-            return t.caption;
-    return "";
-}
 
 const DialogWords* WordsFor(int templateId) {
     for (const DialogWords& w : kDialogWords)
@@ -85,6 +69,16 @@ std::string AnswerShapeError(const ScriptLine& line) {
         return w.size() == 3 && numbers(2) ? ""
                                            : kw + " takes a control number and an entry number";
     return "";
+}
+
+bool IsDialogWord(const std::string& kw) {
+    static constexpr std::string_view kWords[] = {"ok",    "cancel", "enter",  "yes",
+                                                  "no",    "pick",   "take",   "file",
+                                                  "press", "type",   "select", "dblclick"};
+    for (std::string_view w : kWords)
+        if (kw == w)
+            return true;
+    return false;
 }
 
 std::string ToWindowText(const std::string& utf8) {
@@ -140,6 +134,11 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
     }
     if (std::string why = AnswerShapeError(*line); !why.empty()) {
         MarkOutOfStep(line->number, why, true);
+        return nullptr;
+    }
+    const std::string& kw = line->words[0];
+    if (isCommandWord_ && !IsDialogWord(kw) && !isCommandWord_(kw)) {
+        MarkOutOfStep(line->number, "unknown command '" + kw + "'", true);
         return nullptr;
     }
     return line;
@@ -237,6 +236,16 @@ std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params
 }
 
 bool HeadlessUi::SetClipboardText(std::string_view text) {
+    clipboard_ = std::string(text);
+    return true;
+}
+
+void HeadlessUi::FlushClipboard() {
+    if (!clipboard_)
+        return;
+    const std::string kept = std::move(*clipboard_);
+    clipboard_.reset();
+    const std::string_view text = kept;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -249,12 +258,10 @@ bool HeadlessUi::SetClipboardText(std::string_view text) {
             break;
         start = end + 1;
     }
-    return true;
 }
 
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
-    dlg.SetTitle(CaptionOf(templateId));
     proc.OnInit(dlg);
     events_.Line("dialog " + std::to_string(templateId) + ": ", dlg.Title());
     const DialogWords* words = WordsFor(templateId);

@@ -3,6 +3,7 @@
 // what a user would see is printed as event lines, and the menu state is kept in memory.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,8 +51,10 @@ class HeadlessUi : public Ui {
     int RunDialog(int templateId, DialogProc& proc) override;
     MenuHost& Menu() override { return menu_; }
     std::optional<std::string> FileDialog(const FileDialogParams& params) override;
-    // Prints every line of the text as "clipboard: LINE".
+    // Keeps the text; FlushClipboard prints it, once the command's own events are out.
     bool SetClipboardText(std::string_view text) override;
+    // Prints every line of the text the last command put on the clipboard as "clipboard: LINE".
+    void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
     // A fixed list of two printers, and the ones AddPrinter added.
@@ -73,6 +76,12 @@ class HeadlessUi : public Ui {
     // Forgets the answers of the three calls above that nothing has used.
     void ClearPendingAnswers();
 
+    // The main window words of the script: while a dialog waits, a word that is neither one
+    // of them nor a dialog answer is a line that cannot be parsed, not one out of step.
+    void SetCommandWords(std::function<bool(const std::string&)> isCommandWord) {
+        isCommandWord_ = std::move(isCommandWord);
+    }
+
     const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
     EventLog& events() { return events_; }
 
@@ -93,6 +102,8 @@ class HeadlessUi : public Ui {
     std::deque<ScriptLine> nextDialogAnswers_;
     ScriptLine aliasLine_;
     std::optional<OutOfStep> outOfStep_;
+    std::function<bool(const std::string&)> isCommandWord_;
+    std::optional<std::string> clipboard_;
     std::vector<PrinterEntry> printers_{{"Quotation printer", "TEXT,LPT1:"},
                                         {"File printer", "TEXT,FILE:"}};
 };

@@ -1,0 +1,51 @@
+#include "cli/help.h"
+
+#include <array>
+#include <string>
+
+namespace zemo {
+
+// Generated from the pages of docs/ (cmake/EmbedFiles.cmake).
+std::string_view EmbeddedDoc(std::string_view name);
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kPages = {"scripts.md", "catalogue.md", "pricing.md"};
+
+// The fenced block that follows the marker of TOPIC in PAGE; empty when the page has none.
+std::string_view SummaryIn(std::string_view page, std::string_view topic) {
+    const std::string marker = "<!-- help: " + std::string(topic) + " -->\n";
+    const size_t at = page.find(marker);
+    if (at == std::string_view::npos)
+        return {};
+    constexpr std::string_view kOpen = "```text\n";
+    const size_t open = page.find(kOpen, at + marker.size());
+    if (open != at + marker.size())
+        return {};
+    const size_t from = open + kOpen.size();
+    const size_t close = page.find("\n```", from);
+    if (close == std::string_view::npos)
+        return {};
+    return page.substr(from, close + 1 - from);
+}
+
+}  // namespace
+
+std::string_view HelpSummary(std::string_view topic) {
+    for (std::string_view name : kPages)
+        if (std::string_view s = SummaryIn(EmbeddedDoc(name), topic); !s.empty())
+            return s;
+    return {};
+}
+
+std::string_view HelpUsage(std::string_view topic) {
+    const std::string_view help = HelpSummary(topic);
+    const size_t blank = help.find("\n\n");
+    return blank == std::string_view::npos ? help : help.substr(0, blank + 1);
+}
+
+bool IsHelpOption(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+}  // namespace zemo

@@ -1,0 +1,18 @@
+#pragma once
+// The summaries that `zemo ... --help` prints. They are the blocks marked "<!-- help: TOPIC -->"
+// in the reference pages of docs/, embedded at build time, so the two never disagree.
+
+#include <string_view>
+
+namespace zemo {
+
+// The summary of TOPIC ("run", "catalogue", "catalogue compile", ...); empty when there is none.
+std::string_view HelpSummary(std::string_view topic);
+
+// The usage lines of TOPIC's summary: its first paragraph.
+std::string_view HelpUsage(std::string_view topic);
+
+// True when ARG asks for help (-h, --help).
+bool IsHelpOption(std::string_view arg);
+
+}  // namespace zemo

@@ -1,0 +1,106 @@
+#include "help/helplibrary.h"
+
+#include <filesystem>
+
+namespace zemo {
+
+namespace {
+constexpr HelpInstance kTheInstance = 1;  // one instance at a time
+}
+
+uint32_t HelpFileLibrary::XHCREATEHELPINSTANCE(const HelpInstanceData& data,
+                                               HelpInstance& instance) {
+    lastError_.clear();
+    lastDamaged_ = false;
+    const std::string path = directory_ + data.helpFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        lastError_ = data.helpFile + ": not found in " +
+                     (directory_.empty() ? std::string("the working directory") : directory_);
+        return kHelpFileUnreadable;
+    }
+    HelpFileError error;
+    std::optional<HelpFile> file = HelpFile::Load(path, error);
+    if (!file) {
+        lastError_ = error.Text(path);
+        lastDamaged_ = !(error.line == 0 && error.why == "cannot be read");
+        return lastDamaged_ ? kHelpFileDamaged : kHelpFileUnreadable;
+    }
+    file_ = std::move(file);
+    data_ = data;
+    instance_ = kTheInstance;
+    instance = instance_;
+    return 0;
+}
+
+void HelpFileLibrary::XHCALLQRV(HelpInstance instance, uint16_t request, const HelpParam& first,
+                                uint32_t second) {
+    if (instance == 0 || instance != instance_ || !file_)
+        return;
+    if (request == kQrvShowIndex) {
+        Show(file_->IndexPage());
+    } else if (request == kQrvShowPanel && second == 1) {
+        const HelpPanel* panel = file_->FindName(first.name);
+        if (panel)
+            Show(file_->Page(*panel));
+        else
+            ShowMissing(first.name.substr(0, first.name.find_last_not_of(' ') + 1));
+    } else if (request == kQrvShowPanel) {
+        const HelpPanel* panel = file_->FindNumber(first.number);
+        if (panel)
+            Show(file_->Page(*panel));
+        else
+            ShowMissing(std::to_string(first.number));
+    }
+}
+
+bool HelpFileLibrary::MenuItemHelp(HelpInstance instance, uint16_t menu, uint16_t item) {
+    if (instance == 0 || instance != instance_ || !file_)
+        return false;
+    for (const MenuHelpTable& table : data_.MainHelpTable) {
+        if (table.menu != menu)
+            continue;
+        for (const MenuHelpItem& entry : table.items) {
+            if (entry.item == item) {
+                XHCALLQRV(instance, kQrvShowPanel, HelpParam::Number(entry.panel), 0);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void HelpFileLibrary::XHDESTROYHELPINSTANCE(HelpInstance instance) {
+    if (instance == 0 || instance != instance_)
+        return;
+    viewer_.CloseHelp();
+    instance_ = 0;
+    file_.reset();
+}
+
+void HelpFileLibrary::Show(const HelpPage& page) {
+    viewer_.ShowPage(page, [this](const std::string& key) { ShowKey(key); });
+}
+
+void HelpFileLibrary::ShowKey(const std::string& key) {
+    if (!file_)
+        return;
+    if (key == kHelpIndexKey) {
+        Show(file_->IndexPage());
+    } else if (const HelpPanel* panel = file_->FindKey(key)) {
+        Show(file_->Page(*panel));
+    } else {
+        ShowMissing(key);
+    }
+}
+
+void HelpFileLibrary::ShowMissing(const std::string& key) {
+    HelpPage page;
+    page.key = key;
+    page.title = "No help for this topic";
+    page.body = {HelpSpan{"The help file has no panel " + key + ". See ", {}},
+                 HelpSpan{"the index", kHelpIndexKey}, HelpSpan{".", {}}};
+    Show(page);
+}
+
+}  // namespace zemo

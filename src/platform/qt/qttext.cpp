@@ -1,0 +1,26 @@
+#include "platform/qt/qttext.h"
+
+#include "common/charset.h"
+
+namespace zemo {
+
+QString ToQt(std::string_view text) {
+    const std::string utf8 = Cp1252ToUtf8(text);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::optional<std::string> FromQt(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString MnemonicText(std::string_view text) {
+    QString shown = ToQt(text);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const qsizetype mark = shown.indexOf(QLatin1Char('~'));
+    if (mark >= 0)
+        shown[mark] = QLatin1Char('&');
+    return shown;
+}
+
+}  // namespace zemo

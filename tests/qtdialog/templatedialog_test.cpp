@@ -1,0 +1,374 @@
+// The Qt dialog host with the program's own dialog procedures, driven by key events alone under
+// the offscreen platform: typing into the customer dialog, Tab, Enter, Escape and mnemonics;
+// the parts list chosen with the arrow keys; the Windows-1252 rule of edits; the button order
+// of the desktop; the dialog's scroll bar reaching the procedure.
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "commands/dialogs.h"
+#include "commands/headlesswindow.h"
+#include "commands/session.h"
+#include "common/areas.h"
+#include "common/atomicfile.h"
+#include "platform/headless/events.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/qt/dialog/dialogwindow.h"
+#include "platform/qt/dialog/templatedialog.h"
+#include "publisher/builder.h"
+#include "refdata/catalogue.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+namespace {
+
+// Once the next modal dialog is up and active, `keys` works on it. A dialog the keys leave
+// open is ended by the test, so that a fault fails the test instead of hanging it.
+void WhenOpen(std::function<void(TemplateDialog&)> keys, bool* leftOpen) {
+    QTimer::singleShot(0, [keys, leftOpen] {
+        auto* dialog = dynamic_cast<TemplateDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        keys(*dialog);
+        *leftOpen = dialog->isVisible();
+        if (*leftOpen)
+            dialog->done(-99);
+    });
+}
+
+QWidget* Focused() {
+    return QApplication::focusWidget();
+}
+
+// Types `text` into `widget` key by key, also characters beyond ASCII.
+void Type(QWidget* widget, const QString& text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+template <typename W>
+W* Control(QDialog& dialog, int id) {
+    return dialog.findChild<W*>(QStringLiteral("control%1").arg(id));
+}
+
+// The numbered texts of the customer dialog, in a catalogue built here.
+struct CustomerWorld {
+    CustomerWorld() {
+        CatalogueBuilder b;
+        b.Record(0, 300, "SYS", "A system");
+        b.Heading(31, "Config ~Id:");
+        b.Heading(32, "Customer ~Name:");
+        b.Heading(40, "Customer Information");
+        b.Button(234, "~Enter");
+        b.Button(235, "~Cancel");
+        b.Button(237, "C~lear");
+        file = b.Build();
+        int16_t err = 0;
+        cat.Load(file, err);
+        texts.Index();
+        areas.Allocate();
+        areas.Reset();
+    }
+    std::string Field(int i) {
+        const char* f = reinterpret_cast<const char*>(areas.ptrCus() + i * kCustomerFieldBytes);
+        return std::string(f, strnlen(f, kCustomerFieldBytes));
+    }
+
+    Bytes file;
+    Catalogue cat;
+    Texts texts{cat};
+    WorkAreas areas;
+    HeadlessMainWindow window;
+};
+
+// A scripted host whose dialogs are the Qt ones.
+class QtDialogUi : public HeadlessUi {
+  public:
+    explicit QtDialogUi(EventLog& events) : HeadlessUi(events, nullptr) {}
+    int RunDialog(int templateId, DialogProc& proc) override {
+        ++dialogs;
+        return RunTemplateDialog(nullptr, templateId, proc);
+    }
+    int dialogs = 0;
+};
+
+// A session over a catalogue of two base systems in a temporary data directory.
+struct SessionWorld {
+    SessionWorld() {
+        char tmpl[] = "/tmp/zemo-qtdialog-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        CatalogueBuilder b;
+        b.Record(0, 300, "D386", "Desktop 386");
+        b.Record(0, 300, "T486", "Tower 486");
+        b.Heading(170, "Systems");
+        b.Heading(176, "Select a ~part:");
+        Write("zemow.cfg", b.Build());
+        Write("pricing.pro",
+              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
+              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
+        Write("PRICES.DAT", "D386        1000.00\r\nT486        2000.00\r\n");
+        session = std::make_unique<Session>(ui, env, window);
+        window.Attach(session->cfg(), session->texts());
+        SessionOptions options;
+        options.dataDirectory = dir;
+        started = session->Start(options) == 0;
+    }
+    ~SessionWorld() {
+        session.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& name, std::string_view text) {
+        Write(name, Bytes(text.begin(), text.end()));
+    }
+    void Write(const std::string& name, const Bytes& bytes) {
+        SaveFileAtomically(dir + "/" + name, bytes);
+    }
+
+    std::string dir;
+    std::ostringstream out;
+    EventLog events{out};
+    QtDialogUi ui{events};
+    ProcessEnvironment env;
+    HeadlessMainWindow window;
+    std::unique_ptr<Session> session;
+    bool started = false;
+};
+
+// A procedure that records what reaches it and ends on the template's default button.
+class RecordingProc : public DialogProc {
+  public:
+    void OnInit(DialogHost&) override {}
+    void OnCommand(DialogHost& dlg, int id, Notify) override {
+        commands.push_back(id);
+        if (id == endOn)
+            dlg.End(7);
+    }
+    void OnScroll(DialogHost& dlg, int id, ScrollAction action, int pos) override {
+        scrolls.push_back({action, pos});
+        if (action == ScrollAction::LineDown)
+            dlg.SetScrollPos(id, dlg.ScrollPos(id) + 1);
+    }
+    std::vector<int> commands;
+    std::vector<std::pair<ScrollAction, int>> scrolls;
+    int endOn = -1;
+};
+
+}  // namespace
+
+class TemplateDialogTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void unknownTemplateIsRefused() {
+        RecordingProc proc;
+        QCOMPARE(RunTemplateDialog(nullptr, 241, proc), -1);
+    }
+
+    void customerDialogByKeysAlone() {
+        CustomerWorld w;
+        CUSTOMERINFODLGPROC proc(w.texts, w.areas.ptrCus(), w.window, "ZEMO for Windows");
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Customer Information"));
+                // The first field has the focus; the labels are buddied with mnemonics.
+                QCOMPARE(Focused(), Control<QLineEdit>(d, 698));
+                QCOMPARE(Control<QLabel>(d, 32)->text(), QStringLiteral("Customer &Name:"));
+                QCOMPARE(Control<QLabel>(d, 32)->buddy(), Control<QLineEdit>(d, 699));
+                QCOMPARE(Control<QLineEdit>(d, 699)->accessibleName(),
+                         QStringLiteral("Customer Name"));
+                Type(Focused(), QStringLiteral("Q-17"));
+                QTest::keyClick(Focused(), Qt::Key_Tab);
+                QCOMPARE(Focused(), Control<QLineEdit>(d, 699));
+                Type(Focused(), QStringLiteral("Müller & Söhne"));
+                QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);  // back to Config Id
+                QCOMPARE(Focused(), Control<QLineEdit>(d, 698));
+                QTest::keyClick(Focused(), Qt::Key_Return);  // Enter, the default button
+            },
+            &leftOpen);
+        QCOMPARE(RunTemplateDialog(nullptr, kCustomerDialog, proc), 1);
+        QVERIFY(!leftOpen);
+        QCOMPARE(w.Field(0), std::string("Q-17"));
+        QCOMPARE(w.Field(1), std::string("M\xFCller & S\xF6hne"));  // Windows-1252 bytes
+        QCOMPARE(w.window.Title(), std::string("Q-17"));
+    }
+
+    void escapeCancelsAndClearStaysOpen() {
+        CustomerWorld w;
+        std::strcpy(reinterpret_cast<char*>(w.areas.ptrCus()), "old");
+        CUSTOMERINFODLGPROC proc(w.texts, w.areas.ptrCus(), w.window, "ZEMO for Windows");
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog& d) {
+                QCOMPARE(Control<QLineEdit>(d, 698)->text(), QStringLiteral("old"));
+                // Clear is reached by Tab through the eight fields and the buttons before it.
+                auto* clear = Control<QPushButton>(d, customerdlg::Clear);
+                for (int i = 0; i < 20 && Focused() != clear; ++i)
+                    QTest::keyClick(Focused(), Qt::Key_Tab);
+                QCOMPARE(Focused(), clear);
+                QTest::keyClick(Focused(), Qt::Key_Space);
+                QVERIFY(d.isVisible());
+                QCOMPARE(Control<QLineEdit>(d, 698)->text(), QString());
+                QTest::keyClick(Focused(), Qt::Key_Escape);
+            },
+            &leftOpen);
+        QCOMPARE(RunTemplateDialog(nullptr, kCustomerDialog, proc), 0);
+        QVERIFY(!leftOpen);
+        QCOMPARE(w.Field(0), std::string());  // Clear empties at once; Cancel keeps that
+    }
+
+    void editsRefuseCharactersTheCodePageLacks() {
+        const struct {
+            QString typed;
+            QString kept;
+        } cases[] = {
+            {QStringLiteral("a\u20ACb"), QStringLiteral("a\u20ACb")},  // the euro sign is 0x80
+            {QStringLiteral("a\u0100b"), QStringLiteral("ab")},        // A with macron is not
+            {QStringLiteral("x\u2192y"), QStringLiteral("xy")},        // nor an arrow
+        };
+        for (const auto& c : cases) {
+            RecordingProc proc;
+            TemplateDialog d(*FindDialogTemplate(kCustomerDialog), proc, nullptr);
+            auto* edit = Control<QLineEdit>(d, 700);
+            Type(edit, c.typed);
+            QCOMPARE(edit->text(), c.kept);
+            // Pasted text goes through the same rule.
+            edit->clear();
+            edit->insert(QStringLiteral("p\u0100"));
+            QCOMPARE(edit->text(), QString());
+            QCOMPARE(edit->maxLength(), 30);
+        }
+        RecordingProc proc;
+        TemplateDialog d(*FindDialogTemplate(kCustomerDialog), proc, nullptr);
+        d.SetText(701, "\x80 5");
+        QCOMPARE(Control<QLineEdit>(d, 701)->text(), QStringLiteral("\u20AC 5"));
+        QCOMPARE(d.GetText(701), std::string("\x80 5"));
+    }
+
+    void buttonsFollowTheDesktopOrder() {
+        // Each template's buttons stand where the desktop's own button box puts standard
+        // buttons of the same roles.
+        const std::map<ButtonRole, QDialogButtonBox::StandardButton> standard = {
+            {ButtonRole::Accept, QDialogButtonBox::Ok},
+            {ButtonRole::Reject, QDialogButtonBox::Cancel},
+            {ButtonRole::Yes, QDialogButtonBox::Yes},
+            {ButtonRole::No, QDialogButtonBox::No},
+            {ButtonRole::Help, QDialogButtonBox::Help},
+            {ButtonRole::Reset, QDialogButtonBox::Reset},
+        };
+        auto byX = [](QList<QAbstractButton*> buttons) {
+            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+            return buttons;
+        };
+        for (const DialogTemplate& t : DialogTemplates()) {
+            RecordingProc proc;
+            TemplateDialog d(t, proc, nullptr);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QDialogButtonBox reference;
+            std::map<QAbstractButton*, int> idOf;
+            for (const DialogSection& s : t.sections)
+                for (const ControlTemplate& c : s.controls)
+                    if (c.role != ButtonRole::None)
+                        idOf[reference.addButton(standard.at(c.role))] = c.id;
+            reference.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&reference));
+            std::vector<int> expected, shown;
+            for (QAbstractButton* b : byX(reference.buttons())) expected.push_back(idOf[b]);
+            auto* box = d.findChild<QDialogButtonBox*>();
+            QVERIFY(box);
+            for (QAbstractButton* b : byX(box->buttons()))
+                shown.push_back(b->objectName().mid(7).toInt());
+            QCOMPARE(shown, expected);
+            auto* def = Control<QPushButton>(d, t.DefaultButton());
+            QVERIFY(def && def->isDefault());
+        }
+    }
+
+    void partsListChosenWithTheArrowKeys() {
+        SessionWorld w;
+        QVERIFY(w.started);
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Systems"));
+                auto* list = Control<QListWidget>(d, 257);
+                QCOMPARE(Focused(), list);
+                QCOMPARE(list->count(), 2);
+                QCOMPARE(Control<QLabel>(d, 176)->buddy(), list);
+                QTest::keyClick(Focused(), Qt::Key_Down);
+                QTest::keyClick(Focused(), Qt::Key_Down);
+                QCOMPARE(d.ListSelection(257), 1);
+                QTest::keyClick(Focused(), Qt::Key_Return);
+            },
+            &leftOpen);
+        w.session->Command(300);
+        QVERIFY(!leftOpen);
+        QCOMPARE(w.ui.dialogs, 1);
+        QCOMPARE(std::string(w.session->areas().SysPartNum()).substr(0, 4), std::string("T486"));
+    }
+
+    void partsListEscapeChoosesNothing() {
+        SessionWorld w;
+        QVERIFY(w.started);
+        const std::string before(w.session->areas().SysPartNum());
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog&) {
+                QTest::keyClick(Focused(), Qt::Key_Down);
+                QTest::keyClick(Focused(), Qt::Key_Escape);
+            },
+            &leftOpen);
+        w.session->Command(300);
+        QVERIFY(!leftOpen);
+        QCOMPARE(w.ui.dialogs, 1);
+        QCOMPARE(std::string(w.session->areas().SysPartNum()), before);
+        QVERIFY(w.session->buttons().IsEnabled(300));  // still no system
+    }
+
+    void scrollBarActionsReachTheProcedureWhichKeepsThePosition() {
+        RecordingProc proc;
+        TemplateDialog d(*FindDialogTemplate(kBaysDialog), proc, nullptr);
+        d.SetScrollRange(kIdDialogScrollBar, 1, 4);
+        d.SetScrollPos(kIdDialogScrollBar, 1);
+        auto* bar = Control<QScrollBar>(d, kIdDialogScrollBar);
+        QVERIFY(bar);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(d.ScrollPos(kIdDialogScrollBar), 2);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);  // the procedure ignores it
+        QCOMPARE(d.ScrollPos(kIdDialogScrollBar), 2);
+        using A = ScrollAction;
+        const std::vector<std::pair<A, int>> expected = {
+            {A::LineDown, 2}, {A::EndScroll, 2}, {A::PageUp, 1}, {A::EndScroll, 2}};
+        QCOMPARE(proc.scrolls, expected);
+        // The OK button ends it through the procedure; the title bar's close is OnClose.
+        proc.endOn = kDlgOk;
+        QVERIFY(!d.close());  // OnClose sends Cancel (2), which does not end this procedure
+        QCOMPARE(proc.commands.back(), kIdCancelCommand);
+    }
+};
+
+}  // namespace zemo
+
+QTEST_MAIN(zemo::TemplateDialogTest)
+#include "templatedialog_test.moc"
