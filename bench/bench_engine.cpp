@@ -308,7 +308,11 @@ void BM_PartsListSelection(benchmark::State& state) {
     state.counters["entry"] = wanted;
     sbs.Report(state, kListParts, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_PartsListSelection)->Arg(1)->Arg(100)->Arg(500)->Arg(kListParts)
+BENCHMARK(BM_PartsListSelection)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(kListParts)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

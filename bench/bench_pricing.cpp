@@ -118,8 +118,9 @@ struct PricingRig {
         const std::string profile =
             "PriceFile\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\nPricePos = 11\r\n"
             "PriceLth = 9\r\nTaxPos = 23\r\nTaxLth = 4\r\nFormula = P * 1.62\r\n";
-        SaveFileAtomically(File().dir() + "pricing.pro",
-                           ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size()));
+        SaveFileAtomically(
+            File().dir() + "pricing.pro",
+            ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size()));
         ok = pricing.GetProfile() == 0 && pricing.ReadPrices() == 0 &&
              pricing.table().count() == kMaxPriceRecords;
     }
@@ -219,7 +220,8 @@ void BM_QueryPartPrice(benchmark::State& state) {
     }
     sbs.Report(state, kBatch, static_cast<double>(queries.size()), bench::SideBySide::kSpeedup);
 }
-BENCHMARK(BM_QueryPartPrice)->Name("QueryPartPrice/indexed_vs_linear")
+BENCHMARK(BM_QueryPartPrice)
+    ->Name("QueryPartPrice/indexed_vs_linear")
     ->Unit(benchmark::kMicrosecond);
 
 // Loading the full price list file (9,708 records) against reading its bytes. The loaded

@@ -7,8 +7,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +16,8 @@
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "refdata/catalogue.h"
-#include "refdata/records.h"
 #include "refdata/codepage.h"
+#include "refdata/records.h"
 #include "refdata/texts.h"
 #include "support/side_by_side.h"
 

@@ -222,12 +222,7 @@ void BM_DeleteFirstChoice(benchmark::State& state) {
     state.counters["groups"] = groups;
     sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_DeleteFirstChoice)
-    ->Arg(3)
-    ->Arg(30)
-    ->Arg(60)
-    ->Arg(123)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteFirstChoice)->Arg(3)->Arg(30)->Arg(60)->Arg(123)->Unit(benchmark::kMicrosecond);
 
 // Clear of a configuration of 498 lines.
 void BM_Clear(benchmark::State& state) {
