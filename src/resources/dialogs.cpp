@@ -12,6 +12,11 @@ constexpr ControlTemplate Text(int id, std::string_view text, std::string_view n
     return {.id = id, .kind = ControlKind::Label, .text = text, .buddy = buddy, .name = name};
 }
 
+// A label that shows what the dialog is about (a part's description, the program's name).
+constexpr ControlTemplate Subject(int id, std::string_view name) {
+    return {.id = id, .kind = ControlKind::Label, .name = name, .prominent = true};
+}
+
 constexpr ControlTemplate Edit(int id, size_t maxChars, std::string_view name) {
     return {
         .id = id, .kind = ControlKind::Edit, .maxChars = static_cast<int>(maxChars), .name = name};
@@ -93,8 +98,8 @@ constexpr DialogSection k278[] = {{SectionLayout::Form, k278Form},
 
 // 408: optional component. Each heading line stands over the description it introduces.
 constexpr ControlTemplate k408Lines[] = {
-    Text(optiondlg::Label1, "", "Heading"), Text(optiondlg::OwnerDescr, "", "Part"),
-    Text(optiondlg::Label2, "", "Question"), Text(optiondlg::OptionDescr, "", "Option")};
+    Text(optiondlg::Label1, "", "Heading"), Subject(optiondlg::OwnerDescr, "Part"),
+    Text(optiondlg::Label2, "", "Question"), Subject(optiondlg::OptionDescr, "Option")};
 constexpr ControlTemplate k408Form[] = {
     Text(optiondlg::PriceName, "", "Price heading", optiondlg::Price),
     Text(optiondlg::Price, "", "Price")};
@@ -104,7 +109,7 @@ constexpr DialogSection k408[] = {{SectionLayout::Lines, k408Lines},
 
 // 430: exclusive options.
 constexpr ControlTemplate k430Lines[] = {Text(optiondlg::ExLabel1, "", "Heading"),
-                                         Text(optiondlg::OwnerDescr, "", "Part")};
+                                         Subject(optiondlg::OwnerDescr, "Part")};
 constexpr ControlTemplate k430List[] = {
     Text(optiondlg::ExLabel2, "", "Options label", optiondlg::List),
     Text(optiondlg::ExPriceName, "", "Price heading"), List(optiondlg::List, "Options")};
@@ -114,7 +119,7 @@ constexpr DialogSection k430[] = {{SectionLayout::Lines, k430Lines},
 
 // 676: about. Lines 277 and 278 are the program's own and stay as they are.
 constexpr ControlTemplate k676Lines[] = {
-    Text(aboutdlg::Title, "", "Program"),
+    Subject(aboutdlg::Title, "Program"),
     Text(161, "Config Files:", "Configuration data"),
     Text(162, "Author:", "Author label"),
     Text(163, "", "Author of the configuration data"),

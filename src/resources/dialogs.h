@@ -47,6 +47,7 @@ struct ControlTemplate {
     int maxChars = 0;            // an edit: the characters it takes, 0 without a limit
     ButtonRole role = ButtonRole::None;
     std::string_view name = {};  // what the control is for, for accessibility (English)
+    bool prominent = false;      // a label that shows the dialog's subject, set off from the rest
 };
 
 enum class SectionLayout {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -19,9 +20,14 @@
 namespace zemo {
 namespace {
 
-// A list box shows at least this many average characters: a description of 30 and its price.
+// The list of a list section shows at least a description of 30 characters and its price; a
+// list in a form holds a few short names.
 constexpr int kListMinChars = 48;
 constexpr int kListMinRows = 8;
+constexpr int kFormListMinChars = 20;
+constexpr int kFormListRows = 4;
+// An edit is wide enough for the characters it takes, up to this many.
+constexpr int kEditMaxShownChars = 34;
 // The bytes of list items, kept beside their Unicode text so that they come back unchanged.
 constexpr int kBytesRole = Qt::UserRole;
 
@@ -80,6 +86,18 @@ bool IsButton(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
 }
 
+// A list's least size, by where it stands: the main list of the dialog or a field of a form.
+void SizeList(QWidget* list, bool inForm) {
+    const QFontMetrics fm = list->fontMetrics();
+    const int frame = 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    list->setMinimumWidth((inForm ? kFormListMinChars : kListMinChars) * fm.averageCharWidth());
+    if (inForm) {
+        list->setFixedHeight(kFormListRows * fm.lineSpacing() + frame);
+    } else {
+        list->setMinimumHeight(kListMinRows * fm.lineSpacing() + frame);
+    }
+}
+
 }  // namespace
 
 TemplateDialog::TemplateDialog(const DialogTemplate& tmpl, DialogProc& proc, QWidget* parent)
@@ -97,13 +115,21 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& c) {
             auto* label = new QLabel(this);
             // Catalogue texts are shown as they are, never as markup.
             label->setTextFormat(Qt::PlainText);
+            if (c.prominent) {
+                QFont font = label->font();
+                font.setBold(true);
+                label->setFont(font);
+            }
             widget = label;
             break;
         }
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(this);
-            if (c.maxChars > 0)
+            if (c.maxChars > 0) {
                 edit->setMaxLength(c.maxChars);
+                const int shown = std::min(c.maxChars, kEditMaxShownChars) + 2;
+                edit->setMinimumWidth(shown * edit->fontMetrics().averageCharWidth());
+            }
             edit->setValidator(new Cp1252Validator(edit));
             connect(edit, &QLineEdit::textEdited, this,
                     [this, id = c.id] { Command(id, Notify::Changed); });
@@ -124,9 +150,6 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& c) {
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setItemDelegate(new TabbedDelegate(list));
             list->setUniformItemSizes(true);
-            const QFontMetrics fm = list->fontMetrics();
-            list->setMinimumWidth(kListMinChars * fm.averageCharWidth());
-            list->setMinimumHeight(kListMinRows * fm.lineSpacing());
             connect(list, &QListWidget::itemSelectionChanged, this,
                     [this, id = c.id] { Command(id, Notify::SelChange); });
             // Enter in a list presses the default button (the event goes on to the dialog);
@@ -171,9 +194,13 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& c) {
 }
 
 void TemplateDialog::Build() {
-    auto* outer = new QHBoxLayout(this);
+    // The sections stand one under the other, the dialog's scroll bar beside them, the button
+    // row under both.
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
     auto* content = new QVBoxLayout;
-    outer->addLayout(content, 1);
+    body->addLayout(content, 1);
+    outer->addLayout(body, 1);
     std::vector<QWidget*> tabOrder;
     for (const DialogSection& section : tmpl_.sections) {
         const auto& cs = section.controls;
@@ -186,6 +213,8 @@ void TemplateDialog::Build() {
                 for (size_t i = 0; i + 1 < cs.size(); i += 2) {
                     QWidget* label = MakeControl(cs[i]);
                     QWidget* field = MakeControl(cs[i + 1]);
+                    if (cs[i + 1].kind == ControlKind::ListBox)
+                        SizeList(field, true);
                     form->addRow(label, field);
                 }
                 content->addLayout(form);
@@ -201,7 +230,9 @@ void TemplateDialog::Build() {
                     head->addWidget(label, 0, i > 0 ? Qt::AlignRight : Qt::AlignLeft);
                 }
                 content->addLayout(head);
-                content->addWidget(MakeControl(cs.back()), 1);
+                QWidget* list = MakeControl(cs.back());
+                SizeList(list, false);
+                content->addWidget(list, 1);
                 break;
             }
             case SectionLayout::Buttons: {
@@ -210,11 +241,11 @@ void TemplateDialog::Build() {
                     auto* button = static_cast<QPushButton*>(MakeControl(c));
                     box->addButton(button, BoxRole(c.role));
                 }
-                content->addWidget(box);
+                outer->addWidget(box);
                 break;
             }
             case SectionLayout::ScrollBar:
-                for (const ControlTemplate& c : cs) outer->addWidget(MakeControl(c));
+                for (const ControlTemplate& c : cs) body->addWidget(MakeControl(c));
                 break;
         }
         for (const ControlTemplate& c : cs)
