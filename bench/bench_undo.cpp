@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/bays.h"
 #include "engine/buttons.h"
@@ -24,6 +25,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "refdata/vocabulary.h"
 #include "support/side_by_side.h"
 
 namespace zemo {
@@ -131,11 +133,12 @@ class Rig {
     }
     void Walk(CatRecord r, int line) {
         for (CatEntry e : r.entries()) {
-            if (e.EntType() == 328 || e.EntType() == 329)
+            const std::optional<EntryKind> kind = KindOf(e.EntType());
+            if (kind == EntryKind::Slots || kind == EntryKind::NeedSlot)
                 failures_ += slots_.AdjustSlots(e, 1, line) != 0;
-            else if (e.EntType() == 317 || e.EntType() == 318)
+            else if (kind == EntryKind::Bays || kind == EntryKind::NeedBay)
                 failures_ += bays_.AdjustBays(e, 1, line) != 0;
-            else if (e.EntType() == 310)
+            else if (kind == EntryKind::Include)
                 Walk(e.Target(), Line(e.Target()));
         }
     }

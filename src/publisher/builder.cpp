@@ -13,25 +13,6 @@ constexpr int kMaxBlocks = 30;
 constexpr size_t kTextPiece = 30;
 constexpr size_t kLinkBytes = 17;
 
-Bytes Padded(std::string_view text, size_t width) {
-    Bytes out(width, ' ');
-    std::copy_n(text.begin(), std::min(width, text.size()), out.begin());
-    return out;
-}
-
-std::array<uint8_t, 7> PartField(std::string_view part) {
-    std::array<uint8_t, 7> out;
-    out.fill(' ');
-    std::copy_n(part.begin(), std::min<size_t>(7, part.size()), out.begin());
-    return out;
-}
-
-size_t RecordBytes(const ImageRecord& r) {
-    size_t n = 17 + r.extra.size();
-    for (const ImageEntry& e : r.entries) n += 6 + e.payload.size();
-    return n;
-}
-
 // Whether the entry type has a reference and the payload holds it.
 bool RefFits(uint16_t type, ByteSpan payload) {
     const EntryRefSite site = EntryReference(type);
@@ -42,10 +23,11 @@ ImageTerminator EndRecord() {
     return {};
 }
 
-Bytes EndBody() {
-    Bytes body(13, 0);
-    std::fill(body.begin() + 2, body.begin() + 9, ' ');
-    return body;
+// Ends the pool with a link to the record.
+void LinkTo(ImagePool& pool, int record) {
+    pool.end.type = kRecLink;
+    pool.end.part = PartField("");
+    pool.end.link = ImageRef::ToRecord(record);
 }
 
 }  // namespace
@@ -337,6 +319,9 @@ void CatalogueBuilder::Limits(size_t poolBytes, size_t textBlockBytes) {
     blockLimit_ = std::clamp<size_t>(textBlockBytes, kTextPiece, 0xFFFF);
 }
 
+// The image is made in four phases: how many pools the file has, the records of each pool (the
+// builder's own, then the text group records), the texts the records point to in text blocks,
+// and the pools' bytes split through links where they would pass their limit.
 bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
     image = {};
     image.release = release_;
@@ -344,12 +329,18 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
         error = error_;
         return false;
     }
-    auto fail = [&](std::string why) {
-        error = std::move(why);
+    const int pools = PoolCount();
+    if (pools > kMaxBlocks) {
+        error = "more than 30 pools";
         return false;
-    };
+    }
+    Lists lists(static_cast<size_t>(pools));
+    std::vector<TextRecord> textRecords;
+    return LayRecords(image, lists, error) && LayTextRecords(image, lists, textRecords, error) &&
+           PlaceTexts(image, lists, textRecords, error) && LayPools(image, lists, error);
+}
 
-    // Records of every pool in the order given, the text records last in pool 7.
+int CatalogueBuilder::PoolCount() const {
     int pools = minPools_;
     for (const BRecord& r : recs_) pools = std::max(pools, r.pool + 1);
     for (auto& [p, bytes] : rawPools_) pools = std::max(pools, p + 1);
@@ -357,10 +348,12 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
     for (auto& [p, target] : links_) pools = std::max(pools, p + 1);
     if (!numTexts_.empty())
         pools = std::max(pools, 8);
-    if (pools > kMaxBlocks)
-        return fail("more than 30 pools");
+    return pools;
+}
 
-    std::vector<std::vector<int>> source(static_cast<size_t>(pools));
+// The builder's records in the order given, each in its pool's list; their record references
+// become references to the image's records (the same indices).
+bool CatalogueBuilder::LayRecords(CatalogueImage& image, Lists& lists, std::string&) const {
     for (size_t i = 0; i < recs_.size(); ++i) {
         const BRecord& r = recs_[i];
         ImageRecord rec = r.record;
@@ -372,13 +365,16 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
             rec.entries.push_back(std::move(ie));
         }
         image.records.push_back(std::move(rec));
-        source[static_cast<size_t>(r.pool)].push_back(static_cast<int>(i));
+        lists[static_cast<size_t>(r.pool)].push_back(static_cast<int>(i));
     }
-    struct TextRecord {
-        int index;
-        std::string_view descr;
-    };
-    std::vector<TextRecord> textRecords;
+    return true;
+}
+
+// The numbered texts, group by group, in records at the end of pool 7; a group that would pass
+// the pool's limit goes on in a further record.
+bool CatalogueBuilder::LayTextRecords(CatalogueImage& image, Lists& lists,
+                                      std::vector<TextRecord>& textRecords,
+                                      std::string& error) const {
     for (const TextGroupInfo& g : kTextGroups) {
         ImageRecord* current = nullptr;
         for (const NumText& t : numTexts_) {
@@ -390,24 +386,32 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
             ByteWriter w(e.payload);
             w.u16(t.number);
             w.chars(t.text, t.text.size());
-            size_t len = 6 + e.payload.size();
-            if (17 + len + kLinkBytes > poolLimit_)
-                return fail("numbered text " + std::to_string(t.number) + " is too long");
+            const size_t len = ent::Payload + e.payload.size();
+            if (kRecordHeaderBytes + len + kLinkBytes > poolLimit_) {
+                error = "numbered text " + std::to_string(t.number) + " is too long";
+                return false;
+            }
             if (!current || RecordBytes(*current) + len + kLinkBytes > poolLimit_) {
                 ImageRecord rec;
                 rec.type = g.group;
                 rec.part = PartField(g.part);
                 image.records.push_back(std::move(rec));
-                int index = static_cast<int>(image.records.size() - 1);
-                source[7].push_back(index);
+                const int index = static_cast<int>(image.records.size() - 1);
+                lists[7].push_back(index);
                 textRecords.push_back({index, g.descr});
                 current = &image.records.back();
             }
             current->entries.push_back(std::move(e));
         }
     }
+    return true;
+}
 
-    // Texts of records in pool and record order, equal pieces shared.
+// Texts of records in pool and record order into text blocks 0, 1, ..., equal pieces shared;
+// then the extra blocks a test asked for.
+bool CatalogueBuilder::PlaceTexts(CatalogueImage& image, const Lists& lists,
+                                  const std::vector<TextRecord>& textRecords,
+                                  std::string& error) const {
     std::map<Bytes, int> pieces;
     int blockCount = 0;
     size_t blockFill = 0;
@@ -433,42 +437,40 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
             blockFill += kTextPiece;
         }
         image.texts.push_back({bytes});
-        int index = static_cast<int>(image.texts.size() - 1);
+        const int index = static_cast<int>(image.texts.size() - 1);
         image.blocks.back().texts.push_back(index);
         blockFill += kTextPiece;
         if (found == pieces.end())
             pieces.emplace(std::move(bytes), index);
         return index;
     };
-    for (const auto& list : source) {
+    auto placed = [&](ImageRef& ref, std::string_view text, bool label) {
+        const int t = place(text, label);
+        if (t < 0) {
+            error = "the texts do not fit into 30 text blocks";
+            return false;
+        }
+        ref = ImageRef::ToText(t);
+        return true;
+    };
+    for (const auto& list : lists) {
         for (int ri : list) {
             ImageRecord& rec = image.records[static_cast<size_t>(ri)];
-            if (static_cast<size_t>(ri) < recs_.size()) {
-                const BRecord& br = recs_[static_cast<size_t>(ri)];
-                if (!br.rawDescr) {
-                    int t = place(br.descr, false);
-                    if (t < 0)
-                        return fail("the texts do not fit into 30 text blocks");
-                    rec.descr = ImageRef::ToText(t);
-                }
-                for (size_t k = 0; k < br.entries.size(); ++k) {
-                    if (!br.entries[k].hasText)
-                        continue;
-                    const bool label = EntryReference(br.entries[k].entry.type).zeroMeansNone;
-                    int t = place(br.entries[k].text, label);
-                    if (t < 0)
-                        return fail("the texts do not fit into 30 text blocks");
-                    rec.entries[k].ref = ImageRef::ToText(t);
-                }
-            } else {
+            if (static_cast<size_t>(ri) >= recs_.size()) {
                 for (const TextRecord& tr : textRecords) {
-                    if (tr.index != ri)
-                        continue;
-                    int t = place(tr.descr, false);
-                    if (t < 0)
-                        return fail("the texts do not fit into 30 text blocks");
-                    rec.descr = ImageRef::ToText(t);
+                    if (tr.index == ri && !placed(rec.descr, tr.descr, false))
+                        return false;
                 }
+                continue;
+            }
+            const BRecord& br = recs_[static_cast<size_t>(ri)];
+            if (!br.rawDescr && !placed(rec.descr, br.descr, false))
+                return false;
+            for (size_t k = 0; k < br.entries.size(); ++k) {
+                const BEntry& e = br.entries[k];
+                const bool label = EntryReference(e.entry.type).zeroMeansNone;
+                if (e.hasText && !placed(rec.entries[k].ref, e.text, label))
+                    return false;
             }
         }
     }
@@ -477,32 +479,39 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
         image.blocks.emplace_back();
         image.blocks.back().texts.push_back(static_cast<int>(image.texts.size() - 1));
     }
+    return true;
+}
 
-    // Pools, continued through links in spare pools when they would pass the limit.
-    image.pools.assign(static_cast<size_t>(pools), {});
+// Each pool's records, continued through a link in the next spare pool when they would pass
+// the limit; then the odd endings a test asked for.
+bool CatalogueBuilder::LayPools(CatalogueImage& image, const Lists& lists,
+                                std::string& error) const {
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    const int pools = static_cast<int>(lists.size());
+    image.pools.assign(lists.size(), {});
     int spare = pools;
     for (int p = 0; p < pools; ++p) {
         auto raw = std::find_if(rawPools_.begin(), rawPools_.end(),
                                 [&](const auto& rp) { return rp.first == p; });
         if (raw != rawPools_.end()) {
-            if (!source[static_cast<size_t>(p)].empty())
+            if (!lists[static_cast<size_t>(p)].empty())
                 return fail("pool " + std::to_string(p) + " has records and raw bytes");
             image.pools[static_cast<size_t>(p)].raw = raw->second;
             continue;
         }
         size_t segment = static_cast<size_t>(p);
         size_t fill = 0;
-        for (int ri : source[static_cast<size_t>(p)]) {
-            size_t len = RecordBytes(image.records[static_cast<size_t>(ri)]);
+        for (int ri : lists[static_cast<size_t>(p)]) {
+            const size_t len = RecordBytes(image.records[static_cast<size_t>(ri)]);
             if (len + kLinkBytes > poolLimit_)
                 return fail("a record of pool " + std::to_string(p) + " is too long for a pool");
             if (fill + len + kLinkBytes > poolLimit_) {
                 if (spare >= kMaxBlocks)
                     return fail("the pools do not fit into 30 pools");
-                ImagePool& from = image.pools[segment];
-                from.end.type = kRecLink;
-                from.end.part = PartField("");
-                from.end.link = ImageRef::ToRecord(ri);
+                LinkTo(image.pools[segment], ri);
                 image.pools.emplace_back();
                 segment = static_cast<size_t>(spare++);
                 fill = 0;
@@ -512,15 +521,13 @@ bool CatalogueBuilder::BuildImage(CatalogueImage& image, std::string& error) {
         }
         ImagePool& last = image.pools[segment];
         last.end = EndRecord();
-        last.tail = EndBody();
+        last.tail = DefaultEndTail();
         for (auto& [lp, target] : links_) {
             if (lp != p)
                 continue;
             if (!Valid(target))
                 return fail("a link to a record that the builder does not hold");
-            last.end.type = kRecLink;
-            last.end.part = PartField("");
-            last.end.link = ImageRef::ToRecord(target.index);
+            LinkTo(last, target.index);
             last.tail.clear();
         }
         for (auto& [tp, bytes] : poolTails_) {

@@ -141,6 +141,20 @@ class CatalogueBuilder {
         std::string text;
     };
 
+    // The phases of BuildImage. Lists: the image records of each pool, in order.
+    using Lists = std::vector<std::vector<int>>;
+    struct TextRecord {
+        int index;  // in the image's records
+        std::string_view descr;
+    };
+    int PoolCount() const;
+    bool LayRecords(CatalogueImage& image, Lists& lists, std::string& error) const;
+    bool LayTextRecords(CatalogueImage& image, Lists& lists, std::vector<TextRecord>& textRecords,
+                        std::string& error) const;
+    bool PlaceTexts(CatalogueImage& image, const Lists& lists,
+                    const std::vector<TextRecord>& textRecords, std::string& error) const;
+    bool LayPools(CatalogueImage& image, const Lists& lists, std::string& error) const;
+
     Ent Add(Rec owner, uint16_t type, uint16_t qty, Bytes payload);
     Ent AddRef(Rec owner, uint16_t type, uint16_t qty, Rec target);
     BEntry* Entry(Ent e);

@@ -108,18 +108,19 @@ class Checker {
                                   " bytes, fewer than the 247 of its header");
             return false;
         }
-        if (std::memcmp(file_.data(), kCfgVersion, 5) != 0)
+        CfgPref pref;
+        if (!CfgPref::Read(file_, pref))
+            return false;
+        if (!pref.VersionMatches())
             Refusal("header", "the version is not \"V7.02\"");
-        uint16_t release = LoadU16(file_.data() + 5);
-        if (release < kMinRelease)
-            Refusal("header", "release " + std::to_string(release) + " is below 602");
+        if (pref.Release < kMinRelease)
+            Refusal("header", "release " + std::to_string(pref.Release) + " is below 602");
         size_t at = kCfgPrefBytes;
         bool shortFile = false;
-        auto blocks = [&](size_t sizesAt, std::vector<ByteSpan>& out, const char* what) {
-            for (size_t i = 0; i < kBlockSlots; ++i) {
-                uint32_t size = LoadU32(file_.data() + sizesAt + 4 * i);
-                if (size == 0)
-                    break;
+        auto blocks = [&](const std::array<uint32_t, kBlockSlots>& sizes, int count,
+                          std::vector<ByteSpan>& out, const char* what) {
+            for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+                const uint32_t size = sizes[i];
                 std::string name = std::string(what) + " " + std::to_string(i);
                 if (size > kMaxBlock)
                     Refusal(name, "is " + std::to_string(size) + " bytes, more than 65,535");
@@ -133,8 +134,8 @@ class Checker {
                 at += have;
             }
         };
-        blocks(7, pools_, "pool");
-        blocks(127, heads_, "text block");
+        blocks(pref.PoolSize, pref.PoolCount(), pools_, "pool");
+        blocks(pref.HeadSize, pref.HeadCount(), heads_, "text block");
         return true;
     }
 

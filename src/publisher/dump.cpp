@@ -18,7 +18,6 @@
 namespace zemo {
 namespace {
 
-constexpr size_t kSlots = 30;
 constexpr size_t kTextChars = 30;
 
 std::string Str(ByteSpan b) {
@@ -39,15 +38,19 @@ class ImageReader {
             return false;
         }
         image_ = {};
-        ByteReader in(file_);
-        ByteSpan version = in.bytes(5);
-        std::copy(version.begin(), version.end(), image_.version.begin());
-        image_.release = in.u16();
-        std::vector<uint32_t> poolSizes, headSizes;
-        for (size_t i = 0; i < kSlots; ++i) poolSizes.push_back(in.u32());
-        for (size_t i = 0; i < kSlots; ++i) headSizes.push_back(in.u32());
+        CfgPref pref;
+        if (!CfgPref::Read(file_, pref)) {
+            error = "the file is shorter than its header";
+            return false;
+        }
+        image_.version = pref.Version;
+        image_.release = pref.Release;
+        const std::vector<uint32_t> poolSizes(pref.PoolSize.begin(), pref.PoolSize.end());
+        const std::vector<uint32_t> headSizes(pref.HeadSize.begin(), pref.HeadSize.end());
         size_t pools = Leading(poolSizes, image_.poolSizeTail);
         size_t heads = Leading(headSizes, image_.headSizeTail);
+        ByteReader in(file_);
+        in.bytes(kCfgPrefBytes);
         for (size_t i = 0; i < pools; ++i) poolBytes_.push_back(in.bytes(poolSizes[i]));
         for (size_t i = 0; i < heads; ++i) headBytes_.push_back(in.bytes(headSizes[i]));
         if (!in.ok()) {
@@ -282,13 +285,6 @@ std::string Utf8(ByteSpan bytes, Charset cs) {
 
 bool AllZero(ByteSpan b) {
     return std::all_of(b.begin(), b.end(), [](uint8_t x) { return x == 0; });
-}
-
-// Default bytes after the type of an end record that the builder writes.
-Bytes DefaultEndBody() {
-    Bytes body(13, 0);
-    std::fill(body.begin() + 2, body.begin() + 9, ' ');
-    return body;
 }
 
 bool BlankPart(const std::array<uint8_t, 7>& part) {
@@ -690,13 +686,9 @@ class SourceWriter {
         const TextGroupInfo* g = FindTextGroup(r.type);
         if (!g || !r.extra.empty() || r.entries.empty())
             return false;
-        std::array<uint8_t, 7> part;
-        part.fill(' ');
-        std::copy(g->part.begin(), g->part.end(), part.begin());
-        if (part != r.part)
+        if (PartField(g->part) != r.part)
             return false;
-        Bytes descr(kTextChars, ' ');
-        std::copy(g->descr.begin(), g->descr.end(), descr.begin());
+        const Bytes descr = Padded(g->descr, kTextChars);
         ByteSpan at = TextAt(r.descr);
         if (!std::equal(at.begin(), at.end(), descr.begin()))
             return false;
@@ -773,7 +765,7 @@ class SourceWriter {
                     continue;
                 }
                 if (pool.end.recLen != 17 || pool.end.type != kRecEnd ||
-                    pool.tail != DefaultEndBody())
+                    pool.tail != DefaultEndTail())
                     return std::nullopt;
                 break;
             }
@@ -824,7 +816,7 @@ class SourceWriter {
             return;
         }
         if (id == terminatorIds_.end() && t.recLen == 17 && t.type == kRecEnd &&
-            pool.tail == DefaultEndBody()) {
+            pool.tail == DefaultEndTail()) {
             out << "end";
             return;
         }
@@ -835,7 +827,7 @@ class SourceWriter {
             out << YAML::Key << "reclen" << YAML::Value << t.recLen;
         if (t.type != kRecEnd)
             out << YAML::Key << "type" << YAML::Value << YAML::Hex << t.type;
-        if (pool.tail != DefaultEndBody())
+        if (pool.tail != DefaultEndTail())
             out << YAML::Key << "tail" << YAML::Value << YAML::DoubleQuoted << HexOf(pool.tail);
         out << YAML::EndMap << YAML::EndMap;
     }

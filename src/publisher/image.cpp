@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
+#include "refdata/catalogue.h"
 #include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
 
-constexpr size_t kSlots = 30;
+constexpr size_t kSlots = kBlockSlots;
 
 size_t EntryBytes(const ImageEntry& e) {
-    return 6 + e.payload.size();
-}
-
-size_t RecordBytes(const ImageRecord& r) {
-    size_t n = 17 + r.extra.size();
-    for (const ImageEntry& e : r.entries) n += EntryBytes(e);
-    return n;
+    return ent::Payload + e.payload.size();
 }
 
 size_t TerminatorBytes(const ImageTerminator& t) {
@@ -225,6 +220,31 @@ class Writer {
 };
 
 }  // namespace
+
+size_t RecordBytes(const ImageRecord& r) {
+    size_t n = kRecordHeaderBytes + r.extra.size();
+    for (const ImageEntry& e : r.entries) n += EntryBytes(e);
+    return n;
+}
+
+Bytes DefaultEndTail() {
+    Bytes body(13, 0);
+    std::fill(body.begin() + 2, body.begin() + 2 + 7, ' ');
+    return body;
+}
+
+Bytes Padded(std::string_view text, size_t width) {
+    Bytes out(width, ' ');
+    std::copy_n(text.begin(), std::min(width, text.size()), out.begin());
+    return out;
+}
+
+std::array<uint8_t, 7> PartField(std::string_view part) {
+    std::array<uint8_t, 7> out;
+    out.fill(' ');
+    std::copy_n(part.begin(), std::min<size_t>(7, part.size()), out.begin());
+    return out;
+}
 
 bool WriteImage(const CatalogueImage& image, Bytes& out, std::string& error, ImageLayout* layout) {
     ImageLayout local;

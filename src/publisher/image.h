@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/bytes.h"
@@ -106,6 +107,16 @@ struct ImageLayout {
     std::vector<size_t> poolStart;        // file offset of each pool
     std::vector<size_t> blockStart;       // file offset of each text block
 };
+
+// The bytes a record takes: its 17 bytes of header, its entries and its extra bytes.
+size_t RecordBytes(const ImageRecord& r);
+// What the builder writes after an end record's type: 13 bytes, a blank part number between
+// zeros. Pools that end so need no word about their end in the source.
+Bytes DefaultEndTail();
+// A fixed-width field: the text cut or padded with blanks to `width` bytes.
+Bytes Padded(std::string_view text, size_t width);
+// A part number field: 7 characters, blank padded.
+std::array<uint8_t, 7> PartField(std::string_view part);
 
 // Writes the image. Fails (false, with a reason) when a reference names a record or text that
 // no pool or block holds, a reference site lies outside its entry, a record or piece is placed

@@ -475,7 +475,7 @@ class Compiler {
     void ReadTerminator(const YAML::Node& item, int pool) {
         SrcTerminator t;
         t.mark = item.Mark();
-        t.tail = DefaultEndBody();
+        t.tail = DefaultEndTail();
         if (item.IsScalar()) {
             terminators_[pool] = t;
             return;
@@ -537,12 +537,6 @@ class Compiler {
                 t.end.type = static_cast<uint16_t>(*v);
         }
         terminators_[pool] = t;
-    }
-
-    static Bytes DefaultEndBody() {
-        Bytes body(13, 0);
-        std::fill(body.begin() + 2, body.begin() + 9, ' ');
-        return body;
     }
 
     void ReadRecord(const YAML::Node& n, int pool) {

@@ -178,6 +178,22 @@ class Relocator {
 
 }  // namespace
 
+bool CfgPref::Read(ByteSpan bytes, CfgPref& out) {
+    if (bytes.size() < kCfgPrefBytes)
+        return false;
+    ByteReader in(bytes);
+    ByteSpan version = in.bytes(out.Version.size());
+    std::copy(version.begin(), version.end(), out.Version.begin());
+    out.Release = in.u16();
+    for (uint32_t& size : out.PoolSize) size = in.u32();
+    for (uint32_t& size : out.HeadSize) size = in.u32();
+    return in.ok();
+}
+
+bool CfgPref::VersionMatches() const {
+    return std::memcmp(Version.data(), kCfgVersion, Version.size()) == 0;
+}
+
 int Catalogue::Fail(int16_t& initError, int16_t code) {
     initError = code;
     loaded_ = false;
@@ -262,39 +278,39 @@ int Catalogue::Load(ByteSpan file, int16_t& initError) {
 int Catalogue::Load(ByteSource& source, int16_t& initError) {
     Clear();
     uint8_t header[kCfgPrefBytes];
-    if (!source.Read(header, sizeof header))
+    CfgPref pref;
+    if (!source.Read(header, sizeof header) ||
+        !CfgPref::Read(ByteSpan(header, sizeof header), pref))
         return Fail(initError, 1);
-    ByteReader in(ByteSpan(header, sizeof header));
-    ByteSpan version = in.bytes(5);
-    release_ = in.u16();
-    uint32_t poolSize[kBlockSlots];
-    uint32_t headSize[kBlockSlots];
-    for (uint32_t& s : poolSize) s = in.u32();
-    for (uint32_t& s : headSize) s = in.u32();
-    if (std::memcmp(version.data(), kCfgVersion, 5) != 0 || release_ < kMinRelease)
+    release_ = pref.Release;
+    if (!pref.VersionMatches() || release_ < kMinRelease)
         return Fail(initError, 2);
 
     // Lay the blocks out in one allocation; a block of 65,536 bytes or more is refused as a
     // read that cannot be made.
-    auto count = [](const uint32_t* sizes, int& n, size_t& total) {
-        for (n = 0; n < kBlockSlots && sizes[n] != 0; ++n) {
-            if (sizes[n] > 0xFFFF)
+    auto count = [](const std::array<uint32_t, kBlockSlots>& sizes, int n, size_t& total) {
+        for (int i = 0; i < n; ++i) {
+            if (sizes[static_cast<size_t>(i)] > 0xFFFF)
                 return false;
-            total += sizes[n];
+            total += sizes[static_cast<size_t>(i)];
         }
         return true;
     };
+    poolCount_ = pref.PoolCount();
+    headCount_ = pref.HeadCount();
     size_t total = 0;
-    if (!count(poolSize, poolCount_, total) || !count(headSize, headCount_, total))
+    if (!count(pref.PoolSize, poolCount_, total) || !count(pref.HeadSize, headCount_, total))
         return Fail(initError, 1);
     storage_.reset(new (std::nothrow) uint8_t[total == 0 ? 1 : total]);
     if (!storage_)
         return Fail(initError, 3);
     size_t at = 0;
-    for (int i = 0; i < poolCount_; at += poolSize[i++])
-        pools_[i] = {storage_.get() + at, poolSize[i]};
-    for (int i = 0; i < headCount_; at += headSize[i++])
-        heads_[i] = {storage_.get() + at, headSize[i]};
+    for (int i = 0; i < poolCount_; at += pref.PoolSize[static_cast<size_t>(i++)])
+        pools_[static_cast<size_t>(i)] = {storage_.get() + at,
+                                          pref.PoolSize[static_cast<size_t>(i)]};
+    for (int i = 0; i < headCount_; at += pref.HeadSize[static_cast<size_t>(i++)])
+        heads_[static_cast<size_t>(i)] = {storage_.get() + at,
+                                          pref.HeadSize[static_cast<size_t>(i)]};
 
     Relocator relocator(pools_, poolCount_, heads_, headCount_);
     for (int i = 0; i < poolCount_; ++i) {

@@ -41,6 +41,29 @@ inline constexpr size_t ResLabel = 24;  // the label reference of a slot or bay 
 
 enum class BlockKind : uint8_t { Pool, Text };
 
+// The header CfgPref: version, release and the sizes of the pools and text blocks. A list of
+// sizes ends at its first 0; what comes after that 0 is ignored.
+struct CfgPref {
+    std::array<uint8_t, 5> Version{};
+    uint16_t Release = 0;
+    std::array<uint32_t, kBlockSlots> PoolSize{};
+    std::array<uint32_t, kBlockSlots> HeadSize{};
+
+    // Reads the 247 bytes of the header (false when fewer are given).
+    [[nodiscard]] static bool Read(ByteSpan bytes, CfgPref& out);
+    bool VersionMatches() const;
+    // How many pools (text blocks) the header announces: the sizes before the first 0.
+    int PoolCount() const { return Leading(PoolSize); }
+    int HeadCount() const { return Leading(HeadSize); }
+
+  private:
+    static int Leading(const std::array<uint32_t, kBlockSlots>& sizes) {
+        int n = 0;
+        while (n < kBlockSlots && sizes[static_cast<size_t>(n)] != 0) ++n;
+        return n;
+    }
+};
+
 // A reference as stored in the file: V designates byte V % 100000 of block V / 100000.
 inline uint16_t GetIndex(uint32_t stored) {
     return static_cast<uint16_t>(stored / kRefDivisor);

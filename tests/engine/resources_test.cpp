@@ -109,15 +109,15 @@ class ResourcesTest : public ::testing::Test {
             const int n = units * e.Qty();
             int rc = 0;
             switch (e.EntType()) {
-                case 328:
-                case 329:
+                case Code(EntType::ET_SLOTS):
+                case Code(EntType::ET_NEEDSLOT):
                     rc = slots_.AdjustSlots(e, static_cast<int16_t>(n), line);
                     break;
-                case 317:
-                case 318:
+                case Code(EntType::ET_BAYS):
+                case Code(EntType::ET_NEEDBAY):
                     rc = bays_.AdjustBays(e, static_cast<int16_t>(n), line);
                     break;
-                case 310:
+                case Code(EntType::ET_INCLUDE):
                     rc = Walk(e.Target(), n, WriteLine(e.Target(), e.Qty()));
                     break;
                 default:

@@ -6,6 +6,7 @@
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 namespace {
@@ -65,18 +66,18 @@ TEST(CatalogueLoad, AWellFormedCatalogueResolvesEveryReference) {
     for (CatEntry e : r.entries()) {
         ++seen;
         switch (e.EntType()) {
-            case 310:
+            case Code(EntType::ET_INCLUDE):
                 EXPECT_EQ(e.Qty(), 2);
                 ASSERT_TRUE(e.Target());
                 EXPECT_EQ(e.Target().PartNum(), "KBD-US ");
                 break;
-            case 308:
+            case Code(EntType::ET_TEXT):
                 EXPECT_EQ(e.Text().substr(0, 10), "With mouse");
                 break;
-            case 328:
+            case Code(EntType::ET_SLOTS):
                 EXPECT_EQ(e.Text().substr(0, 12), "Built-in VGA");
                 break;
-            case 317:
+            case Code(EntType::ET_BAYS):
                 EXPECT_TRUE(e.Text().empty());
                 break;  // no label: the zero stays zero
             default:
