@@ -1,1 +1,1 @@
-zemo_fuzzer(fuzz_catalogue ${CMAKE_CURRENT_LIST_DIR}/fuzz_catalogue.cpp zemo_engine zemo_refdata)
+zemo_fuzzer(fuzz_catalogue ${CMAKE_CURRENT_LIST_DIR}/fuzz_catalogue.cpp zemo_cli zemo_engine zemo_refdata)

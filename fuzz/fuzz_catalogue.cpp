@@ -1,23 +1,23 @@
 // Feeds arbitrary bytes to the systems configuration file loader, then walks everything a
 // loaded catalogue offers (every pool chain, every entry, every reference, every text), so that
-// a file the loader accepts can never make a reader leave its blocks.
+// a file the loader accepts can never make a reader leave its blocks. A catalogue that loads is
+// then started as the program starts it, beside the demo's pricing, and the bytes drive the
+// session: the parts lists of every category, their options, slots and bays.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
+#include "common/atomicfile.h"
 #include "engine/catrecords.h"
+#include "fuzz_session.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    zemo::Catalogue cat;
-    int16_t initError = -1;
-    if (cat.Load(zemo::ByteSpan(data, size), initError) != 0) {
-        if (initError < 1 || initError > 2)
-            __builtin_trap();
-        return 0;
-    }
+namespace {
+
+unsigned WalkEverything(const zemo::Catalogue& cat) {
     unsigned sum = 0;
     for (int p = 0; p < cat.poolCount(); ++p) {
         for (zemo::CatRecord r : zemo::PoolRecords(cat, p)) {
@@ -31,8 +31,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    return sum;
+}
+
+// A data directory with the demo's pricing files; zemow.cfg is written for each input.
+const zemo::fuzz::Scratch& DataDirectory() {
+    static const zemo::fuzz::Scratch dir;
+    static const bool copied = [] {
+        const std::filesystem::path demo = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+        for (const auto& entry : std::filesystem::directory_iterator(demo))
+            if (entry.path().filename() != "zemow.cfg")
+                std::filesystem::copy(entry.path(), dir / entry.path().filename().string());
+        return true;
+    }();
+    zemo::fuzz::Check(copied);
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zemo::Catalogue cat;
+    int16_t initError = -1;
+    if (cat.Load(zemo::ByteSpan(data, size), initError) != 0) {
+        if (initError < 1 || initError > 2)
+            __builtin_trap();
+        return 0;
+    }
+    unsigned sum = WalkEverything(cat);
     zemo::Texts texts(cat);
     texts.Index();
     for (int n = 0; n < 64; ++n) sum += static_cast<unsigned>(texts.GetHeading(n, 80));
+
+    const zemo::fuzz::Scratch& dir = DataDirectory();
+    zemo::fuzz::Check(zemo::SaveFileAtomically(dir / "zemow.cfg", zemo::ByteSpan(data, size)));
+    zemo::fuzz::FuzzSession s(dir.path());
+    if (s.started()) {
+        // The choices come from the end of the file backwards, where the pools' records are.
+        std::vector<uint8_t> choices(data, data + size);
+        std::reverse(choices.begin(), choices.end());
+        zemo::fuzz::Choices c(choices.data(), std::min<size_t>(choices.size(), 512));
+        s.Drive(c, 48);
+    }
     return sum == 0xFFFFFFFFu ? 1 : 0;
 }

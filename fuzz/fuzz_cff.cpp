@@ -1,37 +1,21 @@
-// Feeds arbitrary bytes to the saved configuration loader. A refused file must leave the areas
-// exactly as they were. An accepted one must fit every capacity, save back to the same bytes, and
-// let the engine's Delete Mark, Undo and Clear walk over it without leaving the areas.
+// Feeds arbitrary bytes to the saved configuration loader, first on its own and then as a user
+// would load them. A refused file must leave the areas exactly as they were. An accepted one
+// must fit every capacity and save back to the same bytes. Then the file goes through Get
+// Configuration into a session over the demo catalogue, where it is reported, marked, deleted,
+// undone and saved, and the rest of the bytes drive the session on.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "common/areas.h"
-#include "engine/buttons.h"
-#include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
-#include "engine/undo.h"
-#include "engine/workcfg.h"
+#include "common/atomicfile.h"
+#include "fuzz_session.h"
 #include "output/cff.h"
-#include "refdata/catalogue.h"
-#include "refdata/texts.h"
 
 namespace {
 
-class NoPrices : public zemo::EnginePricing {
-  public:
-    int GetPrice(const uint8_t*, int, uint16_t) override { return 0; }
-    float LinePrice(int) const override { return 1.0f; }
-    float TotPrice() const override { return total; }
-    void SetTotPrice(float t) override { total = t; }
-    void ReCalc() override {}
-    float total = 0.0f;
-};
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
+using zemo::fuzz::Check;
 
 // The areas at start-up, to compare a refused load with.
 struct StartImage {
@@ -62,50 +46,66 @@ bool SaveField(size_t offset) {
            (offset >= LineCap && offset < LineCap + 2);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The decoder alone: a refusal changes nothing, an accepted file saves back as it was read.
+bool Decodes(const uint8_t* data, size_t size) {
     static zemo::WorkAreas areas;
     static const bool allocated = areas.Allocate();
     static const StartImage start(areas);
     Check(allocated);
     areas.Reset();
 
-    const zemo::ByteSpan file(data, size);
-    const int refusal = zemo::DecodeConfig(file, areas);
+    const int refusal = zemo::DecodeConfig(zemo::ByteSpan(data, size), areas);
     if (refusal != 0) {
         Check(refusal == zemo::cffmsg::kDamaged || refusal == zemo::cffmsg::kOldRelease);
         Check(start.Same(areas));
-        return 0;
+        return false;
     }
-
     Check(areas.curline >= 0 && areas.curline <= zemo::kUsableLines);
     Check(areas.LastGroup() >= -1 && areas.LastGroup() < zemo::kMaxGroups);
     Check(areas.LastRes() >= -1 && areas.LastRes() < zemo::kMaxResources);
     Check(areas.LabelCount() >= 0 && areas.LabelCount() <= zemo::kMaxLabels);
-
-    // Saved again, the file comes back but for the fields a save fills in.
     zemo::FillSaveFields(areas);
     const zemo::Bytes again = zemo::EncodeConfig(areas);
     Check(!again.empty() && again.size() <= size);
     for (size_t i = 0; i < again.size(); ++i) Check(SaveField(i) || again[i] == data[i]);
+    return true;
+}
 
-    // The engine's removals over what was loaded.
-    zemo::Catalogue cat;
-    zemo::Texts texts(cat);
-    zemo::WorkConfig cfg(areas);
-    zemo::RecordingButtons buttons;
-    zemo::NoEngineWindows windows;
-    NoPrices pricing;
-    zemo::Undo undo(cfg, texts, pricing, buttons, windows);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const bool accepted = Decodes(data, size);
+
+    static zemo::fuzz::FuzzSession s(std::string(ZEMO_BINARY_DIR) + "/data/demo");
+    Check(s.started());
+    zemo::Session& session = s.session();
+    const std::string path = s.scratch() / "IN.CFF";
+    Check(zemo::SaveFileAtomically(path, zemo::ByteSpan(data, size)));
+    s.Load(path);
+    zemo::WorkAreas& areas = session.areas();
+    if (!accepted) {
+        Check(areas.curline == 0 && areas.LastGroup() < 0);
+        return 0;
+    }
+    s.CheckAreas();
+
+    // A quotation of it, a line marked and deleted, an undo, and a save that loads again.
+    (void)session.report().Report();
     if (areas.curline > 0) {
-        undo.MarkLines(data[size - 1] % areas.curline);
-        undo.DeleteLines();
+        session.ClickLine(data[size - 1] % areas.curline);
+        session.Command(zemo::cmd::DeleteMark);
+        s.CheckAreas();
     }
-    for (int i = 0; i <= zemo::kMaxGroups && areas.LastGroup() >= 0; ++i) {
-        undo.DoUndo(1);
-        Check(areas.curline >= 0 && areas.LastRes() >= -1);
-    }
-    Check(areas.LastGroup() < 0);
+    session.Command(zemo::cmd::Undo);
+    s.CheckAreas();
+    const std::string saved = s.scratch() / "OUT.CFF";
+    session.names().szFileName = saved;
+    session.Command(zemo::cmd::SaveConfig);  // the overwrite warning is answered OK
+    const int lines = areas.curline;
+    s.Load(saved);
+    Check(areas.curline == lines);
+
+    zemo::fuzz::Choices choices(data, size);
+    s.Drive(choices, 16);
     return 0;
 }

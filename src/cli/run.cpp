@@ -130,17 +130,7 @@ class Runner {
     }
 
   private:
-    // What the headless host does once a command has returned: the invalidated price list is
-    // painted, and with it the information area.
-    void Paint() {
-        if (!window_.TakeInvalidated())
-            return;
-        const Prm& prm = session_.settings().record();
-        const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
-                                         HeadlessSurface::kScrollBarSize,
-                                         HeadlessSurface::kScrollBarSize};
-        session_.PaintPriceList(window_.surface(), geometry);
-    }
+    void Paint() { PaintInvalidated(session_, window_); }
 
     int Execute(const ScriptLine& line) {
         const std::string& kw = line.words[0];
@@ -381,6 +371,16 @@ class Runner {
 };
 
 }  // namespace
+
+void PaintInvalidated(Session& session, HeadlessMainWindow& window) {
+    if (!window.TakeInvalidated())
+        return;
+    const Prm& prm = session.settings().record();
+    const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
+                                     HeadlessSurface::kScrollBarSize,
+                                     HeadlessSurface::kScrollBarSize};
+    session.PaintPriceList(window.surface(), geometry);
+}
 
 int OutputFailed(std::ostream& err, int line) {
     const int reason = errno;

@@ -7,6 +7,7 @@
 #include "engine/listitems.h"
 #include "output/cff.h"
 #include "output/report.h"
+#include "pricing/numscan.h"
 
 namespace zemo {
 
@@ -52,6 +53,14 @@ void TOTSYSTEMDLGPROC::OnInit(DialogHost& dlg) {
 
 void TOTSYSTEMDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
     if (IsOk(id)) {
+        // A whole number from 1 to 9999 (9 x 9999 still fits the export's quantity column);
+        // anything else is refused and the dialog stays open on it.
+        const std::optional<double> n = ReadTypedNumber(dlg.GetText(systemsdlg::Edit), true);
+        if (!n || *n < 1 || *n > 9999) {
+            ui_.Beep();
+            dlg.SelectText(systemsdlg::Edit);
+            return;
+        }
         chTotSys_.fill(' ');
         const std::string text = dlg.GetText(systemsdlg::Edit).substr(0, systemsdlg::kMaxChars);
         std::memcpy(chTotSys_.data(), text.data(), text.size());

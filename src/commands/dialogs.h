@@ -4,7 +4,7 @@
 // and the field it is given; the callers parse and apply them. Captions, labels and button
 // texts are the catalogue's numbered texts, so the dialogs follow its language.
 //
-//     TOTSYSTEMDLGPROC systems(texts, info.chTotSys);
+//     TOTSYSTEMDLGPROC systems(texts, ui, info.chTotSys);
 //     ui.RunDialog(kSystemsDialog, systems);     // 1 after Set, 0 after Cancel
 //     CUSTOMERINFODLGPROC customer(texts, areas.ptrCus(), window, WindowTitle);
 //     SELECTPRINTERDLGPROC printer(texts, ui, choice);   // always 0
@@ -30,17 +30,21 @@ void SetConfigTitle(MainWindow& window, std::string_view WindowTitle, const uint
 // chTotSys: the number of systems as text, 6 characters and a terminator.
 using TotSysText = std::array<char, 7>;
 
-// Dialog 278. Set blanks all 7 bytes of chTotSys and reads the edit into it (at most 6
-// characters, terminated); ends with 1. Cancel ends with 0 and changes nothing.
+// Dialog 278. Set takes only a whole number from 1 to 9999 (anything else: a beep, and the
+// dialog stays open with the edit selected); it blanks all 7 bytes of chTotSys and reads the
+// edit into it (at most 6 characters, terminated) and ends with 1. Cancel ends with 0 and
+// changes nothing.
 class TOTSYSTEMDLGPROC : public DialogProc {
   public:
-    TOTSYSTEMDLGPROC(Texts& texts, TotSysText& chTotSys) : texts_(texts), chTotSys_(chTotSys) {}
+    TOTSYSTEMDLGPROC(Texts& texts, Ui& ui, TotSysText& chTotSys)
+        : texts_(texts), ui_(ui), chTotSys_(chTotSys) {}
     void OnInit(DialogHost& dlg) override;
     void OnCommand(DialogHost& dlg, int id, Notify code) override;
     int CancelId() const override { return kDlgCancel; }
 
   private:
     Texts& texts_;
+    Ui& ui_;
     TotSysText& chTotSys_;
 };
 

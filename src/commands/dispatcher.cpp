@@ -218,7 +218,7 @@ void Dispatcher::FontCommand() {
 }
 
 void Dispatcher::NumberOfSystems() {
-    TOTSYSTEMDLGPROC proc(s_.texts(), s_.info().chTotSys);
+    TOTSYSTEMDLGPROC proc(s_.texts(), s_.ui(), s_.info().chTotSys);
     s_.ui().RunDialog(kSystemsDialog, proc);
     // Read back whatever the dialog's outcome: after Cancel the old text gives the old number.
     int16_t n = 0;

@@ -27,6 +27,9 @@ class DialogHost {
     virtual void Enable(int id, bool enabled) = 0;
     virtual bool IsEnabled(int id) const = 0;
     virtual void SetFocus(int id) = 0;
+    // Puts the focus on edit `id` with its whole text selected, so that what the user types next
+    // replaces it (a refused value). A host without text selection only moves the focus.
+    virtual void SelectText(int id) { SetFocus(id); }
 
     // List boxes.
     virtual void ListReset(int id) = 0;

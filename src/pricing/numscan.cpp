@@ -122,4 +122,32 @@ std::string FormatPriceColumn(double value, int width, int decimals) {
     return std::string(static_cast<size_t>(width), '*');
 }
 
+std::optional<double> ReadTypedNumber(std::string_view text, bool wholeOnly) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    double value = 0;
+    double scale = 0;  // 0 before the ".", then the weight of the next digit
+    bool digits = false;
+    for (char c : text) {
+        if (c == '.' && !wholeOnly && scale == 0) {
+            scale = 0.1;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (scale == 0) {
+                value = value * 10 + (c - '0');
+            } else {
+                value += (c - '0') * scale;
+                scale /= 10;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace zemo

@@ -3,6 +3,7 @@
 // classic "%Nf" and "%d" conversions and fixed-point printing, independent of the locale (the
 // files always use "." as decimal point, whatever the country settings say).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ bool ScanFloat(std::string_view text, int width, float& out);
 // Reads a decimal integer as "%d" does: white space, an optional sign, digits. Values beyond
 // the range of int are held at its limits. Returns false when no digit follows.
 bool ScanInt(std::string_view text, int& out);
+
+// A number as a user types it into a dialog field: blanks around it, digits, and (unless
+// `wholeOnly`) one "." with digits after it; no sign, no exponent, nothing else. nullopt for
+// any other text, the empty one included.
+std::optional<double> ReadTypedNumber(std::string_view text, bool wholeOnly);
 
 // The value printed as "%.Nf" (no width), with "." as decimal point.
 std::string FormatFixed(double value, int decimals);

@@ -214,7 +214,7 @@ bool Pricing::GetDiscount() {
     PriceDesc& d = profile_.Desc(PriceType_);
     hwsDiscount_ = FormatFixed(d.HwDiscount, 2);
     swsDiscount_ = FormatFixed(d.SwDiscount, 2);
-    DISCOUNTDLGPROC proc(texts_, hwsDiscount_, swsDiscount_);
+    DISCOUNTDLGPROC proc(texts_, ui_, hwsDiscount_, swsDiscount_);
     if (ui_.RunDialog(kDiscountDialog, proc) != 1)
         return false;
     ScanFloat(hwsDiscount_, 0, d.HwDiscount);

@@ -67,9 +67,14 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"report now", "report takes no arguments"},
         {"copy all", "copy takes no arguments"},
         {"command", "command takes one number"},
+        // values the dialog refuses: the alias's line is wrong, not the script's next line
+        {"systems 99999", "'systems 99999': dialog 278 refuses the value and stays open"},
+        {"systems -2", "'systems -2': dialog 278 refuses the value and stays open"},
+        {"pricing 1 150 5", "'pricing 1 150 5': dialog 270 refuses the value and stays open"},
+        {"pricing 1 5 1e308", "'pricing 1 5 1e308': dialog 270 refuses the value and stays open"},
     };
     for (const Case& c : cases) {
-        Outcome r = Run(std::string("state\n") + c.line + "\n");
+        Outcome r = Run(std::string("state\n") + c.line + "\nstate\n");
         EXPECT_EQ(r.rc, 2) << c.line;
         EXPECT_EQ(r.err, std::string("zemo: -:2: ") + c.why + "\n") << c.line;
     }

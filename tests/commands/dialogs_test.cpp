@@ -60,10 +60,25 @@ TEST(GetButton, DropsTheMnemonicMark) {
     EXPECT_EQ(GetButton(w.texts, 406), " ");  // missing: one blank
 }
 
-TEST(SystemsDialog, SetTakesSixCharactersCancelNothing) {
+// A user interface that only counts beeps.
+class BeepingUi : public Ui {
+  public:
+    int MessageBox(std::string_view, std::string_view, BoxButtons, BoxIcon) override {
+        return kIdOk;
+    }
+    void Beep() override { ++beeps; }
+    void SetHourglass(bool) override {}
+    int RunDialog(int, DialogProc&) override { return -1; }
+    MenuHost& Menu() override { return menu; }
+    HeadlessMenu menu;
+    int beeps = 0;
+};
+
+TEST(SystemsDialog, SetTakesAWholeNumberFrom1To9999CancelNothing) {
     DialogWorld w;
+    BeepingUi ui;
     TotSysText chTotSys{'1', ' ', ' ', ' ', ' ', ' ', 0};
-    TOTSYSTEMDLGPROC proc(w.texts, chTotSys);
+    TOTSYSTEMDLGPROC proc(w.texts, ui, chTotSys);
     HeadlessDialog dlg(kSystemsDialog);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Number of Systems");
@@ -77,20 +92,35 @@ TEST(SystemsDialog, SetTakesSixCharactersCancelNothing) {
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(std::string(chTotSys.data(), 7), std::string("1     \0", 7));
 
-    HeadlessDialog again(kSystemsDialog);
-    proc.OnInit(again);
-    again.SetText(systemsdlg::Edit, "12345678");
-    proc.OnCommand(again, kDlgOk, Notify::Clicked);
-    EXPECT_EQ(again.result(), 1);
-    EXPECT_EQ(std::string(chTotSys.data(), 7), std::string("123456\0", 7));
+    // What "%d" into a 16-bit count would wrap or take in part is refused: a beep, and the
+    // dialog stays open on the edit, selected for the next try.
+    for (const char* refused : {"99999", "10000", "0", "-2", "+3", "", "   ", "3x", "1.5", "1e3"}) {
+        SCOPED_TRACE(refused);
+        HeadlessDialog again(kSystemsDialog);
+        proc.OnInit(again);
+        again.SetText(systemsdlg::Edit, refused);
+        const int beeps = ui.beeps;
+        proc.OnCommand(again, kDlgOk, Notify::Clicked);
+        EXPECT_FALSE(again.ended());
+        EXPECT_EQ(ui.beeps, beeps + 1);
+        EXPECT_EQ(again.focus(), systemsdlg::Edit);
+        EXPECT_EQ(std::string(chTotSys.data(), 7), std::string("1     \0", 7));
+    }
 
     HeadlessDialog third(kSystemsDialog);
     proc.OnInit(third);
-    third.SetText(systemsdlg::Edit, "3");
+    third.SetText(systemsdlg::Edit, " 9999 ");
     proc.OnCommand(third, kDlgOk, Notify::Clicked);
+    EXPECT_EQ(third.result(), 1);
+    EXPECT_EQ(std::string(chTotSys.data(), 7), std::string(" 9999 \0", 7));
+
+    HeadlessDialog fourth(kSystemsDialog);
+    proc.OnInit(fourth);
+    fourth.SetText(systemsdlg::Edit, "3");
+    proc.OnCommand(fourth, kDlgOk, Notify::Clicked);
     // All seven bytes blanked first, then the text and its terminator.
     EXPECT_EQ(std::string(chTotSys.data(), 7), std::string("3\0     ", 7));
-    EXPECT_TRUE(third.StrayControls().empty());  // the procedure addresses only its template
+    EXPECT_TRUE(fourth.StrayControls().empty());  // the procedure addresses only its template
 }
 
 TEST(CustomerDialog, EnterStoresTheFieldsAndTheTitle) {

@@ -221,15 +221,15 @@ TEST_F(DispatcherTest, NumberOfSystemsIsReadBackWhateverTheDialogGave) {
     Start(
         "type 279 5\npress 402\n"
         "type 279 7\ncancel\n"
-        "type 279 abc\npress 402\n"
-        "type 279 \"  12x\"\npress 402\n");
+        "type 279 abc\npress 402\ncancel\n"  // refused: the dialog stays open until Cancel
+        "type 279 \"  12 \"\npress 402\n");
     const char* expected[] = {"5", "5", "5", "12"};
     for (const char* n : expected) {
         session_->Command(cmd::NumSystems);
         EXPECT_EQ(session_->areas().NumSystems(), std::atoi(n));
         EXPECT_TRUE(window_.TakeInvalidated());
     }
-    EXPECT_EQ(std::string(session_->info().chTotSys.data(), 6), std::string("  12x\0", 6));
+    EXPECT_EQ(std::string(session_->info().chTotSys.data(), 6), std::string("  12 \0", 6));
     EXPECT_FALSE(ui_->outOfStep());
 }
 

@@ -152,13 +152,56 @@ TEST_F(PricingTest, DiscountsByCategory) {
     std::string shown;
     ui.answer = [&](DialogProc& proc, HeadlessDialog& dlg) {
         shown = dlg.GetText(271) + "|" + dlg.GetText(272);
-        dlg.SetText(271, "12.5xyz");
+        dlg.SetText(271, "12.55");
         proc.OnCommand(dlg, kIdOkCommand, Notify::Clicked);
     };
     ASSERT_EQ(pricing.PriceMethod(423), 0);
     EXPECT_EQ(shown, "10.00|50.00");
-    EXPECT_EQ(pricing.ActiveDesc().HwDiscount, 12.5f);  // at most 5 characters are taken
-    EXPECT_EQ(pricing.hwsDiscount(), "12.5x");
+    EXPECT_EQ(pricing.ActiveDesc().HwDiscount, 12.55f);
+    EXPECT_EQ(pricing.hwsDiscount(), "12.55");
+}
+
+// A discount is a number from 0 to 100. Anything else would be shown in the heading while the
+// old value is used, or give a negative or infinite total: OK beeps, and the dialog stays open
+// with the field selected and the discounts as they were.
+TEST_F(PricingTest, ADiscountThatIsNoPercentageIsRefused) {
+    Start();
+    ui.answer = test::TypeDiscounts("10", "50");
+    ASSERT_EQ(pricing.PriceMethod(423), 0);
+    const std::string heading(pricing.DiscountHeading());
+    struct Case {
+        const char* hw;
+        const char* sw;
+        int field;
+    } cases[] = {
+        {"150", "5", 271}, {"1e308", "5", 271},   {"abc", "5", 271},    {"-5", "5", 271},
+        {"", "5", 271},    {"12.5xyz", "5", 271}, {"5", "100.01", 272}, {"5", "1,5", 272},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hw) + " / " + c.sw);
+        bool open = false;
+        int focus = 0;
+        ui.answer = [&](DialogProc& proc, HeadlessDialog& dlg) {
+            dlg.SetText(271, c.hw);
+            dlg.SetText(272, c.sw);
+            proc.OnCommand(dlg, 402, Notify::Clicked);
+            open = !dlg.ended();
+            focus = dlg.focus();
+            proc.OnCommand(dlg, 235, Notify::Clicked);
+        };
+        const int beeps = ui.beeps;
+        EXPECT_EQ(pricing.PriceMethod(423), 2);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(focus, c.field);
+        EXPECT_EQ(ui.beeps, beeps + 1);
+        EXPECT_EQ(pricing.ActiveDesc().HwDiscount, 10);
+        EXPECT_EQ(pricing.ActiveDesc().SwDiscount, 50);
+        EXPECT_EQ(pricing.DiscountHeading(), heading);
+    }
+    ui.answer = test::TypeDiscounts(" 100", "0");
+    ASSERT_EQ(pricing.PriceMethod(423), 0);
+    EXPECT_EQ(pricing.ActiveDesc().HwDiscount, 100);
+    EXPECT_EQ(pricing.ActiveDesc().SwDiscount, 0);
 }
 
 TEST_F(PricingTest, CancellingTheDiscountDialogChangesNothing) {

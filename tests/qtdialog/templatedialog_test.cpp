@@ -116,7 +116,8 @@ struct SessionWorld {
         char tmpl[] = "/tmp/zemo-qtdialog-XXXXXX";
         dir = ::mkdtemp(tmpl);
         CatalogueBuilder b;
-        b.Record(0, 300, "D386", "Desktop 386");
+        auto desktop = b.Record(0, 300, "D386", "Desktop 386");
+        b.Option(desktop, b.Record(3, 304, "COPRO", "Coprocessor"));
         b.Record(0, 300, "T486", "Tower 486");
         b.Heading(170, "Systems");
         b.Heading(176, "Select a ~part:");
@@ -124,7 +125,8 @@ struct SessionWorld {
         Write("pricing.pro",
               "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
               "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT", "D386        1000.00\r\nT486        2000.00\r\n");
+        Write("PRICES.DAT",
+              "D386        1000.00\r\nT486        2000.00\r\nCOPRO        250.00\r\n");
         session = std::make_unique<Session>(ui, env, window);
         window.Attach(session->cfg(), session->texts());
         SessionOptions options;
@@ -316,8 +318,10 @@ class TemplateDialogTest : public QObject {
                 QCOMPARE(Focused(), list);
                 QCOMPARE(list->count(), 2);
                 QCOMPARE(Control<QLabel>(d, 176)->buddy(), list);
+                QCOMPARE(d.ListSelection(257), 0);  // the focus selects the first entry
                 QTest::keyClick(Focused(), Qt::Key_Down);
-                QTest::keyClick(Focused(), Qt::Key_Down);
+                QCOMPARE(d.ListSelection(257), 1);
+                QTest::keyClick(Focused(), Qt::Key_Down);  // no further
                 QCOMPARE(d.ListSelection(257), 1);
                 QTest::keyClick(Focused(), Qt::Key_Return);
             },
@@ -326,6 +330,62 @@ class TemplateDialogTest : public QObject {
         QVERIFY(!leftOpen);
         QCOMPARE(w.ui.dialogs, 1);
         QCOMPARE(std::string(w.session->areas().SysPartNum()).substr(0, 4), std::string("T486"));
+    }
+
+    void anOptionDialogOpensOverThePartsList() {
+        SessionWorld w;
+        QVERIFY(w.started);
+        bool leftOpen = false, optionLeftOpen = false;
+        WhenOpen(
+            [&optionLeftOpen](TemplateDialog& parts) {
+                // The list takes the focus with its first entry, Desktop 386, which has an option.
+                QCOMPARE(parts.ListSelection(257), 0);
+                WhenOpen(
+                    [](TemplateDialog& option) {
+                        QCOMPARE(option.objectName(), QStringLiteral("dialog408"));
+                        QCOMPARE(Control<QLabel>(option, optiondlg::OptionDescr)->text().trimmed(),
+                                 QStringLiteral("Coprocessor"));
+                        QTest::keyClick(Focused(), Qt::Key_Return);  // Yes, the default
+                    },
+                    &optionLeftOpen);
+                QTest::keyClick(Focused(), Qt::Key_Return);
+                QVERIFY(!parts.isVisible());  // the system's choice closed the list
+            },
+            &leftOpen);
+        w.session->Command(300);
+        QVERIFY(!leftOpen);
+        QVERIFY(!optionLeftOpen);
+        QCOMPARE(w.ui.dialogs, 2);
+        QCOMPARE(w.session->TotPrice(), 1250.0f);
+    }
+
+    void aDoubleClickChoosesAListEntry() {
+        CustomerWorld w;
+        struct PrinterUi : QtDialogUi {
+            using QtDialogUi::QtDialogUi;
+            std::vector<PrinterEntry> Printers() const override {
+                return {{"Draft", "TTY,LPT1:"}, {"Laser", "PSCRIPT,LPT2:"}};
+            }
+        };
+        std::ostringstream out;
+        EventLog events{out};
+        PrinterUi ui{events};
+        PrinterChoice choice;
+        SELECTPRINTERDLGPROC proc(w.texts, ui, choice);
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog& d) {
+                auto* list = Control<QListWidget>(d, printerdlg::List);
+                QCOMPARE(list->count(), 2);
+                const QPoint at = list->visualItemRect(list->item(1)).center();
+                // A double click: the first click, then the second press as a double click.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            },
+            &leftOpen);
+        QCOMPARE(RunTemplateDialog(nullptr, kPrinterDialog, proc), 0);
+        QVERIFY(!leftOpen);
+        QCOMPARE(choice.szSelPtrName, std::string("Laser"));
     }
 
     void partsListEscapeChoosesNothing() {

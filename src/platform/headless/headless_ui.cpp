@@ -152,7 +152,17 @@ const ScriptLine* HeadlessUi::NextDialogAnswer(int templateId, std::string_view 
         nextDialogAnswers_.pop_front();
         if (nextDialogAnswers_.empty())
             nextDialog_ = 0;
+        aliasDialog_ = templateId;
         return &aliasLine_;
+    }
+    // An alias that has given all its answers leaves its dialog open only when the dialog
+    // refused what it typed (a number of systems, a discount): the alias's own line is wrong.
+    if (aliasDialog_ == templateId) {
+        MarkOutOfStep(aliasLine_.number,
+                      "'" + aliasLine_.text + "': dialog " + std::to_string(templateId) +
+                          " refuses the value and stays open",
+                      true);
+        return nullptr;
     }
     return NextAnswer(waitingFor);
 }
@@ -168,6 +178,7 @@ void HeadlessUi::ClearPendingAnswers() {
     nextFile_.reset();
     nextDialog_ = 0;
     nextDialogAnswers_.clear();
+    aliasDialog_ = 0;
 }
 
 bool HeadlessUi::FontDialog(LogFont&) {
@@ -321,6 +332,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         if (outOfStep_ && !dlg.ended())
             return proc.CancelId();
     }
+    if (aliasDialog_ == templateId)
+        aliasDialog_ = 0;
     return dlg.result();
 }
 

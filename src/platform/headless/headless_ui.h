@@ -101,6 +101,7 @@ class HeadlessUi : public Ui {
     int nextDialog_ = 0;
     std::deque<ScriptLine> nextDialogAnswers_;
     ScriptLine aliasLine_;
+    int aliasDialog_ = 0;  // the dialog an alias's lines are answering
     std::optional<OutOfStep> outOfStep_;
     std::function<bool(const std::string&)> isCommandWord_;
     std::optional<std::string> clipboard_;
