@@ -97,7 +97,7 @@ class ResourcesTest : public ::testing::Test {
         std::memcpy(l + kColDescr, r.Descr().data(), kDescrChars);
         std::memcpy(l, r.PartNum().data(), 7);
         l[kColQty] = static_cast<char>('0' + qty);
-        pricing_.GetPrice(r.data(), qty, 0);
+        pricing_.GetPrice(r.PartNum(), qty, 0);
         ++areas_.curline;
         const int g = areas_.LastGroup();
         cfg_.SetLineCount(g, static_cast<int16_t>(cfg_.LineCount(g) + 1));
