@@ -22,12 +22,12 @@
 #include "common/filewriter.h"
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
 #include "output/cff.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/null_engine.h"
 
 namespace zemo {
 namespace {

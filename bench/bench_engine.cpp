@@ -23,8 +23,6 @@
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
-#include "engine/infoline.h"
 #include "engine/listitems.h"
 #include "engine/partslist.h"
 #include "engine/slots.h"
@@ -38,6 +36,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
+#include "support/null_engine.h"
 #include "support/quiet_ui.h"
 #include "support/side_by_side.h"
 

@@ -17,7 +17,6 @@
 
 #include "engine/bays.h"
 #include "engine/buttons.h"
-#include "engine/enginewindows.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -26,6 +25,7 @@
 #include "refdata/records.h"
 #include "refdata/texts.h"
 #include "refdata/vocabulary.h"
+#include "support/null_engine.h"
 #include "support/side_by_side.h"
 
 namespace zemo {

@@ -88,3 +88,8 @@ printf "%-34s %10s\n" "peak RSS (kB): zemo --version" "$v"
 printf "%-34s %10s %8s\n" "  quotation + 10 clicks" "$a" "$(echo "$a $v" | awk '{ printf "%.2f", $1 / $2 }')"
 printf "%-34s %10s %8s\n" "  quotation + 100,000 clicks" "$b" "$(echo "$b $v" | awk '{ printf "%.2f", $1 / $2 }')"
 printf "%-34s %19s\n" "  100,000 clicks against 10" "$(echo "$b $a" | awk '{ printf "%.2f", $1 / $2 }')"
+# A long run must stay within 1.2 times the memory of a short one.
+if ! echo "$b $a" | awk '{ exit !($1 <= 1.2 * $2) }'; then
+    echo "zemo_run.sh: peak memory after 100,000 clicks is over the goal of 1.2 times that after 10" >&2
+    exit 1
+fi

@@ -21,6 +21,7 @@
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/script.h"
+#include "platform/pdf/pdf_device.h"
 #include "pricing/discountdlg.h"
 #include "pricing/startupwhy.h"
 
@@ -174,8 +175,12 @@ class Runner {
             return Customer(line);
         if (kw == "printer")
             return Printer(line);
-        if (kw == "print")
-            return Usage(line, "'print' is not available yet");
+        if (kw == "print") {
+            if (line.words.size() != 1)
+                return Usage(line, "print takes no arguments");
+            session_.Command(cmd::Print);
+            return 0;
+        }
         if (kDialogWords.count(kw)) {
             err_ << "zemo: " << script_.name << ":" << line.number << ": '" << line.text
                  << "' answers a dialog, but no dialog is open\n";
@@ -208,8 +213,6 @@ class Runner {
         if (!pricing && !kMenuCommands.count(n))
             return Usage(line, "there is no command " + line.words[1] + "; the commands are " +
                                    CommandList(options));
-        if (n == cmd::Print)
-            return Usage(line, "'print' (command 224) is not available yet");
         session_.Command(n);
         return 0;
     }
@@ -283,7 +286,8 @@ class Runner {
     }
 
     // The printer NAME is chosen in the printer dialog; a name the host's list lacks joins it
-    // (a run without windows has no real printers to check it against).
+    // (a run without windows has no real printers to check it against), a path ending in
+    // ".pdf" as the PDF file device printing to that file.
     int Printer(const ScriptLine& line) {
         if (line.words.size() != 2)
             return Usage(line, "printer takes one printer name");
@@ -294,7 +298,7 @@ class Runner {
         size_t k = 0;
         while (k < printers.size() && printers[k].name != *name) ++k;
         if (k == printers.size())
-            ui_.AddPrinter({*name, ""});
+            ui_.AddPrinter({*name, IsPdfPath(*name) ? kPdfDeviceValue : ""});
         ui_.AnswerNextDialog(
             kPrinterDialog,
             {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
@@ -379,6 +383,8 @@ void PaintInvalidated(Session& session, HeadlessMainWindow& window) {
     const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
                                      HeadlessSurface::kScrollBarSize,
                                      HeadlessSurface::kScrollBarSize};
+    // The record keeps what this paint draws, not every paint of the run.
+    window.surface().ClearRecord();
     session.PaintPriceList(window.surface(), geometry);
 }
 
@@ -429,6 +435,11 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
 
     EventLog events(out);
     HeadlessUi ui(events, &*script);
+    // The PDF file device writes the PDF file through cairo (paths are window character set
+    // text inside the program).
+    ui.SetPdfDeviceFactory([](const std::string& path) -> std::unique_ptr<PrintDevice> {
+        return std::make_unique<PdfPrintDevice>(Cp1252ToUtf8(path));
+    });
     ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
     HeadlessMainWindow window;

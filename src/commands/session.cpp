@@ -15,6 +15,7 @@ Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* f
             window_) {
     parts_.SetHelp(help_);
     adder_.SetHelp(help_);
+    dispatcher_.SetPrinter(&printLink_);
 }
 
 Session::~Session() {

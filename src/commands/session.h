@@ -35,6 +35,7 @@
 #include "help/contexthelp.h"
 #include "output/cf2.h"
 #include "output/cff.h"
+#include "output/print.h"
 #include "output/report.h"
 #include "platform/cursor.h"
 #include "platform/environment.h"
@@ -141,6 +142,7 @@ class Session {
     // The commands and their dialogs.
     Dispatcher& dispatcher() { return dispatcher_; }
     PrinterChoice& printer() { return printer_; }
+    QuotationPrint& print() { return print_; }
     // The main window's title as created.
     const std::string& WindowTitle() const { return WindowTitle_; }
 
@@ -154,6 +156,15 @@ class Session {
 
       private:
         Session& s_;
+    };
+    // Print (224) once a printer is chosen.
+    class PrintLink : public QuotationPrinter {
+      public:
+        explicit PrintLink(QuotationPrint& print) : print_(print) {}
+        void ZEMOPrint() override { print_.ZEMOPrint(); }
+
+      private:
+        QuotationPrint& print_;
     };
 
     Ui& ui_;
@@ -193,6 +204,15 @@ class Session {
     HelpLibrary* helpLibrary_ = nullptr;
 
     PrinterChoice printer_;
+    QuotationPrint print_{cfg_,
+                          texts_,
+                          list_,
+                          displayPricing_,
+                          startup_,
+                          ui_,
+                          printer_.szSelPtrName,
+                          printer_.szSelPtrInfo};
+    PrintLink printLink_{print_};
     std::string WindowTitle_ = kMainWindowTitle;
     Dispatcher dispatcher_{*this};
 };

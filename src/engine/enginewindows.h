@@ -1,11 +1,9 @@
 #pragma once
 // The windows the engine tells about its changes: the slot and bay side windows, rebuilt when
 // resources are created or removed and closed by Clear, and the price list that Clear
-// invalidates. While no window is open every call does nothing (NoEngineWindows). Also what the
-// slot and bay windows show as the occupant of each resource, for the scripted runs' `slots`
-// and `bays` lines.
+// invalidates. Also what the slot and bay windows show as the occupant of each resource, for the
+// scripted runs' `slots` and `bays` lines.
 //
-//     NoEngineWindows windows;                             // tests, zemo run
 //     for (auto& t : ResourceOccupantTexts(cfg, texts, kResSlot)) ...   // "slot K: " + t
 
 #include <cstdint>
@@ -34,19 +32,6 @@ class EngineWindows {
     // Close and open again when open: the number of resources changed.
     void RebuildSlots();
     void RebuildBays();
-};
-
-// No side window is ever open; invalidations are counted for tests.
-class NoEngineWindows : public EngineWindows {
-  public:
-    bool SlotsWindowOpen() const override { return false; }
-    bool BaysWindowOpen() const override { return false; }
-    void ExitSlots() override {}
-    void CreateSlotsWindow() override {}
-    void ExitBays() override {}
-    void CreateBaysWindow() override {}
-    void InvalidatePriceList() override { ++priceListInvalidations; }
-    int priceListInvalidations = 0;
 };
 
 // What the window of resource kind `kind` (kResSlot, kResBay) shows in its occupant column, one

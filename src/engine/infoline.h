@@ -11,11 +11,4 @@ class InfoLine {
     virtual void DispDynam() = 0;
 };
 
-// Nothing is shown (tests that read msg1 themselves).
-class NoInfoLine : public InfoLine {
-  public:
-    void DispDynam() override { ++updates; }
-    int updates = 0;
-};
-
 }  // namespace zemo

@@ -28,6 +28,7 @@
 #include "platform/ui.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
+#include "resources/menu.h"  // kMainMenu
 
 namespace zemo {
 
@@ -35,7 +36,6 @@ inline constexpr char kHelpWindowTitle[] = "ZEMO Help Window";
 inline constexpr char kHelpFileName[] = "PRCP01.HLP";
 // The platform help viewer's file, which the program only ever asks to close.
 inline constexpr char kPlatformHelpFile[] = "zemow.hlp";
-inline constexpr uint16_t kMainMenu = 900;
 
 // MenuSubTable: the menu items with help; each item's panel has the item's own number.
 inline constexpr std::array<uint16_t, 19> kMenuHelpItems = {

@@ -29,15 +29,6 @@ class PricingStartup {
     virtual void LoadSettings() = 0;
 };
 
-// Stands in for pricing where a run needs none: every step succeeds without effect.
-class NoPricing : public PricingStartup {
-  public:
-    int GetProfile() override { return 0; }
-    void CopyTypeHeading() override {}
-    int ReadPrices() override { return 0; }
-    void LoadSettings() override {}
-};
-
 // What the command line sets.
 struct ProgParms {
     int16_t AltOutput = 0;

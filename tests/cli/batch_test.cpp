@@ -91,8 +91,8 @@ TEST_F(BatchTest, OutOfStepWithDialogsTheAliasesLeaveOpen) {
         // no configuration has been saved or loaded: Save Configuration asks for a name
         {"save\n", "zemo: -: the script ended while a file dialog was waiting\n"},
         {"command 451\nstate\n", "zemo: -:2: 'state' follows Exit (line 1)\n"},
-        {"command 226\nselect 269 3\n",
-         "zemo: -:2: entry 3 of list 269 does not exist (dialog 268 is open)\n"},
+        {"command 226\nselect 269 4\n",
+         "zemo: -:2: entry 4 of list 269 does not exist (dialog 268 is open)\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Run(c.script);

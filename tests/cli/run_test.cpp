@@ -267,8 +267,10 @@ TEST_F(EngineRunTest, DialogAnswersOutOfStep) {
         {"command 300\nyes\n", 3,
          "zemo: -:2: 'yes' does not answer the dialog (dialog 259 is open)\n"},
         {"button 9\n", 2, "zemo: -:1: there is no button 9\n"},
-        {"command 224\n", 2, "zemo: -:1: 'print' (command 224) is not available yet\n"},
-        {"print\n", 2, "zemo: -:1: 'print' is not available yet\n"},
+        // Print without a printer chosen asks for one first.
+        {"command 224\n", 3, "zemo: -: the script ended while dialog 268 was waiting\n"},
+        {"print\n", 3, "zemo: -: the script ended while dialog 268 was waiting\n"},
+        {"print now\n", 2, "zemo: -:1: print takes no arguments\n"},
         {"command 206\n", 3, "zemo: -: the script ended while a file dialog was waiting\n"},
         {"mark first\n", 2, "zemo: -:1: mark takes one number\n"},
     };

@@ -16,7 +16,6 @@
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
-#include "engine/fake_pricing.h"
 #include "engine/infoline.h"
 #include "engine/listitems.h"
 #include "engine/optiondlgs.h"
@@ -32,6 +31,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/engine_rig.h"
 
 namespace zemo {
 namespace {
@@ -41,8 +41,6 @@ std::string Trim(std::string s) {
     return s;
 }
 
-// The error box: the message with 30 characters (the "&" placeholder filled in by the look-up)
-// in a box that waits for its answer.
 // Help as a live help instance answers it: the catalogue's panels, and a count of the panels
 // the dialogs asked to show.
 class CatalogueHelp : public DialogHelp {
@@ -66,6 +64,8 @@ class CatalogueHelp : public DialogHelp {
     const Catalogue& cat_;
 };
 
+// The error box: the message with 30 characters (the "&" placeholder filled in by the look-up)
+// in a box that waits for its answer.
 class FakeErrorBox : public ErrorReporter {
   public:
     FakeErrorBox(Texts& texts, Ui& ui) : texts_(texts), ui_(ui) {}
@@ -79,27 +79,6 @@ class FakeErrorBox : public ErrorReporter {
   private:
     Texts& texts_;
     Ui& ui_;
-};
-
-class FakeListPrices : public ListPrices {
-  public:
-    explicit FakeListPrices(const Prices& prices) : prices_(prices) {}
-    int QueryPartPrice(std::string_view partNum, uint16_t, float& unit) override {
-        auto it = prices_.find(Trim(std::string(partNum)));
-        if (it == prices_.end())
-            return 0;
-        unit = it->second;
-        return 1;
-    }
-    std::string FormatMoney(float unit) const override {
-        char text[32];
-        std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(unit));
-        return text;
-    }
-    std::string DescriptorName() const override { return "List prices"; }
-
-  private:
-    const Prices& prices_;
 };
 
 // One configuration line as the areas hold it, trailing blanks removed: part number, blanks,
@@ -120,9 +99,9 @@ std::string Item(std::string descr, std::string_view price) {
     return descr + "      \t" + std::string(price);
 }
 
-class AddTest : public ::testing::Test {
+class AddTest : public ::testing::Test, protected EngineRig {
   protected:
-    void SetUp() override { ASSERT_TRUE(areas_.Allocate()); }
+    void SetUp() override { ASSERT_TRUE(allocated); }
 
     void Load() {
         b.Message(3, "Configuration is full");
@@ -142,11 +121,7 @@ class AddTest : public ::testing::Test {
         b.Button(235, "~Cancel");
         b.Button(406, "~Yes");
         b.Button(407, "~No");
-        file_ = b.Build();
-        ASSERT_FALSE(file_.empty()) << b.error();
-        int16_t err = -1;
-        ASSERT_EQ(cat_.Load(file_, err), 0);
-        texts_.Index();
+        ASSERT_TRUE(EngineRig::Load(b)) << why;
     }
 
     // The dialog answers of the next steps, one script line each.
@@ -158,14 +133,10 @@ class AddTest : public ::testing::Test {
     }
 
     CatRecord Find(std::string_view part, int nth = 0) {
-        std::string pn(part);
-        pn.resize(7, ' ');
-        for (int pool = 0; pool < 8; ++pool)
-            for (CatRecord r : PoolRecords(cat_, pool))
-                if (r.PartNum() == pn && nth-- == 0)
-                    return r;
-        ADD_FAILURE() << "no record " << part;
-        return {};
+        CatRecord r = EngineRig::Find(part, nth);
+        if (!r)
+            ADD_FAILURE() << "no record " << part;
+        return r;
     }
 
     int Choose(std::string_view part, uint16_t type, const std::string& answers = "") {
@@ -175,11 +146,10 @@ class AddTest : public ::testing::Test {
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
-        for (int i = 0; i < areas_.curline; ++i)
-            out.push_back(Trim(std::string(areas_.line(i), 53)));
+        for (int i = 0; i < areas.curline; ++i) out.push_back(Trim(std::string(areas.line(i), 53)));
         return out;
     }
-    std::string Msg1() const { return Trim(std::string(texts_.msg1.data(), kMsgLineChars)); }
+    std::string Msg1() const { return Trim(std::string(texts.msg1.data(), kMsgLineChars)); }
     // The event lines since the last call.
     std::string Events() {
         std::string s = out_.str();
@@ -192,27 +162,14 @@ class AddTest : public ::testing::Test {
     }
 
     CatalogueBuilder b;
-    Prices prices_;
-    Bytes file_;
-    Catalogue cat_;
-    Texts texts_{cat_};
-    WorkAreas areas_;
-    WorkConfig cfg_{areas_};
-    FakePricing pricing_{areas_, prices_};
-    FakeListPrices listPrices_{prices_};
-    RecordingButtons buttons_;
-    NoEngineWindows windows_;
-    NoInfoLine info_;
+    FakeListPrices listPrices_{prices};
     std::ostringstream out_;
     EventLog events_{out_};
     Script script_;
     HeadlessUi ui_{events_, &script_};
-    FakeErrorBox errors_{texts_, ui_};
-    Slots slots_{cfg_, windows_};
-    Bays bays_{cfg_, windows_};
-    Undo undo_{cfg_, texts_, pricing_, buttons_, windows_};
-    PartAdder adder_{cfg_, texts_, pricing_, listPrices_, ui_, errors_, slots_, bays_, undo_};
-    PartSelection list_{cat_, cfg_, texts_, listPrices_, adder_, undo_, info_, windows_};
+    FakeErrorBox errors_{texts, ui_};
+    PartAdder adder_{cfg, texts, pricing, listPrices_, ui_, errors_, slots, bays, undo};
+    PartSelection list_{cat, cfg, texts, listPrices_, adder_, undo, info, windows};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +188,7 @@ TEST_F(AddTest, EntriesAreWalkedDepthFirstAndHeadingsWaitForTheNextDescription) 
     b.Include(sys, inc);
     b.Include(inc, sub);
     b.Text(inc, "after its include");
-    prices_ = {{"SYS", 1000.0f}, {"INC", 25.0f}};
+    prices = {{"SYS", 1000.0f}, {"INC", 25.0f}};
     Load();
 
     ASSERT_EQ(Choose("SYS", 300, "no\n"), 0);
@@ -249,11 +206,11 @@ TEST_F(AddTest, EntriesAreWalkedDepthFirstAndHeadingsWaitForTheNextDescription) 
         Row("", "after its include"),
     };
     EXPECT_EQ(Lines(), expected);
-    EXPECT_EQ(areas_.LastGroup(), 0);
-    EXPECT_EQ(cfg_.LineCount(0), 7);
-    EXPECT_EQ(cfg_.GroupType(0), 300);
-    EXPECT_EQ(Trim(std::string(areas_.SysPartNum())), "SYS");
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 1025.0f);
+    EXPECT_EQ(areas.LastGroup(), 0);
+    EXPECT_EQ(cfg.LineCount(0), 7);
+    EXPECT_EQ(cfg.GroupType(0), 300);
+    EXPECT_EQ(Trim(std::string(areas.SysPartNum())), "SYS");
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 1025.0f);
 }
 
 TEST_F(AddTest, AChoiceThatWritesNoLineLeavesNoGroup) {
@@ -267,8 +224,8 @@ TEST_F(AddTest, AChoiceThatWritesNoLineLeavesNoGroup) {
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("GRP", 303, "no\n"), 0);
     ExpectScriptDone();
-    EXPECT_EQ(areas_.LastGroup(), 0);
-    EXPECT_EQ(areas_.curline, 1);
+    EXPECT_EQ(areas.LastGroup(), 0);
+    EXPECT_EQ(areas.curline, 1);
 }
 
 TEST_F(AddTest, Category302ShowsItsOwnLineWithoutPartNumberButPricesItsIncludes) {
@@ -276,14 +233,14 @@ TEST_F(AddTest, Category302ShowsItsOwnLineWithoutPartNumberButPricesItsIncludes)
     auto lng = b.Record(1, 302, "LNGUK", "UK keyboard, manuals");
     auto kb = b.Record(3, 304, "KB102UK", "Keyboard UK");
     b.Include(lng, kb);
-    prices_ = {{"LNGUK", 99.0f}, {"KB102UK", 40.0f}};
+    prices = {{"LNGUK", 99.0f}, {"KB102UK", 40.0f}};
     Load();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("LNGUK", 302), 0);
     EXPECT_EQ(Lines()[1], Row("", "UK keyboard, manuals"));
     EXPECT_EQ(Lines()[2], Row("KB102UK", "Keyboard UK", '1', "   40.00"));
-    EXPECT_EQ(pricing_.lastType, 302);  // priced for the list's category
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 40.0f);
+    EXPECT_EQ(pricing.lastType, 302);  // priced for the list's category
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 40.0f);
 }
 
 TEST_F(AddTest, QuantitiesMultiplyAlongThePathIntoSlotNeeds) {
@@ -293,18 +250,18 @@ TEST_F(AddTest, QuantitiesMultiplyAlongThePathIntoSlotNeeds) {
     auto card = b.Record(3, 304, "CARD", "Dual card");
     b.Include(kit, card, 3);
     b.NeedSlot(card, 2, 8, 'S', "I");
-    prices_ = {{"KIT", 10.0f}, {"CARD", 7.5f}};
+    prices = {{"KIT", 10.0f}, {"CARD", 7.5f}};
     Load();
     ASSERT_EQ(Choose("SYS", 300), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 8);
+    EXPECT_EQ(areas.FreeSlots(), 8);
     ASSERT_EQ(Choose("KIT", 303), 0);
     // The line shows the unit price and the digit 3; the total takes three units; the card's
     // two slots per unit are needed three times, all occupied by the card's line.
     EXPECT_EQ(Lines()[2], Row("CARD", "Dual card", '3', "    7.50"));
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 10.0f + 3 * 7.5f);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 10.0f + 3 * 7.5f);
+    EXPECT_EQ(areas.FreeSlots(), 2);
     int taken = 0;
-    for (int i = 0; i <= areas_.LastRes(); ++i) taken += cfg_.Occupant(i) == 2;
+    for (int i = 0; i <= areas.LastRes(); ++i) taken += cfg.Occupant(i) == 2;
     EXPECT_EQ(taken, 6);
     EXPECT_EQ(adder_.gPartTot, 1);  // the units are divided back on the way out
 }
@@ -325,7 +282,7 @@ TEST_F(AddTest, AnExclusiveGroupIsAskedOncePerOwnerAtItsFirstMember) {
     b.Exclusive(sys, 1, d, 2);
     b.Include(sys, sib);
     b.Exclusive(sib, 1, a);  // a second owner gets the group offered again
-    prices_ = {{"D", 50.0f}};
+    prices = {{"D", 50.0f}};
     Load();
     ASSERT_EQ(Choose("SYS", 300, "take #3\nyes\nno\n"), 0);
     ExpectScriptDone();
@@ -341,7 +298,7 @@ TEST_F(AddTest, AnExclusiveGroupIsAskedOncePerOwnerAtItsFirstMember) {
         Row("SIB", "Sibling", '1', "????????"),
     };
     EXPECT_EQ(Lines(), expected);
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 100.0f);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 100.0f);
 }
 
 TEST_F(AddTest, ARequiredGroupHasNoNoButCancelStillEndsWithoutAMember) {
@@ -356,10 +313,10 @@ TEST_F(AddTest, ARequiredGroupHasNoNoButCancelStillEndsWithoutAMember) {
     ASSERT_EQ(Choose("SYS", 300, "no\npick C\nyes\n"), 0);
     ExpectScriptDone();
     EXPECT_EQ(Lines().back(), Row("C", "Member C", '1', "????????"));
-    areas_.Reset();
+    areas.Reset();
     ASSERT_EQ(Choose("SYS", 300, "cancel\n"), 0);
     ExpectScriptDone();
-    EXPECT_EQ(areas_.curline, 1);
+    EXPECT_EQ(areas.curline, 1);
 }
 
 TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) {
@@ -368,14 +325,14 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     auto grp = b.Record(7, 320, "G", "A group");
     b.Exclusive(sys, 2, a);
     b.Exclusive(sys, 2, grp);
-    prices_ = {{"A", 12.5f}};
+    prices = {{"A", 12.5f}};
     Load();
     listPrices_.PriceInSelection = true;
     ExOptBlock block;
     block.GroupNum = 2;
     block.OwnerRec = Find("SYS");
     NoDialogHelp noHelp;
-    CHOOSEEXOPTIONDLGPROC proc(texts_, listPrices_, block, 300, noHelp);
+    CHOOSEEXOPTIONDLGPROC proc(texts, listPrices_, block, 300, noHelp);
     HeadlessDialog dlg(430);
     proc.OnInit(dlg);
     EXPECT_EQ(block.MemberCount, 2);
@@ -402,12 +359,12 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     b.Option(sys, opt);
     b.Option(sys, none);
     b.Help(none, "NONEHLP");
-    prices_ = {{"OPT", 3.0f}};
+    prices = {{"OPT", 3.0f}};
     Load();
     listPrices_.PriceInSelection = true;
     HeadlessDialog dlg(408);
-    CatalogueHelp help(cat_);
-    CHOOSEOPTIONDLGPROC proc(texts_, listPrices_, Find("SYS"), Find("OPT"), 300, help);
+    CatalogueHelp help(cat);
+    CHOOSEOPTIONDLGPROC proc(texts, listPrices_, Find("SYS"), Find("OPT"), 300, help);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Optional Component");
     EXPECT_EQ(Trim(dlg.GetText(403)), "Desktop");
@@ -416,7 +373,7 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     EXPECT_EQ(dlg.GetText(406), "Yes");
     EXPECT_FALSE(dlg.IsEnabled(273));
     HeadlessDialog dlg2(408);
-    CHOOSEOPTIONDLGPROC proc2(texts_, listPrices_, Find("SYS"), Find("NONE"), 300, help);
+    CHOOSEOPTIONDLGPROC proc2(texts, listPrices_, Find("SYS"), Find("NONE"), 300, help);
     proc2.OnInit(dlg2);
     EXPECT_EQ(dlg2.GetText(354), "-");
     EXPECT_TRUE(dlg2.IsEnabled(273));
@@ -426,7 +383,7 @@ TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {
     // Without a help instance the button stays disabled, panel or not.
     NoDialogHelp noHelp;
     HeadlessDialog dlg3(408);
-    CHOOSEOPTIONDLGPROC proc3(texts_, listPrices_, Find("SYS"), Find("NONE"), 300, noHelp);
+    CHOOSEOPTIONDLGPROC proc3(texts, listPrices_, Find("SYS"), Find("NONE"), 300, noHelp);
     proc3.OnInit(dlg3);
     EXPECT_FALSE(dlg3.IsEnabled(273));
     proc2.OnCommand(dlg2, kIdCancelCommand, Notify::Clicked);
@@ -450,9 +407,9 @@ TEST_F(AddTest, APartNumberRepeatingOnThePathStopsWithError14NamingIt) {
     ExpectScriptDone();
     EXPECT_EQ(Events(), "box: Error: Part LOOPX   repeats\n");
     // The lines written so far stay as an incomplete group.
-    EXPECT_EQ(areas_.LastGroup(), 1);
-    EXPECT_EQ(areas_.curline, 3);
-    EXPECT_FALSE(texts_.MsgTextArmed());
+    EXPECT_EQ(areas.LastGroup(), 1);
+    EXPECT_EQ(areas.curline, 3);
+    EXPECT_FALSE(texts.MsgTextArmed());
 }
 
 TEST_F(AddTest, AnOptionAlreadyOnThePathStopsBeforeItsDialog) {
@@ -480,12 +437,12 @@ TEST_F(AddTest, NineNestedIncludesAreTooDeepEightAreAccepted) {
     Load();
     ASSERT_EQ(Choose("SYS", 300), 0);
     EXPECT_EQ(Choose("DEEP8", 303), 0);
-    EXPECT_EQ(areas_.curline, 1 + 9);
+    EXPECT_EQ(areas.curline, 1 + 9);
     EXPECT_EQ(Choose("DEEP9", 303, "ok\n"), 8);
     ExpectScriptDone();
     EXPECT_EQ(Events(), "box: Error: Nesting too deep\n");
-    EXPECT_EQ(areas_.curline, 10 + 9);  // its top and eight levels stay
-    EXPECT_EQ(areas_.LastGroup(), 2);
+    EXPECT_EQ(areas.curline, 10 + 9);  // its top and eight levels stay
+    EXPECT_EQ(areas.LastGroup(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,25 +481,25 @@ TEST_P(RuleTest, ABrokenRuleUndoesTheWholeChoice) {
     b.NeedBay(noattr, 1, "3", "H", "");
     auto twice = b.Record(2, 303, "TWICE", "Another FIRST");
     b.Include(twice, first);
-    prices_ = {{"FIRST", 5.0f}, {"EXCL", 1.0f}, {"IEXCL", 2.0f}, {"SLOT", 3.0f}, {"BAY", 4.0f}};
+    prices = {{"FIRST", 5.0f}, {"EXCL", 1.0f}, {"IEXCL", 2.0f}, {"SLOT", 3.0f}, {"BAY", 4.0f}};
     Load();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("FIRST", 303), 0);
     const std::vector<std::string> lines = Lines();
-    const float total = pricing_.TotPrice();
-    const int16_t freeSlots = areas_.FreeSlots();
-    const std::vector<uint8_t> res(areas_.ptrRes(), areas_.ptrRes() + 2 * kResBytes);
+    const float total = pricing.TotPrice();
+    const int16_t freeSlots = areas.FreeSlots();
+    const std::vector<uint8_t> res(areas.ptrRes(), areas.ptrRes() + 2 * kResBytes);
     Events();
 
     EXPECT_EQ(Choose(GetParam().part, 303), 4);
     EXPECT_EQ(Events(), "beep\n");
     EXPECT_EQ(Msg1(), GetParam().message);
     EXPECT_EQ(Lines(), lines);
-    EXPECT_EQ(areas_.LastGroup(), 1);
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), total);
-    EXPECT_EQ(areas_.FreeSlots(), freeSlots);
-    EXPECT_EQ(res, std::vector<uint8_t>(areas_.ptrRes(), areas_.ptrRes() + 2 * kResBytes));
-    EXPECT_EQ(areas_.LastRes(), 1);
+    EXPECT_EQ(areas.LastGroup(), 1);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), total);
+    EXPECT_EQ(areas.FreeSlots(), freeSlots);
+    EXPECT_EQ(res, std::vector<uint8_t>(areas.ptrRes(), areas.ptrRes() + 2 * kResBytes));
+    EXPECT_EQ(areas.LastRes(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -566,41 +523,41 @@ TEST_F(AddTest, ExhaustedResourceRecordsAndUsesUndoTheChoiceWithMessage8) {
     // is a clear.
     EXPECT_EQ(Choose("BIG", 300), 4);
     EXPECT_EQ(Msg1(), "No free slot");
-    EXPECT_EQ(areas_.LastGroup(), -1);
-    EXPECT_EQ(areas_.curline, 0);
+    EXPECT_EQ(areas.LastGroup(), -1);
+    EXPECT_EQ(areas.curline, 0);
 
     // 1,000 resource records: the choice that would pass them is undone.
     ASSERT_EQ(Choose("SYS", 300), 0);
     for (int i = 0; i < 23; ++i) ASSERT_EQ(Choose("RISER", 303), 0) << i;
-    EXPECT_EQ(areas_.LastRes(), 50 + 23 * 40 - 1);
-    texts_.ClearMsg1();
+    EXPECT_EQ(areas.LastRes(), 50 + 23 * 40 - 1);
+    texts.ClearMsg1();
     EXPECT_EQ(Choose("RISER", 303), 4);
     EXPECT_EQ(Msg1(), "No free slot");
-    EXPECT_EQ(areas_.LastRes(), 969);
-    EXPECT_EQ(areas_.LastGroup(), 23);
-    EXPECT_EQ(areas_.FreeSlots(), 970);
+    EXPECT_EQ(areas.LastRes(), 969);
+    EXPECT_EQ(areas.LastGroup(), 23);
+    EXPECT_EQ(areas.FreeSlots(), 970);
 }
 
 TEST_F(AddTest, The501stLabelUndoesTheChoiceWithTheMessageOfItsKind) {
     b.Record(0, 300, "SYS", "Desktop");
     // 12 choices of 40 labelled resources leave 20 labels; the 13th needs 40.
-    auto slots = b.Record(2, 303, "SLOTS", "Built-in ports");
-    b.Slots(slots, 40, 8, 'S', "I", "Built-in port");
-    auto bays = b.Record(2, 303, "BAYS", "Built-in drives");
-    b.Bays(bays, 40, "3", "S", "I", "Built-in drive");
+    auto ports = b.Record(2, 303, "SLOTS", "Built-in ports");
+    b.Slots(ports, 40, 8, 'S', "I", "Built-in port");
+    auto drives = b.Record(2, 303, "BAYS", "Built-in drives");
+    b.Bays(drives, 40, "3", "S", "I", "Built-in drive");
     Load();
     for (const char* part : {"SLOTS", "BAYS"}) {
-        areas_.Reset();
+        areas.Reset();
         ASSERT_EQ(Choose("SYS", 300), 0);
         for (int i = 0; i < 12; ++i) ASSERT_EQ(Choose(part, 303), 0) << part << i;
-        EXPECT_EQ(areas_.LabelCount(), 480);
-        texts_.ClearMsg1();
+        EXPECT_EQ(areas.LabelCount(), 480);
+        texts.ClearMsg1();
         EXPECT_EQ(Choose(part, 303), 4) << part;
         EXPECT_EQ(Msg1(), part == std::string("SLOTS") ? "No free slot" : "No free bay");
-        EXPECT_EQ(areas_.LabelCount(), 480);
-        EXPECT_EQ(areas_.LastRes(), 479);
-        EXPECT_EQ(areas_.LastGroup(), 12);
-        EXPECT_EQ(areas_.FreeSlots(), 0);  // labelled slots are never free
+        EXPECT_EQ(areas.LabelCount(), 480);
+        EXPECT_EQ(areas.LastRes(), 479);
+        EXPECT_EQ(areas.LastGroup(), 12);
+        EXPECT_EQ(areas.FreeSlots(), 0);  // labelled slots are never free
     }
 }
 
@@ -612,11 +569,11 @@ TEST_F(AddTest, ARuleFailingInTheSystemGroupWhileTheListIsOpenKeepsIt) {
     b.Include(sys, dev);
     b.NeedBay(dev, 1, "3", "H", "E");
     Load();
-    cfg_.PartsActive = 1;
+    cfg.PartsActive = 1;
     EXPECT_EQ(Choose("SYS", 300), 4);
     EXPECT_EQ(Msg1(), "The system cannot be undone now");
-    EXPECT_EQ(areas_.LastGroup(), 0);
-    EXPECT_EQ(areas_.curline, 3);
+    EXPECT_EQ(areas.LastGroup(), 0);
+    EXPECT_EQ(areas.curline, 3);
 }
 
 TEST_F(AddTest, APartLinePastTheLimitLeavesNoLineAndNoPrice) {
@@ -625,22 +582,22 @@ TEST_F(AddTest, APartLinePastTheLimitLeavesNoLineAndNoPrice) {
     auto big = b.Record(2, 303, "BIG", "Long part");
     for (int i = 0; i < 496; ++i) b.Text(big, "text line");
     b.Record(2, 303, "P", "Priced part");
-    prices_ = {{"BIG", 1.0f}, {"P", 100.0f}};
+    prices = {{"BIG", 1.0f}, {"P", 100.0f}};
     Load();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("BIG", 303), 0);
-    ASSERT_EQ(areas_.curline, 498);
+    ASSERT_EQ(areas.curline, 498);
     Events();
-    const float total = pricing_.TotPrice();
+    const float total = pricing.TotPrice();
     // The part line that does not fit is not counted, not kept and not in the total.
     EXPECT_EQ(Choose("P", 303), 4);
     EXPECT_EQ(Events(), "beep\n");
     EXPECT_EQ(Msg1(), "Configuration is full");
-    EXPECT_EQ(areas_.curline, 498);
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), total);
-    EXPECT_EQ(Trim(std::string(areas_.line(498), 53)), "");  // the area stays blank from curline
-    EXPECT_EQ(areas_.LastGroup(), 2);  // the incomplete group stays, for the user to undo
-    EXPECT_EQ(cfg_.LineCount(2), 0);
+    EXPECT_EQ(areas.curline, 498);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), total);
+    EXPECT_EQ(Trim(std::string(areas.line(498), 53)), "");  // the area stays blank from curline
+    EXPECT_EQ(areas.LastGroup(), 2);  // the incomplete group stays, for the user to undo
+    EXPECT_EQ(cfg.LineCount(2), 0);
 }
 
 TEST_F(AddTest, TheLineLimitKeepsTheLinesWrittenBeforeIt) {
@@ -652,8 +609,8 @@ TEST_F(AddTest, TheLineLimitKeepsTheLinesWrittenBeforeIt) {
     ASSERT_EQ(Choose("BIG", 303), 0);
     EXPECT_EQ(Choose("BIG", 303), 4);
     EXPECT_EQ(Msg1(), "Configuration is full");
-    EXPECT_EQ(areas_.curline, 498);
-    EXPECT_EQ(cfg_.LineCount(2), 498 - 302);
+    EXPECT_EQ(areas.curline, 498);
+    EXPECT_EQ(cfg.LineCount(2), 498 - 302);
 }
 
 TEST_F(AddTest, A201stGroupAndAnEleventhPendingHeadingAreRefused) {
@@ -670,14 +627,14 @@ TEST_F(AddTest, A201stGroupAndAnEleventhPendingHeadingAreRefused) {
     EXPECT_EQ(Choose("GROUPS", 303), 4);
     EXPECT_EQ(Msg1(), "Configuration is full");
     EXPECT_EQ(Lines(), before);
-    EXPECT_EQ(areas_.LastGroup(), 0);
+    EXPECT_EQ(areas.LastGroup(), 0);
 
     for (int g = 1; g < kMaxGroups; ++g) ASSERT_EQ(Choose("SW", 314), 0) << g;
-    texts_.ClearMsg1();
+    texts.ClearMsg1();
     EXPECT_EQ(Choose("SW", 314), 4);
     EXPECT_EQ(Msg1(), "Configuration is full");
-    EXPECT_EQ(areas_.LastGroup(), kMaxGroups - 1);
-    EXPECT_EQ(areas_.curline, kMaxGroups);
+    EXPECT_EQ(areas.LastGroup(), kMaxGroups - 1);
+    EXPECT_EQ(areas.curline, kMaxGroups);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -711,7 +668,7 @@ TEST_F(AddTest, ValidityFollowsTheFirstMatchingPattern) {
     }
     Load();
     auto validFor = [&](const char* sys) {
-        areas_.setSysPartNum(sys);
+        areas.setSysPartNum(sys);
         std::string valid;
         for (const Part& p : parts)
             if (list_.ValidPart(Find(p.pn)) == 0)
@@ -721,7 +678,7 @@ TEST_F(AddTest, ValidityFollowsTheFirstMatchingPattern) {
     EXPECT_EQ(validFor("D320SX"), "ANY D3STAR STAR NOTT4");
     EXPECT_EQ(validFor("T433E"), "ANY STAR GROUP VALID1");
     EXPECT_EQ(validFor("D3"), "ANY D3STAR D3PAD STAR NOTT4");
-    areas_.setSysPartNum("T466L");
+    areas.setSysPartNum("T466L");
     EXPECT_EQ(list_.CheckSysGroup(7, "#TOWERS"), 8);  // a member of the second group only
     EXPECT_EQ(list_.CheckSysGroup(2, "#TOWERS"), 0);  // "T4" agrees with T433E
 }
@@ -729,8 +686,8 @@ TEST_F(AddTest, ValidityFollowsTheFirstMatchingPattern) {
 TEST_F(AddTest, CatOnlyRecordsAndNamesakesInACategoryList) {
     b.Record(0, 300, "DESK", "Desktop");
     b.Record(0, 300, "TOWER", "Tower");
-    auto cat = b.Record(2, 303, std::string(7, '\0'), "Memory expansion");
-    b.Category(cat);
+    auto category = b.Record(2, 303, std::string(7, '\0'), "Memory expansion");
+    b.Category(category);
     auto deskMem = b.Record(2, 303, "MEM4MB", "SIMMs for desktops");
     b.CatOnly(deskMem);
     b.ValidSys(deskMem, "DESK");
@@ -742,11 +699,11 @@ TEST_F(AddTest, CatOnlyRecordsAndNamesakesInACategoryList) {
     auto gone = b.Record(2, 303, "GONE", "Desktop only");
     b.CatOnly(gone);
     b.ValidSys(gone, "DESK");
-    b.Option(cat, deskMem);
-    b.Option(cat, gone);
-    prices_ = {{"MEM4MB", 80.0f}};
+    b.Option(category, deskMem);
+    b.Option(category, gone);
+    prices = {{"MEM4MB", 80.0f}};
     Load();
-    areas_.setSysPartNum("TOWER");
+    areas.setSysPartNum("TOWER");
     listPrices_.PriceInSelection = true;
     list_.CurType = 303;
     list_.GetIdx();
@@ -785,11 +742,11 @@ class PartsDialogTest : public AddTest {
         auto sys = b.Record(0, 300, "SYS", "Desktop");
         b.Slots(sys, 1, 16, 'F', "I");
         b.Record(0, 300, "SYS2", "Second desktop");
-        auto cat = b.Record(2, 303, std::string(7, '\0'), "Cards");
-        b.Category(cat);
+        auto category = b.Record(2, 303, std::string(7, '\0'), "Cards");
+        b.Category(category);
         auto card = b.Record(2, 303, "CARD", "A card");
         b.NeedSlot(card, 1, 16, 'F', "I");
-        b.Option(cat, card);
+        b.Option(category, card);
         auto empty = b.Record(2, 303, std::string(7, '\0'), "Nothing for you");
         b.Category(empty);
         auto tower = b.Record(2, 303, "TCARD", "Tower card");
@@ -814,11 +771,11 @@ TEST_F(PartsDialogTest, ASystemChoiceClosesTheListAndEnablesTheOtherButtons) {
     EXPECT_EQ(Run(300, "pick SYS2\nenter\n"), 0);
     EXPECT_EQ(Events(), "dialog 259: Systems\n");
     EXPECT_EQ(Lines(), std::vector<std::string>{Row("SYS2", "Second desktop", '1', "????????")});
-    EXPECT_EQ(cfg_.PartsActive, 0);
-    EXPECT_FALSE(buttons_.IsEnabled(300));
-    EXPECT_TRUE(buttons_.IsEnabled(303));
-    EXPECT_TRUE(buttons_.IsMenuItemEnabled(221));
-    EXPECT_EQ(info_.updates, 1);
+    EXPECT_EQ(cfg.PartsActive, 0);
+    EXPECT_FALSE(buttons.IsEnabled(300));
+    EXPECT_TRUE(buttons.IsEnabled(303));
+    EXPECT_TRUE(buttons.IsMenuItemEnabled(221));
+    EXPECT_EQ(info.updates, 1);
 }
 
 TEST_F(PartsDialogTest, ExpansionStaysOpenAndACategoryListsItsMembers) {
@@ -830,40 +787,40 @@ TEST_F(PartsDialogTest, ExpansionStaysOpenAndACategoryListsItsMembers) {
     EXPECT_EQ(Events(), "dialog 259: Expansion\nbeep\n");
     EXPECT_EQ(Msg1(), "No free slot");  // kept for the information area to show
     EXPECT_EQ(Lines().back(), Row("CARD", "A card", '1', "????????"));
-    EXPECT_EQ(areas_.LastGroup(), 1);
-    EXPECT_EQ(cfg_.PartsActive, 0);
-    EXPECT_TRUE(buttons_.IsEnabled(303));
-    EXPECT_EQ(info_.updates, 1 + 4);
+    EXPECT_EQ(areas.LastGroup(), 1);
+    EXPECT_EQ(cfg.PartsActive, 0);
+    EXPECT_TRUE(buttons.IsEnabled(303));
+    EXPECT_EQ(info.updates, 1 + 4);
 }
 
 TEST_F(PartsDialogTest, EnterInAnEmptyCategoryClosesTheList) {
     ASSERT_EQ(Run(300, "enter\n"), 0);
     EXPECT_EQ(Run(303, "pick \"Nothing for you\"\nenter\nenter\n"), 0);
-    EXPECT_EQ(areas_.LastGroup(), 0);
-    EXPECT_EQ(cfg_.PartsActive, 0);
+    EXPECT_EQ(areas.LastGroup(), 0);
+    EXPECT_EQ(cfg.PartsActive, 0);
 }
 
 TEST_F(PartsDialogTest, CancelAndCloseEndWithOneAndGiveTheButtonsBack) {
     EXPECT_EQ(Run(314, "cancel\n"), 1);
-    EXPECT_TRUE(buttons_.IsEnabled(300));
+    EXPECT_TRUE(buttons.IsEnabled(300));
     Answers("");
     list_.CurType = 303;
     list_.GetIdx();
     LISTPARTSDLGPROC proc(list_);
     HeadlessDialog dlg(259);
     proc.OnInit(dlg);
-    EXPECT_EQ(cfg_.PartsActive, 1);
-    EXPECT_FALSE(buttons_.IsEnabled(300));
-    EXPECT_FALSE(buttons_.IsMenuItemEnabled(206));
+    EXPECT_EQ(cfg.PartsActive, 1);
+    EXPECT_FALSE(buttons.IsEnabled(300));
+    EXPECT_FALSE(buttons.IsMenuItemEnabled(206));
     dlg.ListSelect(257, 0);
     proc.OnCommand(dlg, 234, Notify::Clicked);  // into the category
     ASSERT_TRUE(list_.CatOn);
     proc.OnClose(dlg);  // the system menu's Close ends the dialog even in a member list
     EXPECT_TRUE(dlg.ended());
     EXPECT_EQ(dlg.result(), 1);
-    EXPECT_EQ(cfg_.PartsActive, 0);
-    EXPECT_TRUE(buttons_.IsEnabled(300));
-    EXPECT_TRUE(buttons_.IsMenuItemEnabled(206));
+    EXPECT_EQ(cfg.PartsActive, 0);
+    EXPECT_TRUE(buttons.IsEnabled(300));
+    EXPECT_TRUE(buttons.IsMenuItemEnabled(206));
 }
 
 TEST_F(PartsDialogTest, PickNamesEntriesByPositionPartNumberOrDescription) {
@@ -871,7 +828,7 @@ TEST_F(PartsDialogTest, PickNamesEntriesByPositionPartNumberOrDescription) {
     list_.GetIdx();
     LISTPARTSDLGPROC proc(list_);
     HeadlessDialog dlg(259);
-    areas_.setSysPartNum("SYS");
+    areas.setSysPartNum("SYS");
     proc.OnInit(dlg);
     EXPECT_EQ(proc.FindListEntry(dlg, 257, "#1"), 0);
     EXPECT_EQ(proc.FindListEntry(dlg, 257, "CARD"), 1);

@@ -15,7 +15,6 @@
 #include "engine/bays.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
-#include "engine/fake_pricing.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -24,6 +23,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/engine_rig.h"
 
 namespace zemo {
 namespace {
@@ -34,9 +34,9 @@ std::string Pad(std::string_view s, size_t n) {
     return out;
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public ::testing::Test, protected EngineRig {
   protected:
-    void SetUp() override { ASSERT_TRUE(areas_.Allocate()); }
+    void SetUp() override { ASSERT_TRUE(allocated); }
 
     // Texts every test may see, then the catalogue.
     void Load(CatalogueBuilder& b) {
@@ -57,50 +57,43 @@ class ResourcesTest : public ::testing::Test {
         for (int id = 60; id <= 66; ++id) b.Heading(id, "slot rule " + std::to_string(id));
         for (int id = 45; id <= 49; ++id) b.Heading(id, "bay rule " + std::to_string(id));
         b.Button(402, "~OK");  // the mnemonic mark is not part of a caption
-        file_ = b.Build();
-        ASSERT_FALSE(file_.empty()) << b.error();
-        int16_t err = -1;
-        ASSERT_EQ(cat_.Load(file_, err), 0);
-        texts_.Index();
-        texts_.ClearMsg1();
+        ASSERT_TRUE(EngineRig::Load(b)) << why;
+        texts.ClearMsg1();
     }
 
     CatRecord Find(std::string_view part) {
-        const std::string pn = Pad(part, 7);
-        for (int pool = 0; pool < 8; ++pool)
-            for (CatRecord r : PoolRecords(cat_, pool))
-                if (r.PartNum() == pn)
-                    return r;
-        ADD_FAILURE() << "no record " << part;
-        return {};
+        CatRecord r = EngineRig::Find(part);
+        if (!r)
+            ADD_FAILURE() << "no record " << part;
+        return r;
     }
 
     // One choice of `part` from category `type`: 0 added, 4 a slot or bay failed (the choice is
     // undone, as DoEntry does), 8 no group left.
     int Choose(std::string_view part, uint16_t type) {
         CatRecord r = Find(part);
-        if (cfg_.OpenGroup(type) != 0)
+        if (cfg.OpenGroup(type) != 0)
             return 8;
         if (type == 300)
-            cfg_.StartSystem(r.PartNum());
+            cfg.StartSystem(r.PartNum());
         const int line = WriteLine(r, 1);
         if (Walk(r, 1, line) != 0) {
-            undo_.DoUndo(2);
+            undo.DoUndo(2);
             return 4;
         }
         return 0;
     }
 
     int WriteLine(CatRecord r, int qty) {
-        const int line = areas_.curline;
-        char* l = areas_.line(line);
+        const int line = areas.curline;
+        char* l = areas.line(line);
         std::memcpy(l + kColDescr, r.Descr().data(), kDescrChars);
         std::memcpy(l, r.PartNum().data(), 7);
         l[kColQty] = static_cast<char>('0' + qty);
-        pricing_.GetPrice(r.PartNum(), qty, 0);
-        ++areas_.curline;
-        const int g = areas_.LastGroup();
-        cfg_.SetLineCount(g, static_cast<int16_t>(cfg_.LineCount(g) + 1));
+        pricing.GetPrice(r.PartNum(), qty, 0);
+        ++areas.curline;
+        const int g = areas.LastGroup();
+        cfg.SetLineCount(g, static_cast<int16_t>(cfg.LineCount(g) + 1));
         return line;
     }
 
@@ -111,11 +104,11 @@ class ResourcesTest : public ::testing::Test {
             switch (e.EntType()) {
                 case Code(EntType::ET_SLOTS):
                 case Code(EntType::ET_NEEDSLOT):
-                    rc = slots_.AdjustSlots(e, static_cast<int16_t>(n), line);
+                    rc = slots.AdjustSlots(e, static_cast<int16_t>(n), line);
                     break;
                 case Code(EntType::ET_BAYS):
                 case Code(EntType::ET_NEEDBAY):
-                    rc = bays_.AdjustBays(e, static_cast<int16_t>(n), line);
+                    rc = bays.AdjustBays(e, static_cast<int16_t>(n), line);
                     break;
                 case Code(EntType::ET_INCLUDE):
                     rc = Walk(e.Target(), n, WriteLine(e.Target(), e.Qty()));
@@ -132,18 +125,18 @@ class ResourcesTest : public ::testing::Test {
     // What the slot (bay) window shows, blanks trimmed.
     std::vector<std::string> Shown(uint16_t kind) {
         std::vector<std::string> out;
-        for (std::string t : ResourceOccupantTexts(cfg_, texts_, kind)) {
+        for (std::string t : ResourceOccupantTexts(cfg, texts, kind)) {
             t.erase(t.find_last_not_of(' ') + 1);
             out.push_back(t);
         }
         return out;
     }
     std::string Msg1() const {
-        std::string m(texts_.msg1.data(), kMsgLineChars);
+        std::string m(texts.msg1.data(), kMsgLineChars);
         return m.erase(m.find_last_not_of(' ') + 1);
     }
     std::string LineDescr(int i) const {
-        std::string d(cfg_.ColDescr(i));
+        std::string d(cfg.ColDescr(i));
         return d.erase(d.find_last_not_of(' ') + 1);
     }
 
@@ -154,7 +147,7 @@ class ResourcesTest : public ::testing::Test {
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const {
-        const WorkAreas& a = areas_;
+        const WorkAreas& a = areas;
         auto bytes = [](const uint8_t* p, int n) {
             return std::vector<uint8_t>(p, p + std::max(n, 0));
         };
@@ -165,69 +158,56 @@ class ResourcesTest : public ::testing::Test {
                 bytes(a.ptrFac(), kMaxLabels * kLabelBytes),
                 a.curline};
     }
-
-    Bytes file_;
-    Catalogue cat_;
-    Texts texts_{cat_};
-    WorkAreas areas_;
-    WorkConfig cfg_{areas_};
-    Prices prices_;
-    FakePricing pricing_{areas_, prices_};
-    RecordingButtons buttons_;
-    NoEngineWindows windows_;
-    Slots slots_{cfg_, windows_};
-    Bays bays_{cfg_, windows_};
-    Undo undo_{cfg_, texts_, pricing_, buttons_, windows_};
 };
 
 // ---------------------------------------------------------------------------------------------
 // The typed layer and its capacities.
 
 TEST_F(ResourcesTest, UsesArePackedInThreeBytesAfterTheGroupHeader) {
-    ASSERT_EQ(cfg_.OpenGroup(303), 0);
-    ASSERT_EQ(cfg_.RecordUse(kUseTaken, 0x1234), 0);
-    ASSERT_EQ(cfg_.RecordUse(kUseCreated, 7), 0);
-    const uint8_t* g = areas_.ptrUdo();
+    ASSERT_EQ(cfg.OpenGroup(303), 0);
+    ASSERT_EQ(cfg.RecordUse(kUseTaken, 0x1234), 0);
+    ASSERT_EQ(cfg.RecordUse(kUseCreated, 7), 0);
+    const uint8_t* g = areas.ptrUdo();
     EXPECT_EQ(LoadU16(g + 2), 303);
     const uint8_t expected[] = {2, 0x34, 0x12, 1, 7, 0};
     EXPECT_EQ(0, std::memcmp(g + 4, expected, sizeof expected));
-    EXPECT_EQ(cfg_.UseIdx, 2);
+    EXPECT_EQ(cfg.UseIdx, 2);
 }
 
 TEST_F(ResourcesTest, GroupsAndUsesStopAtTheirCapacity) {
-    for (int g = 0; g < kMaxGroups; ++g) ASSERT_EQ(cfg_.OpenGroup(303), 0) << g;
-    EXPECT_EQ(cfg_.OpenGroup(303), 8);
-    EXPECT_EQ(areas_.LastGroup(), kMaxGroups - 1);
+    for (int g = 0; g < kMaxGroups; ++g) ASSERT_EQ(cfg.OpenGroup(303), 0) << g;
+    EXPECT_EQ(cfg.OpenGroup(303), 8);
+    EXPECT_EQ(areas.LastGroup(), kMaxGroups - 1);
 
-    for (int u = 0; u < kMaxUses; ++u) ASSERT_EQ(cfg_.RecordUse(kUseTaken, u), 0);
-    const std::vector<uint8_t> before(areas_.ptrUdo(), areas_.ptrUdo() + kMaxGroups * kGroupBytes);
-    EXPECT_EQ(cfg_.RecordUse(kUseTaken, 99), 8);
+    for (int u = 0; u < kMaxUses; ++u) ASSERT_EQ(cfg.RecordUse(kUseTaken, u), 0);
+    const std::vector<uint8_t> before(areas.ptrUdo(), areas.ptrUdo() + kMaxGroups * kGroupBytes);
+    EXPECT_EQ(cfg.RecordUse(kUseTaken, 99), 8);
     int index = -1;
-    const int lastRes = areas_.LastRes();
-    EXPECT_EQ(cfg_.CreateResource({}, {}, index), 8);
-    EXPECT_EQ(areas_.LastRes(), lastRes);
+    const int lastRes = areas.LastRes();
+    EXPECT_EQ(cfg.CreateResource({}, {}, index), 8);
+    EXPECT_EQ(areas.LastRes(), lastRes);
     EXPECT_EQ(before,
-              std::vector<uint8_t>(areas_.ptrUdo(), areas_.ptrUdo() + kMaxGroups * kGroupBytes));
+              std::vector<uint8_t>(areas.ptrUdo(), areas.ptrUdo() + kMaxGroups * kGroupBytes));
 }
 
 TEST_F(ResourcesTest, ResourcesAndLabelsStopAtTheirCapacity) {
     std::array<uint8_t, kResImageBytes> image{};
     image[0] = 1;
     int index = -1;
-    ASSERT_EQ(cfg_.OpenGroup(300), 0);
-    areas_.setLastRes(kMaxResources - 2);
-    areas_.setLabelCount(kMaxLabels - 1);
-    EXPECT_EQ(cfg_.CreateResource(image, "LAST LABEL", index), 0);
+    ASSERT_EQ(cfg.OpenGroup(300), 0);
+    areas.setLastRes(kMaxResources - 2);
+    areas.setLabelCount(kMaxLabels - 1);
+    EXPECT_EQ(cfg.CreateResource(image, "LAST LABEL", index), 0);
     EXPECT_EQ(index, kMaxResources - 1);
-    EXPECT_EQ(cfg_.Occupant(index), kLabelOccupant + kMaxLabels - 1);
-    EXPECT_EQ(cfg_.Label(kMaxLabels - 1), Pad("LAST LABEL", 30));
-    EXPECT_EQ(cfg_.CreateResource(image, {}, index), 8);  // the 1,001st record
+    EXPECT_EQ(cfg.Occupant(index), kLabelOccupant + kMaxLabels - 1);
+    EXPECT_EQ(cfg.Label(kMaxLabels - 1), Pad("LAST LABEL", 30));
+    EXPECT_EQ(cfg.CreateResource(image, {}, index), 8);  // the 1,001st record
 
-    areas_.setLastRes(10);
-    EXPECT_EQ(cfg_.CreateResource(image, "ONE MORE", index), 8);  // the 501st label
-    EXPECT_EQ(areas_.LastRes(), 10);
-    EXPECT_EQ(areas_.LabelCount(), kMaxLabels);
-    EXPECT_EQ(cfg_.CreateResource(image, {}, index), 0);  // an unlabelled one still fits
+    areas.setLastRes(10);
+    EXPECT_EQ(cfg.CreateResource(image, "ONE MORE", index), 8);  // the 501st label
+    EXPECT_EQ(areas.LastRes(), 10);
+    EXPECT_EQ(areas.LabelCount(), kMaxLabels);
+    EXPECT_EQ(cfg.CreateResource(image, {}, index), 0);  // an unlabelled one still fits
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,23 +255,23 @@ TEST_F(ResourcesTest, BestSlotPrefersShortThenNarrowSlots) {
         {"no slot at all", {}, 8, 'S', "", -1},
     };
     for (const BestSlotCase& c : cases) {
-        areas_.setLastRes(-1);
+        areas.setLastRes(-1);
         for (const SlotRow& s : c.slots) {
-            const int i = areas_.LastRes() + 1;
-            uint8_t* r = cfg_.Res(i);
+            const int i = areas.LastRes() + 1;
+            uint8_t* r = cfg.Res(i);
             StoreU16(r, kResSlot);
             StoreU16(r + 2, s.occupant);
             StoreS32(r + 4, s.width);
             r[8] = static_cast<uint8_t>(s.size);
             std::memcpy(r + 9, Pad(s.attrs, 6).data(), 6);
-            areas_.setLastRes(static_cast<int16_t>(i));
+            areas.setLastRes(static_cast<int16_t>(i));
         }
         const std::string cardAttrs = Pad(c.cardAttrs, 6);
         SlotDescriptor card;
         card.SlotWidth = c.cardWidth;
         card.SlotSize = static_cast<uint8_t>(c.cardSize);
         card.SlotAttrs = cardAttrs;
-        EXPECT_EQ(slots_.BestSlot(card), c.expected) << c.name;
+        EXPECT_EQ(slots.BestSlot(card), c.expected) << c.name;
     }
 }
 
@@ -309,22 +289,22 @@ TEST_F(ResourcesTest, SystemSlotsLabelsAndCardsWithQuantities) {
     Load(b);
 
     ASSERT_EQ(Choose("D386", 300), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 3);  // the labelled slot is not free
-    EXPECT_EQ(cfg_.TotSlots, 4);
-    EXPECT_EQ(areas_.LabelCount(), 1);
+    EXPECT_EQ(areas.FreeSlots(), 3);  // the labelled slot is not free
+    EXPECT_EQ(cfg.TotSlots, 4);
+    EXPECT_EQ(areas.LabelCount(), 1);
     EXPECT_EQ(Shown(kResSlot),
               (std::vector<std::string>{"(free)", "(free)", "(free)", "Built-in video"}));
 
     ASSERT_EQ(Choose("NIC", 303), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
-    EXPECT_EQ(cfg_.Occupant(0), 1);  // the card's own line
+    EXPECT_EQ(areas.FreeSlots(), 2);
+    EXPECT_EQ(cfg.Occupant(0), 1);  // the card's own line
     EXPECT_EQ(Shown(kResSlot)[0], "Network card");
 
     // Two slots per unit, three units: six slots, and only two are free.
     EXPECT_EQ(Choose("PACK", 303), 4);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
-    EXPECT_EQ(areas_.LastGroup(), 1);
-    EXPECT_EQ(areas_.curline, 2);
+    EXPECT_EQ(areas.FreeSlots(), 2);
+    EXPECT_EQ(areas.LastGroup(), 1);
+    EXPECT_EQ(areas.curline, 2);
 }
 
 TEST_F(ResourcesTest, SixSlotsForTwoPerUnitTimesThree) {
@@ -338,11 +318,11 @@ TEST_F(ResourcesTest, SixSlotsForTwoPerUnitTimesThree) {
     Load(b);
     ASSERT_EQ(Choose("BIG", 300), 0);
     ASSERT_EQ(Choose("PACK", 303), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 1);
+    EXPECT_EQ(areas.FreeSlots(), 1);
     // The included part's line (line 2) occupies them, not the pack's.
     std::vector<std::string> shown = Shown(kResSlot);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Dual card"), 6);
-    EXPECT_EQ(areas_.line(2)[kColQty], '3');
+    EXPECT_EQ(areas.line(2)[kColQty], '3');
 }
 
 TEST_F(ResourcesTest, SlotDetailsDialogShowsOneSlotAndScrollsWithinTheSlots) {
@@ -356,7 +336,7 @@ TEST_F(ResourcesTest, SlotDetailsDialogShowsOneSlotAndScrollsWithinTheSlots) {
     std::array<AttrName, 10> table{};
     std::memcpy(table[0].data(), "IISA bus", 9);
 
-    SlotsDlgProc proc(cfg_, texts_, table, 0);
+    SlotsDlgProc proc(cfg, texts, table, 0);
     HeadlessDialog dlg(679);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Slot 1");
@@ -436,7 +416,7 @@ TEST_F(ResourcesTest, DeviceTakesTheLessVersatileBayWhicheverComesFirst) {
         auto drive = b.Record(2, 303, "FD35", "Floppy 3.5");
         b.NeedBay(drive, 1, "3", "H", "I");
         Load(b);
-        areas_.Reset();
+        areas.Reset();
         ASSERT_EQ(Choose("SYS", 300), 0);
         ASSERT_EQ(Choose("FD35", 303), 0);
         EXPECT_EQ(Shown(kResBay)[versatileFirst ? 1 : 0], "Floppy 3.5");
@@ -455,7 +435,7 @@ TEST_F(ResourcesTest, BaysRefuseDevicesWithoutAttributesAndNeverOfferLabelledBay
     b.NeedBay(drive, 1, "3", "H", "I");
     Load(b);
     ASSERT_EQ(Choose("SYS", 300), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 0);  // bays are not counted
+    EXPECT_EQ(areas.FreeSlots(), 0);  // bays are not counted
     const Snapshot before = Take();
     EXPECT_EQ(Choose("PLAIN", 303), 4);
     EXPECT_EQ(Take(), before);
@@ -472,11 +452,11 @@ TEST_F(ResourcesTest, BayDetailsDialogListsWidthsHeightsAndAttributes) {
     b.Bays(sys, 1, "3", "H", "");
     Load(b);
     ASSERT_EQ(Choose("SYS", 300), 0);
-    cfg_.TotBays = cfg_.CountKind(kResBay);  // as the bay window counts them
+    cfg.TotBays = cfg.CountKind(kResBay);  // as the bay window counts them
     std::array<AttrName, 10> table{};
     std::memcpy(table[3].data(), "IIDE", 5);
 
-    BaysDlgProc proc(cfg_, texts_, table, 0);
+    BaysDlgProc proc(cfg, texts, table, 0);
     HeadlessDialog dlg(240);
     proc.OnInit(dlg);
     EXPECT_EQ(dlg.Title(), "Bay 1");
@@ -530,32 +510,32 @@ class UndoTest : public ResourcesTest {
         b.Include(four, t3);
         b.Slots(t3, 1, 8, 'S', "", "Four's built-in");
         Load(b);
-        prices_ = {{"SYS", 1000.0f}, {"NIC", 100.0f}, {"T2", 10.0f}, {"CTL", 50.0f}};
+        prices = {{"SYS", 1000.0f}, {"NIC", 100.0f}, {"T2", 10.0f}, {"CTL", 50.0f}};
     }
 };
 
 TEST_F(UndoTest, UndoRightAfterTheSystemClearsEverything) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
-    ValidButtons(buttons_, 300, 1);
-    undo_.DoUndo(1);
-    EXPECT_EQ(areas_.LastGroup(), -1);
-    EXPECT_EQ(areas_.curline, 0);
-    EXPECT_EQ(areas_.FreeSlots(), -1);
-    EXPECT_EQ(areas_.LabelCount(), 0);
-    EXPECT_EQ(pricing_.TotPrice(), 0.0f);
+    ValidButtons(buttons, 300, 1);
+    undo.DoUndo(1);
+    EXPECT_EQ(areas.LastGroup(), -1);
+    EXPECT_EQ(areas.curline, 0);
+    EXPECT_EQ(areas.FreeSlots(), -1);
+    EXPECT_EQ(areas.LabelCount(), 0);
+    EXPECT_EQ(pricing.TotPrice(), 0.0f);
     EXPECT_EQ(LineDescr(0), "");
-    EXPECT_TRUE(buttons_.IsEnabled(300));
-    EXPECT_FALSE(buttons_.IsEnabled(303));
-    EXPECT_EQ(windows_.priceListInvalidations, 1);
+    EXPECT_TRUE(buttons.IsEnabled(300));
+    EXPECT_FALSE(buttons.IsEnabled(303));
+    EXPECT_EQ(windows.priceListInvalidations, 1);
 }
 
 TEST_F(UndoTest, UndoOfTheSystemWhileAListIsOpenIsRefused) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
-    cfg_.PartsActive = 1;
+    cfg.PartsActive = 1;
     const Snapshot before = Take();
-    undo_.DoUndo(2);
+    undo.DoUndo(2);
     EXPECT_EQ(Msg1(), "The system cannot be undone now");
     EXPECT_EQ(Take(), before);
 }
@@ -564,14 +544,14 @@ TEST_F(UndoTest, UndoOfACardFreesItsSlotAndItsPrice) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("NIC", 303), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 1);
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 1100.0f);
-    undo_.DoUndo(1);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(areas.FreeSlots(), 1);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 1100.0f);
+    undo.DoUndo(1);
+    EXPECT_EQ(areas.FreeSlots(), 2);
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), 1000.0f);
-    EXPECT_EQ(areas_.curline, 1);
-    EXPECT_TRUE(cfg_.ResetTop);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), 1000.0f);
+    EXPECT_EQ(areas.curline, 1);
+    EXPECT_TRUE(cfg.ResetTop);
 }
 
 TEST_F(UndoTest, UndoOfAnExpansionLeavesEverythingAsBefore) {
@@ -579,18 +559,18 @@ TEST_F(UndoTest, UndoOfAnExpansionLeavesEverythingAsBefore) {
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("FD", 303), 0);
     const Snapshot before = Take();
-    const float total = pricing_.TotPrice();
+    const float total = pricing.TotPrice();
     ASSERT_EQ(Choose("EXP", 303), 0);
     // Three slots made, one labelled, and the chassis card took the best of the free ones.
-    EXPECT_EQ(areas_.LastRes(), 5);
-    EXPECT_EQ(areas_.LabelCount(), 1);
-    EXPECT_EQ(areas_.FreeSlots(), 3);
+    EXPECT_EQ(areas.LastRes(), 5);
+    EXPECT_EQ(areas.LabelCount(), 1);
+    EXPECT_EQ(areas.FreeSlots(), 3);
     // The chassis card takes the narrower of the free slots.
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Chassis card",
                                                          "(free)", "Chassis controller"}));
-    undo_.DoUndo(1);
+    undo.DoUndo(1);
     EXPECT_EQ(Take(), before);
-    EXPECT_FLOAT_EQ(pricing_.TotPrice(), total);
+    EXPECT_FLOAT_EQ(pricing.TotPrice(), total);
 }
 
 TEST_F(UndoTest, AFailedCardUndoesTheWholeChoice) {
@@ -610,17 +590,17 @@ TEST_F(UndoTest, A51stUseOrAFullResourceAreaUndoesTheChoice) {
     auto small = b.Record(0, 300, "SMALL", "Small system");
     b.Slots(small, 2, 16, 'S', "", "Built-in");
     Load(b);
-    EXPECT_EQ(Choose("SYS", 300), 4);   // 60 creations do not fit one group's 50 uses
-    EXPECT_EQ(areas_.LastGroup(), -1);  // the system's own group: cleared
-    EXPECT_EQ(areas_.FreeSlots(), -1);
+    EXPECT_EQ(Choose("SYS", 300), 4);  // 60 creations do not fit one group's 50 uses
+    EXPECT_EQ(areas.LastGroup(), -1);  // the system's own group: cleared
+    EXPECT_EQ(areas.FreeSlots(), -1);
 
-    ASSERT_EQ(cfg_.OpenGroup(300), 0);
-    cfg_.StartSystem("SMALL  ");
-    areas_.setLabelCount(kMaxLabels - 1);
+    ASSERT_EQ(cfg.OpenGroup(300), 0);
+    cfg.StartSystem("SMALL  ");
+    areas.setLabelCount(kMaxLabels - 1);
     const CatRecord r = Find("SMALL");
-    EXPECT_EQ(slots_.AdjustSlots(*r.entries().begin(), 1, 0), 8);  // the second label
-    EXPECT_EQ(areas_.LabelCount(), kMaxLabels);
-    EXPECT_EQ(areas_.LastRes(), 0);
+    EXPECT_EQ(slots.AdjustSlots(*r.entries().begin(), 1, 0), 8);  // the second label
+    EXPECT_EQ(areas.LabelCount(), kMaxLabels);
+    EXPECT_EQ(areas.LastRes(), 0);
 }
 
 TEST_F(UndoTest, DeletingAMiddleGroupMovesLinesAndOccupants) {
@@ -629,33 +609,33 @@ TEST_F(UndoTest, DeletingAMiddleGroupMovesLinesAndOccupants) {
     ASSERT_EQ(Choose("FOUR", 301), 0);  // lines 1-4, label slot
     ASSERT_EQ(Choose("NIC", 303), 0);   // line 5
     ASSERT_EQ(Choose("FD", 303), 0);    // line 6
-    ValidButtons(buttons_, 300, 1);
-    ValidButtons(buttons_, 301, 1);
-    ASSERT_EQ(areas_.curline, 7);
+    ValidButtons(buttons, 300, 1);
+    ValidButtons(buttons, 301, 1);
+    ASSERT_EQ(areas.curline, 7);
 
-    undo_.MarkLines(3);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(cfg_.IsMarked(i), i >= 1 && i <= 4) << i;
-    EXPECT_EQ(undo_.DeleteLines(), 0);
+    undo.MarkLines(3);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(cfg.IsMarked(i), i >= 1 && i <= 4) << i;
+    EXPECT_EQ(undo.DeleteLines(), 0);
 
-    EXPECT_EQ(areas_.curline, 3);
-    EXPECT_EQ(areas_.LastGroup(), 2);
+    EXPECT_EQ(areas.curline, 3);
+    EXPECT_EQ(areas.LastGroup(), 2);
     EXPECT_EQ(LineDescr(1), "Network card");
     EXPECT_EQ(LineDescr(2), "Floppy");
     EXPECT_EQ(LineDescr(3), "");
-    for (int i = 0; i < 7; ++i) EXPECT_FALSE(cfg_.IsMarked(i)) << i;
-    EXPECT_EQ(cfg_.GroupType(1), 303);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(cfg.IsMarked(i)) << i;
+    EXPECT_EQ(cfg.GroupType(1), 303);
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"Network card", "(free)"}));
     EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"Floppy"}));
-    EXPECT_EQ(areas_.LabelCount(), 0);
-    EXPECT_EQ(areas_.FreeSlots(), 1);
-    EXPECT_TRUE(buttons_.IsEnabled(301));  // its category may be chosen again
+    EXPECT_EQ(areas.LabelCount(), 0);
+    EXPECT_EQ(areas.FreeSlots(), 1);
+    EXPECT_TRUE(buttons.IsEnabled(301));  // its category may be chosen again
 
     // The moved groups still undo cleanly.
-    undo_.DoUndo(1);
-    undo_.DoUndo(1);
+    undo.DoUndo(1);
+    undo.DoUndo(1);
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
     EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"(free)"}));
-    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(areas.FreeSlots(), 2);
 }
 
 TEST_F(UndoTest, DeletingALabelledGroupRenumbersTheLaterLabels) {
@@ -663,18 +643,18 @@ TEST_F(UndoTest, DeletingALabelledGroupRenumbersTheLaterLabels) {
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("FOUR", 301), 0);  // label 0
     ASSERT_EQ(Choose("EXP", 303), 0);   // label 1
-    undo_.MarkLines(1);
-    ASSERT_EQ(undo_.DeleteLines(), 0);
-    EXPECT_EQ(areas_.LabelCount(), 1);
-    EXPECT_EQ(cfg_.Label(0), Pad("Chassis controller", 30));
+    undo.MarkLines(1);
+    ASSERT_EQ(undo.DeleteLines(), 0);
+    EXPECT_EQ(areas.LabelCount(), 1);
+    EXPECT_EQ(cfg.Label(0), Pad("Chassis controller", 30));
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Chassis card",
                                                          "(free)", "Chassis controller"}));
     // The card's occupant moved up with its line.
-    EXPECT_EQ(cfg_.Occupant(3), 2);
-    undo_.DoUndo(1);
-    EXPECT_EQ(areas_.LabelCount(), 0);
-    EXPECT_EQ(areas_.LastRes(), 2);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(cfg.Occupant(3), 2);
+    undo.DoUndo(1);
+    EXPECT_EQ(areas.LabelCount(), 0);
+    EXPECT_EQ(areas.LastRes(), 2);
+    EXPECT_EQ(areas.FreeSlots(), 2);
 }
 
 TEST_F(UndoTest, DeletingAGroupWhoseCardTookItsOwnSlotLeavesLaterResourcesAlone) {
@@ -683,16 +663,16 @@ TEST_F(UndoTest, DeletingAGroupWhoseCardTookItsOwnSlotLeavesLaterResourcesAlone)
     ASSERT_EQ(Choose("EXP", 303), 0);   // lines 1-2; its card takes one of its own slots
     ASSERT_EQ(Choose("FOUR", 301), 0);  // lines 3-6, a labelled slot after the expansion's
     ASSERT_EQ(Choose("NIC", 303), 0);   // line 7, the other narrow slot of the expansion
-    undo_.DoUndo(1);
+    undo.DoUndo(1);
     ASSERT_EQ(Choose("FD", 303), 0);  // line 7, the system's bay
-    undo_.MarkLines(1);
-    ASSERT_EQ(undo_.DeleteLines(), 0);
+    undo.MarkLines(1);
+    ASSERT_EQ(undo.DeleteLines(), 0);
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)", "Four's built-in"}));
     EXPECT_EQ(Shown(kResBay), (std::vector<std::string>{"Floppy"}));
-    EXPECT_EQ(LineDescr(cfg_.Occupant(2)), "Floppy");
-    EXPECT_EQ(cfg_.Label(0), Pad("Four's built-in", 30));
-    EXPECT_EQ(areas_.FreeSlots(), 2);
-    EXPECT_EQ(areas_.curline, 6);
+    EXPECT_EQ(LineDescr(cfg.Occupant(2)), "Floppy");
+    EXPECT_EQ(cfg.Label(0), Pad("Four's built-in", 30));
+    EXPECT_EQ(areas.FreeSlots(), 2);
+    EXPECT_EQ(areas.curline, 6);
 }
 
 TEST_F(UndoTest, DeleteIsRefusedWhenALaterGroupTookACreatedSlot) {
@@ -701,38 +681,38 @@ TEST_F(UndoTest, DeleteIsRefusedWhenALaterGroupTookACreatedSlot) {
     ASSERT_EQ(Choose("NIC", 303), 0);
     ASSERT_EQ(Choose("NIC", 303), 0);  // the system's slots are full
     ASSERT_EQ(Choose("EXP", 303), 0);
-    ASSERT_EQ(Choose("NIC", 303), 0);     // takes a slot of the expansion
-    undo_.MarkLines(areas_.curline - 2);  // the chassis card's line, in the expansion's group
+    ASSERT_EQ(Choose("NIC", 303), 0);   // takes a slot of the expansion
+    undo.MarkLines(areas.curline - 2);  // the chassis card's line, in the expansion's group
     const Snapshot before = Take();
-    EXPECT_EQ(undo_.DeleteLines(), 4);
+    EXPECT_EQ(undo.DeleteLines(), 4);
     EXPECT_EQ(Msg1(), "A later part uses its slots");
     EXPECT_EQ(Take(), before);
 
     // Without the later card it can go.
-    undo_.DoUndo(1);
-    EXPECT_EQ(undo_.DeleteLines(), 0);
-    EXPECT_EQ(areas_.LastGroup(), 2);
-    EXPECT_EQ(areas_.FreeSlots(), 0);
+    undo.DoUndo(1);
+    EXPECT_EQ(undo.DeleteLines(), 0);
+    EXPECT_EQ(areas.LastGroup(), 2);
+    EXPECT_EQ(areas.FreeSlots(), 0);
 }
 
 TEST_F(UndoTest, TheSystemGroupIsDeletedOnlyWhenAlone) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("NIC", 303), 0);
-    EXPECT_EQ(undo_.DeleteLines(), 2);  // nothing marked
-    undo_.MarkLines(0);
-    EXPECT_EQ(undo_.DeleteLines(), 4);
+    EXPECT_EQ(undo.DeleteLines(), 2);  // nothing marked
+    undo.MarkLines(0);
+    EXPECT_EQ(undo.DeleteLines(), 4);
     EXPECT_EQ(Msg1(), "Delete the other parts first");
-    EXPECT_EQ(areas_.LastGroup(), 1);
+    EXPECT_EQ(areas.LastGroup(), 1);
 
-    undo_.DoUndo(1);  // the mark stays on the system's line
-    cfg_.PartsActive = 1;
-    EXPECT_EQ(undo_.DeleteLines(), 4);
-    cfg_.PartsActive = 0;
-    EXPECT_EQ(undo_.DeleteLines(), 0);
-    EXPECT_EQ(areas_.LastGroup(), -1);
-    EXPECT_EQ(areas_.curline, 0);
-    EXPECT_FALSE(cfg_.IsMarked(0));
+    undo.DoUndo(1);  // the mark stays on the system's line
+    cfg.PartsActive = 1;
+    EXPECT_EQ(undo.DeleteLines(), 4);
+    cfg.PartsActive = 0;
+    EXPECT_EQ(undo.DeleteLines(), 0);
+    EXPECT_EQ(areas.LastGroup(), -1);
+    EXPECT_EQ(areas.curline, 0);
+    EXPECT_FALSE(cfg.IsMarked(0));
 }
 
 TEST_F(UndoTest, MarkingTogglesOneGroupAndUnmarksTheOthers) {
@@ -742,18 +722,18 @@ TEST_F(UndoTest, MarkingTogglesOneGroupAndUnmarksTheOthers) {
     ASSERT_EQ(Choose("NIC", 303), 0);
     auto marked = [&] {
         std::string s;
-        for (int i = 0; i < areas_.curline; ++i) s += cfg_.IsMarked(i) ? 'x' : '.';
+        for (int i = 0; i < areas.curline; ++i) s += cfg.IsMarked(i) ? 'x' : '.';
         return s;
     };
-    undo_.MarkLines(2);
+    undo.MarkLines(2);
     EXPECT_EQ(marked(), ".xxxx.");
-    undo_.MarkLines(5);
+    undo.MarkLines(5);
     EXPECT_EQ(marked(), ".....x");
-    undo_.MarkLines(5);
+    undo.MarkLines(5);
     EXPECT_EQ(marked(), "......");
-    undo_.MarkLines(0);
+    undo.MarkLines(0);
     EXPECT_EQ(marked(), "x.....");
-    undo_.MarkLines(40);  // below the lines: every mark goes
+    undo.MarkLines(40);  // below the lines: every mark goes
     EXPECT_EQ(marked(), "......");
 }
 
@@ -761,64 +741,64 @@ TEST_F(UndoTest, ClearEmptiesTheConfigurationButKeepsCustomerAndSystemCount) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("FOUR", 301), 0);
-    areas_.setNumSystems(3);
-    areas_.ptrCus()[0] = 'X';
-    undo_.MarkLines(1);
-    undo_.DoClear();
-    EXPECT_EQ(areas_.curline, 0);
-    EXPECT_EQ(areas_.LastGroup(), -1);
-    EXPECT_EQ(areas_.FreeSlots(), -1);
-    EXPECT_EQ(areas_.LabelCount(), 0);
-    EXPECT_EQ(areas_.NumSystems(), 3);
-    EXPECT_EQ(areas_.ptrCus()[0], 'X');
-    EXPECT_EQ(areas_.SysPartNum(), "SYS    ");
-    EXPECT_EQ(pricing_.TotPrice(), 0.0f);
-    EXPECT_EQ(cfg_.Label(0), std::string(30, ' '));
+    areas.setNumSystems(3);
+    areas.ptrCus()[0] = 'X';
+    undo.MarkLines(1);
+    undo.DoClear();
+    EXPECT_EQ(areas.curline, 0);
+    EXPECT_EQ(areas.LastGroup(), -1);
+    EXPECT_EQ(areas.FreeSlots(), -1);
+    EXPECT_EQ(areas.LabelCount(), 0);
+    EXPECT_EQ(areas.NumSystems(), 3);
+    EXPECT_EQ(areas.ptrCus()[0], 'X');
+    EXPECT_EQ(areas.SysPartNum(), "SYS    ");
+    EXPECT_EQ(pricing.TotPrice(), 0.0f);
+    EXPECT_EQ(cfg.Label(0), std::string(30, ' '));
     EXPECT_TRUE(Shown(kResSlot).empty());  // the old records stay, but nothing shows them
     for (int i = 0; i < kMaxLines; ++i) {
-        ASSERT_FALSE(cfg_.IsMarked(i));
-        ASSERT_EQ(std::string(areas_.line(i), kLineChars), std::string(kLineChars, ' '));
-        ASSERT_EQ(areas_.line(i)[kLineChars], 0);
+        ASSERT_FALSE(cfg.IsMarked(i));
+        ASSERT_EQ(std::string(areas.line(i), kLineChars), std::string(kLineChars, ' '));
+        ASSERT_EQ(areas.line(i)[kLineChars], 0);
     }
     // The next system starts its resources afresh.
     ASSERT_EQ(Choose("SYS", 300), 0);
-    EXPECT_EQ(areas_.LastRes(), 2);
-    EXPECT_EQ(areas_.FreeSlots(), 2);
+    EXPECT_EQ(areas.LastRes(), 2);
+    EXPECT_EQ(areas.FreeSlots(), 2);
 }
 
 TEST_F(UndoTest, ControlsFollowTheGroupsWhenAListCloses) {
     LoadShop();
-    undo_.ChangeCntls(0);
-    EXPECT_FALSE(buttons_.IsEnabled(300));
-    EXPECT_FALSE(buttons_.IsMenuItemEnabled(kCmdClear));
-    EXPECT_FALSE(buttons_.IsMenuItemEnabled(kCmdGetConfig));
-    undo_.ChangeCntls(1);
-    EXPECT_TRUE(buttons_.IsEnabled(300));
-    EXPECT_FALSE(buttons_.IsEnabled(301));
-    EXPECT_TRUE(buttons_.IsMenuItemEnabled(kCmdClear));
+    undo.ChangeCntls(0);
+    EXPECT_FALSE(buttons.IsEnabled(300));
+    EXPECT_FALSE(buttons.IsMenuItemEnabled(kCmdClear));
+    EXPECT_FALSE(buttons.IsMenuItemEnabled(kCmdGetConfig));
+    undo.ChangeCntls(1);
+    EXPECT_TRUE(buttons.IsEnabled(300));
+    EXPECT_FALSE(buttons.IsEnabled(301));
+    EXPECT_TRUE(buttons.IsMenuItemEnabled(kCmdClear));
 
     ASSERT_EQ(Choose("SYS", 300), 0);
     ASSERT_EQ(Choose("FOUR", 301), 0);
-    undo_.ChangeCntls(0);
-    undo_.ChangeCntls(1);
+    undo.ChangeCntls(0);
+    undo.ChangeCntls(1);
     std::string states;
-    for (int b : kUsBut) states += buttons_.IsEnabled(b) ? '1' : '0';
+    for (int b : kUsBut) states += buttons.IsEnabled(b) ? '1' : '0';
     EXPECT_EQ(states, "00111111");
-    EXPECT_TRUE(buttons_.IsEnabled(326));  // the side window buttons stay as they were
+    EXPECT_TRUE(buttons.IsEnabled(326));  // the side window buttons stay as they were
 
     // With a list open, undo leaves the buttons to ChangeCntls.
-    cfg_.PartsActive = 1;
-    undo_.DoUndo(2);
-    EXPECT_FALSE(buttons_.IsEnabled(301));
-    cfg_.PartsActive = 0;
-    undo_.ChangeCntls(1);
-    EXPECT_TRUE(buttons_.IsEnabled(301));
+    cfg.PartsActive = 1;
+    undo.DoUndo(2);
+    EXPECT_FALSE(buttons.IsEnabled(301));
+    cfg.PartsActive = 0;
+    undo.ChangeCntls(1);
+    EXPECT_TRUE(buttons.IsEnabled(301));
 
     // Without a list, undo gives the category its button back at once.
     ASSERT_EQ(Choose("FOUR", 301), 0);
-    ValidButtons(buttons_, 301, 1);
-    undo_.DoUndo(1);
-    EXPECT_TRUE(buttons_.IsEnabled(301));
+    ValidButtons(buttons, 301, 1);
+    undo.DoUndo(1);
+    EXPECT_TRUE(buttons.IsEnabled(301));
 }
 
 }  // namespace

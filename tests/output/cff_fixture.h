@@ -24,7 +24,6 @@
 #include "common/filewriter.h"
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
-#include "engine/enginewindows.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
 #include "output/cff.h"
@@ -32,6 +31,7 @@
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/null_engine.h"
 
 namespace zemo::test {
 

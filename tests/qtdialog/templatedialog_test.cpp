@@ -307,6 +307,34 @@ class TemplateDialogTest : public QObject {
         }
     }
 
+    void everyDialogSizesToLongTexts() {
+        // Labels and buttons with long texts are shown whole: the dialog grows to them. Each
+        // dialog is also written to the build tree for a look (dialog<number>.png).
+        const std::string longText(36, 'W');
+        for (const DialogTemplate& t : DialogTemplates()) {
+            RecordingProc proc;
+            TemplateDialog d(t, proc, nullptr);
+            d.SetTitle("Title");
+            for (const DialogSection& s : t.sections)
+                for (const ControlTemplate& c : s.controls) {
+                    if (c.kind == ControlKind::ListBox)
+                        d.ListAdd(c.id, longText + "\t 1000.00");
+                    else if (c.kind != ControlKind::ScrollBar)
+                        d.SetText(c.id, c.kind == ControlKind::Label ? longText : "Wide button");
+                }
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            for (QWidget* w : d.findChildren<QWidget*>()) {
+                if (!qobject_cast<QLabel*>(w) && !qobject_cast<QPushButton*>(w))
+                    continue;
+                QVERIFY2(
+                    w->width() >= w->sizeHint().width(),
+                    qPrintable(QStringLiteral("%1 in dialog %2").arg(w->objectName()).arg(t.id)));
+            }
+            d.grab().save(QStringLiteral("dialog%1.png").arg(t.id));
+        }
+    }
+
     void partsListChosenWithTheArrowKeys() {
         SessionWorld w;
         QVERIFY(w.started);

@@ -6,6 +6,7 @@
 
 #include "common/charset.h"
 #include "platform/headless/headless_dialog.h"
+#include "platform/headless/headless_print.h"
 #include "resources/dialogids.h"
 
 namespace zemo {
@@ -219,6 +220,40 @@ int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxB
         return kIdNo;
     MarkOutOfStep(line->number, "'" + line->text + "' does not answer the message box");
     return refusal;
+}
+
+bool IsPdfPath(std::string_view name) {
+    if (name.size() < 5)
+        return false;
+    std::string ext(name.substr(name.size() - 4));
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".pdf";
+}
+
+std::unique_ptr<PrintDevice> HeadlessUi::CreateDC(std::string_view driver, std::string_view device,
+                                                  std::string_view) {
+    if (driver != kPdfDriver)
+        return std::make_unique<ReportingPrintDevice>(std::make_unique<HeadlessPrintDevice>(),
+                                                      std::string(device), events_);
+    std::string path(device);
+    if (!IsPdfPath(path)) {
+        FileDialogParams params;
+        params.title = "Print to File";
+        params.filterName = "PDF files (*.pdf)";
+        params.filterPattern = "*.pdf";
+        params.defaultExtension = "pdf";
+        params.pathMustExist = true;
+        const std::optional<std::string> chosen = FileDialog(params);
+        if (!chosen)
+            return nullptr;
+        path = *chosen;
+    }
+    std::unique_ptr<PrintDevice> pdf = pdfFactory_ ? pdfFactory_(path) : nullptr;
+    if (!pdf)
+        return nullptr;
+    return std::make_unique<ReportingPrintDevice>(std::move(pdf), path, events_);
 }
 
 std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params) {

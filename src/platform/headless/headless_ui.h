@@ -40,6 +40,13 @@ struct OutOfStep {
     bool unparsable = false;
 };
 
+// The PDF file device of the printer list, and its driver.
+inline constexpr char kPdfDeviceName[] = "PDF file";
+inline constexpr char kPdfDeviceValue[] = "PDF,FILE:";
+inline constexpr char kPdfDriver[] = "PDF";
+// Whether a printer name is a PDF file's path (it ends in ".pdf", in any case).
+bool IsPdfPath(std::string_view name);
+
 class HeadlessUi : public Ui {
   public:
     HeadlessUi(EventLog& events, Script* script) : events_(events), script_(script) {}
@@ -57,8 +64,17 @@ class HeadlessUi : public Ui {
     void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
-    // A fixed list of two printers, and the ones AddPrinter added.
+    // A fixed list of two printers and the PDF file device, and the ones AddPrinter added.
     std::vector<PrinterEntry> Printers() const override { return printers_; }
+    // The PDF file device ("PDF" driver) prints to the file its name ends in ".pdf", or asks
+    // for the file in a file dialog; the other printers are recording devices. Every job that
+    // ends prints "printed: DEVICE: N pages".
+    std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
+                                          std::string_view port) override;
+    // How the PDF device for a path (window character set) is made; without it the PDF file
+    // device cannot be created.
+    using PdfDeviceFactory = std::function<std::unique_ptr<PrintDevice>(const std::string&)>;
+    void SetPdfDeviceFactory(PdfDeviceFactory factory) { pdfFactory_ = std::move(factory); }
     // Adds a printer to the list (the scripts' "printer NAME" with a name not in it).
     void AddPrinter(PrinterEntry printer) { printers_.push_back(std::move(printer)); }
     // The next file dialog is answered with `path` without reading the script (the aliases
@@ -105,8 +121,10 @@ class HeadlessUi : public Ui {
     std::optional<OutOfStep> outOfStep_;
     std::function<bool(const std::string&)> isCommandWord_;
     std::optional<std::string> clipboard_;
+    PdfDeviceFactory pdfFactory_;
     std::vector<PrinterEntry> printers_{{"Quotation printer", "TEXT,LPT1:"},
-                                        {"File printer", "TEXT,FILE:"}};
+                                        {"File printer", "TEXT,FILE:"},
+                                        {kPdfDeviceName, kPdfDeviceValue}};
 };
 
 // "box: CAPTION: TEXT" with line breaks written as " / ".

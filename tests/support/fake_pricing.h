@@ -1,7 +1,8 @@
 #pragma once
 // Pricing as the engine's tests need it: prices by part number (trailing blanks removed), each
 // line priced as "%8.2f" into its price column ("????????" when the part has none), the total
-// kept, and the category of the last priced line remembered.
+// kept, and the category of the last priced line remembered; and the prices that selection
+// lists show, from the same table.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "common/areas.h"
 #include "engine/enginepricing.h"
+#include "engine/listitems.h"
 #include "engine/workcfg.h"
 
 namespace zemo {
@@ -50,6 +52,30 @@ class FakePricing : public EnginePricing {
     WorkAreas& areas_;
     const Prices& prices_;
     float total_ = 0.0f;
+};
+
+// The prices of selection lists, "%8.2f", under the descriptor name "List prices".
+class FakeListPrices : public ListPrices {
+  public:
+    explicit FakeListPrices(const Prices& prices) : prices_(prices) {}
+    int QueryPartPrice(std::string_view partNum, uint16_t, float& unit) override {
+        std::string pn(partNum);
+        pn.erase(pn.find_last_not_of(' ') + 1);
+        auto it = prices_.find(pn);
+        if (it == prices_.end())
+            return 0;
+        unit = it->second;
+        return 1;
+    }
+    std::string FormatMoney(float unit) const override {
+        char text[32];
+        std::snprintf(text, sizeof text, "%8.2f", static_cast<double>(unit));
+        return text;
+    }
+    std::string DescriptorName() const override { return "List prices"; }
+
+  private:
+    const Prices& prices_;
 };
 
 }  // namespace zemo

@@ -1,0 +1,113 @@
+// zemow: the desktop program. The command line is the one of the scripted runs' data and
+// settings directories, plus Qt's own options:
+//
+//     zemow [-C DATADIR] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
+//
+// A configuration file named on the command line is opened as Get Configuration opens one.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "commands/session.h"
+#include "desktop/sessionhost.h"
+#include "platform/qt/qtenvironment.h"
+#include "platform/qt/qtfonts.h"
+#include "platform/qt/qttext.h"
+#include "platform/qt/qtui.h"
+#include "platform/qt/qtwindows.h"
+
+namespace {
+
+struct Options {
+    zemo::SessionOptions session;
+    bool quitAfterFirstPaint = false;
+    std::optional<std::string> configuration;
+};
+
+// Directories are taken as the file system spells them (UTF-8 bytes).
+std::string PathOf(const QString& text) {
+    const QByteArray bytes = QFile::encodeName(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+Options ParseCommandLine(const QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A configurator and price calculator for computer systems."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption data(
+        QStringList{QStringLiteral("C"), QStringLiteral("data")},
+        QStringLiteral("Read the data files from DIR (default: the working directory)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption settings(
+        QStringList{QStringLiteral("s"), QStringLiteral("settings")},
+        QStringLiteral("Keep the settings file ZEMOW.PRM in DIR (default: the data directory)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption alt(
+        QStringList{QStringLiteral("a")},
+        QStringLiteral("Also write the second export format (.CF2) on every save."));
+    const QCommandLineOption quit(
+        QStringLiteral("quit-after-first-paint"),
+        QStringLiteral("Quit once the main window has been painted (timing)."));
+    parser.addOptions({data, settings, alt, quit});
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A saved configuration (.CFF) to open."),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1)
+        parser.showHelp(2);
+    Options o;
+    if (parser.isSet(data))
+        o.session.dataDirectory = PathOf(parser.value(data));
+    if (parser.isSet(settings))
+        o.session.settingsDirectory = PathOf(parser.value(settings));
+    o.session.altOutput = parser.isSet(alt);
+    o.quitAfterFirstPaint = parser.isSet(quit);
+    if (!parser.positionalArguments().isEmpty()) {
+        // The program holds paths in the window character set; one it cannot hold is refused.
+        std::optional<std::string> path = zemo::FromQt(parser.positionalArguments().first());
+        if (!path) {
+            std::fprintf(stderr,
+                         "zemow: the file name holds a character this program cannot store\n");
+            std::exit(2);
+        }
+        o.configuration = std::move(path);
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zemow"));
+    QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
+    const Options options = ParseCommandLine(app);
+
+    zemo::QtFonts fonts;
+    zemo::QtUi ui;
+    zemo::QtWindowSystem windows(ui, fonts);
+    zemo::QtEnvironment env;
+    zemo::SessionHost host(windows);
+    zemo::Session session(ui, env, host, &fonts);
+    host.Attach(session);
+    if (host.Start(options.session) != 0)
+        return 1;
+    if (options.configuration) {
+        ui.AnswerNextFileDialog(*options.configuration);
+        session.Command(zemo::cmd::GetConfig);
+    }
+    if (options.quitAfterFirstPaint)
+        windows.SetPaintObserver([&windows](zemo::WindowKind kind) {
+            if (kind == zemo::WindowKind::Main && !windows.QuitPosted())
+                windows.PostQuit(0);
+        });
+    return QApplication::exec();
+}

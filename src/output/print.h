@@ -1,0 +1,88 @@
+#pragma once
+// Printing the quotation (Print, 224) on the chosen printer: the title, the customer
+// information, the pricing option, free slots, dates and version, the column headings with a
+// rule, one line per configuration line, the total and the closing lines, drawn in the
+// printer's default font at positions measured in its average character width, over as many
+// pages as needed; each continuation page repeats the title and the column headings.
+//
+//     QuotationPrint print(cfg, texts, list, pricing, startup, ui, choice.szSelPtrName,
+//                          choice.szSelPtrInfo);
+//     print.ZEMOPrint();          // boxes for a printer that cannot be set up or a failed job
+//
+// The printer's "driver,port" value is split at its commas; without both parts the box
+// "Unable to Initialize Printer!" ("Print Error") is shown and nothing is printed. A page
+// narrower than 80 average characters prints nothing, without a message.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/pricelist.h"
+#include "engine/workcfg.h"
+#include "platform/print.h"
+#include "platform/ui.h"
+#include "refdata/startup.h"
+#include "refdata/texts.h"
+
+namespace zemo {
+
+inline constexpr char kPrintDocName[] = "ZEMO Configuration";
+inline constexpr char kPrintErrorCaption[] = "Print Error";
+inline constexpr char kPrinterInitText[] = "Unable to Initialize Printer!";
+
+// The text PrintError shows for a platform print error code.
+std::string_view PrintErrorText(int code);
+
+class QuotationPrint {
+  public:
+    QuotationPrint(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,
+                   const Startup& startup, Ui& ui, const std::string& szSelPtrName,
+                   const std::string& szSelPtrInfo)
+        : cfg_(cfg),
+          texts_(texts),
+          list_(list),
+          pricing_(pricing),
+          startup_(startup),
+          ui_(ui),
+          szSelPtrName_(szSelPtrName),
+          szSelPtrInfo_(szSelPtrInfo) {}
+
+    // Prints the configuration on the chosen printer.
+    void ZEMOPrint();
+    // The message box of a print error code: no caption of its own, the exclamation icon.
+    void PrintError(int code);
+    // Lays the quotation out on `dc`, whose document has been started: 1 printed (the pages
+    // and the document ended), 0 when the page is too narrow (no page started).
+    int PrintConfiguration(PrintDevice& dc);
+
+  private:
+    // One print job's state.
+    struct Job {
+        PrintDevice& dc;
+        int16_t y = 1;
+        int32_t lh = 0;
+        int32_t cw = 0;
+        int16_t lastLine = 0;
+    };
+    void Put(Job& job, int line, int column, std::string_view text);
+    void PutRight(Job& job, int line, int column, std::string_view text);
+    void PrintHeading(Job& job);
+    void PrintCustInfo(Job& job);
+    void PrintSundries(Job& job);
+    void PrintColumnHeads(Job& job);
+    void PrintLine(Job& job, int line);
+    void PrintTotal(Job& job);
+    void PrintDisclaimer(Job& job);
+    void NewPage(Job& job);
+
+    WorkConfig& cfg_;
+    Texts& texts_;
+    PriceList& list_;
+    const DisplayPricing& pricing_;
+    const Startup& startup_;
+    Ui& ui_;
+    const std::string& szSelPtrName_;
+    const std::string& szSelPtrInfo_;
+};
+
+}  // namespace zemo

@@ -1,0 +1,123 @@
+#pragma once
+// Printing in a run without windows. HeadlessPrintDevice is a printer with fixed metrics (a
+// cell of 8 by 16 device units, a page of 80 by 66 cells) that records what is printed where,
+// so tests can read the pages; ReportingPrintDevice wraps any device and prints the event
+// "printed: DEVICE: N pages" when its job has ended.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/events.h"
+#include "platform/print.h"
+
+namespace zemo {
+
+class HeadlessPrintDevice : public PrintDevice {
+  public:
+    static constexpr int32_t kCharWidth = 8;
+    static constexpr int32_t kHeight = 16;
+    static constexpr int32_t kPageWidth = 80 * kCharWidth;
+    static constexpr int32_t kPageHeight = 66 * kHeight;
+
+    struct Text {
+        int page = 0;  // from 1
+        int32_t x = 0;
+        int32_t y = 0;
+        HAlign align = HAlign::Left;
+        std::string text;
+    };
+    struct Line {
+        int page = 0;
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+
+    // A page `width` by `height` device units (tests: a narrow or a short page).
+    explicit HeadlessPrintDevice(int32_t width = kPageWidth, int32_t height = kPageHeight)
+        : width_(width), height_(height) {}
+
+    void SelectFont(FontHandle) override {}
+    TextMetrics GetTextMetrics() override { return {kHeight, 13, 3, 0, kCharWidth}; }
+    int32_t TextWidth(std::string_view text) override {
+        return static_cast<int32_t>(text.size()) * kCharWidth;
+    }
+    void SetTextColor(Colour) override {}
+    void SetBkColor(Colour) override {}
+    Colour TextColor() const override { return kBlack; }
+    Colour BkColor() const override { return kWhite; }
+    void FillRect(const Rect&, Colour) override {}
+    void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign) override;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour) override;
+
+    int32_t PageWidth() const override { return width_; }
+    int32_t PageHeight() const override { return height_; }
+    void SetTextAlign(HAlign align) override { align_ = align; }
+    void TextOut(int32_t x, int32_t y, std::string_view text) override;
+    void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
+    int StartDoc(std::string_view docName) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    void AbortDoc() override { aborted = true; }
+
+    // The page's text lines as a fixed-pitch printer would show them: line k of page p holds
+    // the texts drawn at y = k x 16, each at its column (right-aligned ones ending there).
+    std::vector<std::string> PageText(int page) const;
+
+    std::string docName;
+    int pages = 0;
+    bool ended = false;
+    bool aborted = false;
+    std::vector<Text> texts;
+    std::vector<Line> lines;
+
+  private:
+    int32_t width_;
+    int32_t height_;
+    HAlign align_ = HAlign::Left;
+    std::function<bool()> abort_;
+    bool inPage_ = false;
+};
+
+class ReportingPrintDevice : public PrintDevice {
+  public:
+    ReportingPrintDevice(std::unique_ptr<PrintDevice> device, std::string name, EventLog& events)
+        : d_(std::move(device)), name_(std::move(name)), events_(events) {}
+
+    void SelectFont(FontHandle font) override { d_->SelectFont(font); }
+    TextMetrics GetTextMetrics() override { return d_->GetTextMetrics(); }
+    int32_t TextWidth(std::string_view text) override { return d_->TextWidth(text); }
+    void SetTextColor(Colour c) override { d_->SetTextColor(c); }
+    void SetBkColor(Colour c) override { d_->SetBkColor(c); }
+    Colour TextColor() const override { return d_->TextColor(); }
+    Colour BkColor() const override { return d_->BkColor(); }
+    void FillRect(const Rect& r, Colour c) override { d_->FillRect(r, c); }
+    void DrawText(const Rect& r, std::string_view t, HAlign h, VAlign v) override {
+        d_->DrawText(r, t, h, v);
+    }
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour c) override {
+        d_->DrawLine(x1, y1, x2, y2, c);
+    }
+    int32_t PageWidth() const override { return d_->PageWidth(); }
+    int32_t PageHeight() const override { return d_->PageHeight(); }
+    void SetTextAlign(HAlign a) override { d_->SetTextAlign(a); }
+    void TextOut(int32_t x, int32_t y, std::string_view t) override { d_->TextOut(x, y, t); }
+    void SetAbortProc(std::function<bool()> proc) override { d_->SetAbortProc(std::move(proc)); }
+    int StartDoc(std::string_view docName) override { return d_->StartDoc(docName); }
+    int StartPage() override {
+        ++pages_;
+        return d_->StartPage();
+    }
+    int EndPage() override { return d_->EndPage(); }
+    // The event once the document is delivered (the name's text is the window character set's).
+    int EndDoc() override;
+    void AbortDoc() override { d_->AbortDoc(); }
+
+  private:
+    std::unique_ptr<PrintDevice> d_;
+    std::string name_;
+    EventLog& events_;
+    int pages_ = 0;
+};
+
+}  // namespace zemo

@@ -1,0 +1,75 @@
+#pragma once
+// A print device that writes the document as a PDF file (cairo's PDF surface, the text in
+// Liberation Mono as fontconfig finds it, standing in for a printer's fixed-pitch default
+// font). Device units are 1/300 inch on an A4 page with half an inch of margin all round. The
+// file is written when the document ends, through a temporary file renamed over the old one,
+// so an aborted or failed job leaves any earlier file as it was.
+//
+//     PdfPrintDevice pdf("/tmp/quote.pdf");
+//     pdf.StartDoc("ZEMO Configuration");   // -1 when the file's directory cannot be written
+//     pdf.StartPage(); pdf.TextOut(0, 50, "text"); pdf.EndPage();
+//     pdf.EndDoc();                         // > 0 written; -1, -4 or -5 when it could not be
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/print.h"
+
+namespace zemo {
+
+class PdfPrintDevice : public PrintDevice {
+  public:
+    static constexpr int32_t kDpi = 300;
+    static constexpr double kFontPoints = 10.0;
+
+    explicit PdfPrintDevice(std::string path);
+    ~PdfPrintDevice() override;
+    PdfPrintDevice(const PdfPrintDevice&) = delete;
+    PdfPrintDevice& operator=(const PdfPrintDevice&) = delete;
+
+    void SelectFont(FontHandle) override {}
+    TextMetrics GetTextMetrics() override { return metrics_; }
+    int32_t TextWidth(std::string_view text) override;
+    void SetTextColor(Colour colour) override { text_ = colour; }
+    void SetBkColor(Colour colour) override { bk_ = colour; }
+    Colour TextColor() const override { return text_; }
+    Colour BkColor() const override { return bk_; }
+    void FillRect(const Rect& rect, Colour colour) override;
+    void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
+
+    int32_t PageWidth() const override;
+    int32_t PageHeight() const override;
+    void SetTextAlign(HAlign align) override { align_ = align; }
+    void TextOut(int32_t x, int32_t y, std::string_view text) override;
+    void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
+    int StartDoc(std::string_view docName) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    void AbortDoc() override;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    void SetColour(Colour colour);
+    void Close();
+
+    std::string path_;
+    std::string bytes_;  // the PDF as cairo writes it
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    cairo_surface_t* measureSurface_ = nullptr;  // for the metrics before and outside a job
+    cairo_t* measure_ = nullptr;
+    TextMetrics metrics_;
+    Colour text_ = kBlack;
+    Colour bk_ = kWhite;
+    HAlign align_ = HAlign::Left;
+    std::function<bool()> abort_;
+};
+
+}  // namespace zemo

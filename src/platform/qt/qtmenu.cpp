@@ -1,0 +1,113 @@
+#include "platform/qt/qtmenu.h"
+
+#include "platform/qt/qttext.h"
+
+namespace zemo {
+
+namespace {
+// The help items: without a help facility they cannot be chosen (723 never can).
+constexpr int kHelpItems[] = {723, 1, 722, 721};
+}  // namespace
+
+QtMenu::QtMenu(CommandSink sink) : sink_(std::move(sink)) {
+    for (int command : kHelpItems) state_[command].enabled = false;
+}
+
+void QtMenu::CheckItem(int command, bool checked) {
+    ItemState& s = state_[command];
+    s.checkable = true;
+    s.checked = checked;
+    Apply(command);
+}
+
+void QtMenu::EnableItem(int command, bool enabled) {
+    state_[command].enabled = enabled;
+    Apply(command);
+}
+
+void QtMenu::SetItemText(int command, std::string_view text) {
+    state_[command].text = std::string(text);
+    Apply(command);
+}
+
+void QtMenu::RemoveItem(int command) {
+    state_[command].removed = true;
+    Apply(command);
+}
+
+QAction* QtMenu::Action(int command) const {
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second.data();
+}
+
+bool QtMenu::IsChecked(int command) const {
+    auto it = state_.find(command);
+    return it != state_.end() && it->second.checked;
+}
+
+bool QtMenu::IsEnabled(int command) const {
+    auto it = state_.find(command);
+    return it == state_.end() || it->second.enabled;
+}
+
+void QtMenu::ApplyText(QAction* action, const std::string& text) {
+    // The program's texts already carry "&" as the mnemonic; a literal "&&" stays as it is.
+    const size_t tab = text.find('\t');
+    action->setText(ToQt(std::string_view(text).substr(0, tab)));
+    if (tab != std::string::npos)
+        action->setShortcut(QKeySequence(ToQt(std::string_view(text).substr(tab + 1))));
+}
+
+void QtMenu::Apply(int command) {
+    QAction* action = Action(command);
+    if (!action)
+        return;
+    const ItemState& s = state_[command];
+    action->setCheckable(s.checkable);
+    action->setChecked(s.checked);
+    action->setEnabled(s.enabled);
+    action->setVisible(!s.removed);
+    if (s.text)
+        ApplyText(action, *s.text);
+}
+
+void QtMenu::AddEntries(QMenu* menu, std::span<const MenuEntry> entries) {
+    for (const MenuEntry& entry : entries) {
+        switch (entry.kind) {
+            case MenuEntryKind::Separator:
+                menu->addSeparator();
+                break;
+            case MenuEntryKind::Popup: {
+                QMenu* sub = menu->addMenu(MnemonicText(entry.text));
+                actions_[entry.runtimeText] = sub->menuAction();
+                AddEntries(sub, entry.Items());
+                Apply(entry.runtimeText);
+                break;
+            }
+            case MenuEntryKind::Command: {
+                QAction* action = menu->addAction(MnemonicText(entry.text));
+                const int command = entry.command;
+                actions_[command] = action;
+                // The program owns the check marks: a click does not toggle them by itself.
+                QObject::connect(action, &QAction::triggered, action, [this, action, command] {
+                    action->setChecked(IsChecked(command));
+                    if (sink_)
+                        sink_(command);
+                });
+                Apply(command);
+                break;
+            }
+        }
+    }
+}
+
+void QtMenu::Attach(QMenuBar* bar) {
+    for (const MenuEntry& popup : Menu900()) {
+        QMenu* menu = bar->addMenu(MnemonicText(popup.text));
+        actions_[popup.runtimeText] = menu->menuAction();
+        AddEntries(menu, popup.Items());
+        Apply(popup.runtimeText);
+    }
+}
+
+}  // namespace zemo

@@ -1,0 +1,59 @@
+#pragma once
+// Drawing surfaces of the Qt host: the program's Surface over a QPainter, text measured with the
+// QFontMetrics of the fonts QtFonts made. Colours are 0x00BBGGRR values.
+//
+//     QPainter painter(widget);
+//     QtSurface surface(painter, fonts);
+//     proc.OnPaint(host, surface, dirty);
+
+#include <QColor>
+#include <QPainter>
+
+#include "platform/qt/qtfonts.h"
+#include "platform/surface.h"
+
+namespace zemo {
+
+QColor ToQColor(Colour colour);
+
+// Metrics and widths outside any paint (WindowSystem::Measure).
+class QtMeasure : public TextMeasure {
+  public:
+    explicit QtMeasure(const QtFonts& fonts) : fonts_(fonts) {}
+    void SelectFont(FontHandle font) override { font_ = font; }
+    TextMetrics GetTextMetrics() override;
+    int32_t TextWidth(std::string_view text) override;
+
+  private:
+    const QtFonts& fonts_;
+    FontHandle font_ = 0;
+};
+
+class QtSurface : public Surface {
+  public:
+    QtSurface(QPainter& painter, const QtFonts& fonts);
+
+    void SelectFont(FontHandle font) override;
+    TextMetrics GetTextMetrics() override;
+    int32_t TextWidth(std::string_view text) override;
+
+    void SetTextColor(Colour colour) override { text_ = colour; }
+    void SetBkColor(Colour colour) override { bk_ = colour; }
+    Colour TextColor() const override { return text_; }
+    Colour BkColor() const override { return bk_; }
+
+    void FillRect(const Rect& rect, Colour colour) override;
+    void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
+
+    QPainter& painter() { return painter_; }
+
+  private:
+    QPainter& painter_;
+    const QtFonts& fonts_;
+    FontHandle font_ = 0;
+    Colour text_ = kBlack;
+    Colour bk_ = kWhite;
+};
+
+}  // namespace zemo

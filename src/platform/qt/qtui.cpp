@@ -1,0 +1,178 @@
+#include "platform/qt/qtui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+#include "platform/qt/dialog/templatedialog.h"
+#include "platform/qt/qtfonts.h"
+#include "platform/qt/qttext.h"
+
+namespace zemo {
+
+QtUi::QtUi(ParentFn parent) : parent_(std::move(parent)) {}
+
+QtUi::~QtUi() {
+    while (hourglass_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --hourglass_;
+    }
+}
+
+QWidget* QtUi::Parent() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return parent_ ? parent_() : nullptr;
+}
+
+int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                     BoxIcon icon) {
+    QMessageBox box(Parent());
+    box.setWindowTitle(caption.empty() ? QString(kDefaultBoxCaption) : ToQt(caption));
+    box.setText(ToQt(text));
+    switch (icon) {
+        case BoxIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case BoxIcon::Stop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case BoxIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case BoxIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case BoxIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+    }
+    switch (buttons) {
+        case BoxButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case BoxButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case BoxButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case BoxButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    box.setEscapeButton(buttons == BoxButtons::Ok      ? QMessageBox::Ok
+                        : buttons == BoxButtons::YesNo ? QMessageBox::No
+                                                       : QMessageBox::Cancel);
+    const int answer = box.exec();
+    switch (answer) {
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        default:
+            return kIdOk;
+    }
+}
+
+void QtUi::Beep() {
+    QApplication::beep();
+}
+
+void QtUi::SetHourglass(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++hourglass_;
+    } else if (hourglass_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --hourglass_;
+    }
+}
+
+int QtUi::RunDialog(int templateId, DialogProc& proc) {
+    return RunTemplateDialog(Parent(), templateId, proc);
+}
+
+namespace {
+// "Config. Files (*.CFF)" with the pattern in both cases: names on this desktop are
+// case-sensitive, and files written here are often lower case.
+QString FilterOf(const FileDialogParams& params) {
+    QString name = ToQt(params.filterName);
+    const qsizetype paren = name.indexOf(QLatin1Char('('));
+    if (paren > 0)
+        name = name.left(paren).trimmed();
+    const QString pattern = ToQt(params.filterPattern);
+    QString patterns = pattern;
+    if (pattern.toLower() != pattern)
+        patterns += QLatin1Char(' ') + pattern.toLower();
+    QString filter;
+    if (!pattern.isEmpty())
+        filter = name + QStringLiteral(" (") + patterns + QStringLiteral(");;");
+    return filter + QFileDialog::tr("All files (*)");
+}
+}  // namespace
+
+std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
+    if (nextFile_) {
+        std::optional<std::string> path = std::move(nextFile_);
+        nextFile_.reset();
+        return path;
+    }
+    QFileDialog dialog(Parent(), ToQt(params.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks its own overwrite question where one is due (not when loading).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(FilterOf(params));
+    if (!params.defaultExtension.empty())
+        dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    if (!params.initialName.empty())
+        dialog.selectFile(ToQt(params.initialName));
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString path = dialog.selectedFiles().first();
+        if (std::optional<std::string> bytes = FromQt(path))
+            return bytes;
+        QMessageBox::warning(&dialog, ToQt(params.title),
+                             QFileDialog::tr("The name %1 holds a character that this program "
+                                             "cannot store. Choose another name.")
+                                 .arg(path));
+    }
+}
+
+bool QtUi::SetClipboardText(std::string_view text) {
+    QString shown = ToQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(shown, QClipboard::Clipboard);
+    return true;
+}
+
+bool QtUi::FontDialog(LogFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, QtFonts::ToQFont(font), Parent(), QString(),
+                                              QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return false;
+    const LogFont picked = QtFonts::ToLogFont(chosen);
+    // The fields the dialog does not choose keep what the font had.
+    font.Height = picked.Height;
+    font.Width = 0;
+    font.Weight = picked.Weight;
+    font.Italic = picked.Italic;
+    font.Underline = picked.Underline;
+    font.StrikeOut = picked.StrikeOut;
+    font.PitchAndFamily = picked.PitchAndFamily;
+    font.FaceName = picked.FaceName;
+    return true;
+}
+
+}  // namespace zemo

@@ -1,0 +1,51 @@
+#pragma once
+// The services of the window system for the Qt host: message boxes, the beep, the wait cursor,
+// modal dialogs from the dialog templates, the menu bar, the file and font dialogs, the
+// clipboard. Every box and dialog is modal to the window that `parent` gives (the main window
+// once it exists).
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/qt/qtmenu.h"
+#include "platform/ui.h"
+
+namespace zemo {
+
+class QtUi : public Ui {
+  public:
+    using ParentFn = std::function<QWidget*()>;
+    explicit QtUi(ParentFn parent = {});
+    ~QtUi() override;
+
+    void SetParent(ParentFn parent) { parent_ = std::move(parent); }
+
+    int MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
+                   BoxIcon icon) override;
+    void Beep() override;
+    void SetHourglass(bool on) override;
+    int RunDialog(int templateId, DialogProc& proc) override;
+    MenuHost& Menu() override { return menu_; }
+    QtMenu& menu() { return menu_; }
+    std::optional<std::string> FileDialog(const FileDialogParams& params) override;
+    // The clipboard gets the text with the line ends of this desktop (LF).
+    bool SetClipboardText(std::string_view text) override;
+    bool FontDialog(LogFont& font) override;
+
+    // The next file dialog is answered with `path` without being shown (a file named on the
+    // command line is opened as Get Configuration opens one).
+    void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
+
+  private:
+    QWidget* Parent() const;
+
+    ParentFn parent_;
+    QtMenu menu_;
+    int hourglass_ = 0;
+    std::optional<std::string> nextFile_;
+};
+
+// The caption of a box given none: what the platform shows on error boxes.
+inline constexpr char kDefaultBoxCaption[] = "Error";
+
+}  // namespace zemo

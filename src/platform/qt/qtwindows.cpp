@@ -1,0 +1,731 @@
+#include "platform/qt/qtwindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <type_traits>
+
+#include "platform/qt/qttext.h"
+#include "resources/menu.h"
+
+namespace zemo {
+
+namespace {
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+Rect FromQRect(const QRect& r) {
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::None;
+    }
+}
+
+// A widget whose paint, size, mouse, key and close events go to a window's host.
+template <class Base>
+class Forwarding : public Base {
+  public:
+    template <class... Args>
+    explicit Forwarding(QtWindowHost* host, Args&&... args)
+        : Base(std::forward<Args>(args)...), host_(host) {
+        PaintTarget()->setAttribute(Qt::WA_OpaquePaintEvent);
+        PaintTarget()->setMouseTracking(true);
+    }
+    void Detach() { host_ = nullptr; }
+
+  protected:
+    QWidget* PaintTarget() {
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>)
+            return this->viewport();
+        else
+            return this;
+    }
+    bool Live() const { return host_ && host_->alive(); }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (Live())
+            host_->Paint(*PaintTarget(), event->rect());
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        Base::resizeEvent(event);
+        if (Live())
+            host_->Resized(PaintTarget()->size());
+    }
+    void mousePressEvent(QMouseEvent* event) override { Mouse(event, MouseAction::Down); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Mouse(event, MouseAction::Up); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        Mouse(event, MouseAction::DoubleClick);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { Mouse(event, MouseAction::Move); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!Live() || !host_->KeyDown(*event))
+            Base::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!Live())
+            return Base::closeEvent(event);
+        event->ignore();
+        host_->CloseRequested();
+    }
+
+  private:
+    void Mouse(QMouseEvent* event, MouseAction action) {
+        if (Live())
+            host_->Mouse(*event, action);
+        else
+            event->ignore();
+    }
+
+    QtWindowHost* host_;
+};
+
+// A frame whose close box asks the window's procedure instead of closing.
+template <class Base>
+class Closing : public Base {
+  public:
+    explicit Closing(QtWindowHost* host) : host_(host) {}
+    void Detach() { host_ = nullptr; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!host_ || !host_->alive())
+            return Base::closeEvent(event);
+        event->ignore();
+        host_->CloseRequested();
+    }
+
+  private:
+    QtWindowHost* host_;
+};
+
+using ClientWidget = Forwarding<QWidget>;
+using MainArea = Forwarding<QMdiArea>;
+using MainFrame = Closing<QMainWindow>;
+using ChildFrame = Closing<QMdiSubWindow>;
+
+// Calls `release` when the mouse button goes up over a scroll bar (the end of a run of
+// scroll actions).
+class ReleaseWatcher : public QObject {
+  public:
+    explicit ReleaseWatcher(std::function<void()> release) : release_(std::move(release)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            release_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> release_;
+};
+
+ScrollAction ActionOf(int sliderAction) {
+    switch (sliderAction) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollAction::LineDown;
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollAction::LineUp;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollAction::PageDown;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollAction::PageUp;
+        case QAbstractSlider::SliderToMinimum:
+            return ScrollAction::Top;
+        case QAbstractSlider::SliderToMaximum:
+            return ScrollAction::Bottom;
+        default:
+            return ScrollAction::ThumbTrack;
+    }
+}
+
+}  // namespace
+
+Key KeyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Down:
+            return Key::Down;
+        case Qt::Key_PageUp:
+            return Key::PageUp;
+        case Qt::Key_PageDown:
+            return Key::PageDown;
+        case Qt::Key_Home:
+            return Key::Home;
+        case Qt::Key_End:
+            return Key::End;
+        case Qt::Key_Insert:
+            return Key::Insert;
+        case Qt::Key_Delete:
+            return Key::Delete;
+        case Qt::Key_Backspace:
+            return Key::Backspace;
+        case Qt::Key_Tab:
+            return Key::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Escape:
+            return Key::Escape;
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_F1:
+            return Key::F1;
+        default:
+            return Key::Other;
+    }
+}
+
+unsigned HeldOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    unsigned held = kHeldNone;
+    if (modifiers & Qt::ShiftModifier)
+        held |= kHeldShift;
+    if (modifiers & Qt::ControlModifier)
+        held |= kHeldControl;
+    if (modifiers & Qt::AltModifier)
+        held |= kHeldAlt;
+    if (buttons & Qt::LeftButton)
+        held |= kHeldLeftButton;
+    if (buttons & Qt::RightButton)
+        held |= kHeldRightButton;
+    if (buttons & Qt::MiddleButton)
+        held |= kHeldMiddleButton;
+    return held;
+}
+
+// ---- QtWindowHost
+
+QtWindowHost::QtWindowHost(QtWindowSystem& system, WindowKind kind, WindowProc& proc)
+    : system_(system), kind_(kind), proc_(proc) {}
+
+QtWindowHost::~QtWindowHost() {
+    for (auto& [id, timer] : timers_)
+        if (timer)
+            timer->stop();
+    if (captured_ && client_)
+        client_->releaseMouse();
+    // The widgets go with the host; they must not call back while they are deleted.
+    if (auto* c = dynamic_cast<ClientWidget*>(client_.data()))
+        c->Detach();
+    if (auto* a = dynamic_cast<MainArea*>(client_.data()))
+        a->Detach();
+    if (auto* f = dynamic_cast<MainFrame*>(frame_.data()))
+        f->Detach();
+    if (auto* f = dynamic_cast<ChildFrame*>(frame_.data()))
+        f->Detach();
+    delete frame_.data();
+}
+
+void QtWindowHost::Invalidate() {
+    if (!client_)
+        return;
+    pendingPaint_ = true;
+    client_->update();
+}
+
+void QtWindowHost::InvalidateRect(const Rect& rect) {
+    if (!client_)
+        return;
+    pendingPaint_ = true;
+    client_->update(ToQRect(rect));
+}
+
+void QtWindowHost::Update() {
+    if (client_ && pendingPaint_)
+        client_->repaint();
+}
+
+void QtWindowHost::SetCaption(std::string_view text) {
+    if (frame_)
+        frame_->setWindowTitle(ToQt(text));
+}
+
+std::string QtWindowHost::Caption() const {
+    return frame_ ? FromQt(frame_->windowTitle()).value_or("") : std::string();
+}
+
+Rect QtWindowHost::Place() const {
+    if (!frame_)
+        return {};
+    return FromQRect(frame_->isWindow() ? frame_->frameGeometry() : frame_->geometry());
+}
+
+void QtWindowHost::Move(const Rect& place) {
+    if (!frame_)
+        return;
+    if (!frame_->isWindow()) {
+        frame_->setGeometry(ToQRect(place));
+        return;
+    }
+    // A top-level window is placed by its frame; the desktop adds the frame around the size.
+    const QRect outer = frame_->frameGeometry();
+    const QRect inner = frame_->geometry();
+    const int dw = outer.width() - inner.width();
+    const int dh = outer.height() - inner.height();
+    frame_->move(place.left, place.top);
+    frame_->resize(std::max(1, place.Width() - dw), std::max(1, place.Height() - dh));
+}
+
+Rect QtWindowHost::ClientRect() const {
+    if (!client_)
+        return {};
+    return Rect{0, 0, client_->width(), client_->height()};
+}
+
+void QtWindowHost::BringToTop() {
+    if (!frame_)
+        return;
+    frame_->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && system_.MdiArea())
+        system_.MdiArea()->setActiveSubWindow(sub);
+}
+
+void QtWindowHost::Destroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    for (auto& [id, timer] : timers_)
+        if (timer)
+            timer->stop();
+    proc_.OnDestroy(*this);
+    if (frame_)
+        frame_->hide();
+    system_.Forget(this);
+}
+
+QWidget* QtWindowHost::Control(int id) const {
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.data();
+}
+
+QScrollBar* QtWindowHost::Bar(int bar) const {
+    auto it = bars_.find(bar);
+    return it == bars_.end() ? nullptr : it->second.bar.data();
+}
+
+void QtWindowHost::WireBar(int id, QScrollBar* bar) {
+    bar->setFocusPolicy(Qt::NoFocus);
+    bars_[id].bar = bar;
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                     [this, id](int action) { BarAction(id, action); });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
+                     [this, id] { SliderReleased(id); });
+    auto watcher = std::make_unique<ReleaseWatcher>([this, id] { BarReleased(id); });
+    bar->installEventFilter(watcher.get());
+    helpers_.push_back(std::move(watcher));
+}
+
+void QtWindowHost::BarAction(int id, int action) {
+    BarState& s = bars_[id];
+    if (!alive() || !s.bar)
+        return;
+    if (action == QAbstractSlider::SliderNoAction)
+        return;
+    if (action == QAbstractSlider::SliderMove) {
+        s.dragging = true;
+        proc_.OnScroll(*this, id, ScrollAction::ThumbTrack, s.bar->sliderPosition());
+        return;
+    }
+    s.endPending = true;
+    proc_.OnScroll(*this, id, ActionOf(action), 0);
+    // The program moves the thumb itself (SetScrollPos); the bar does not move on its own.
+    if (s.bar)
+        s.bar->setSliderPosition(bars_[id].pos);
+}
+
+void QtWindowHost::BarReleased(int id) {
+    BarState& s = bars_[id];
+    if (!alive() || !s.endPending)
+        return;
+    s.endPending = false;
+    proc_.OnScroll(*this, id, ScrollAction::EndScroll, 0);
+}
+
+void QtWindowHost::SliderReleased(int id) {
+    BarState& s = bars_[id];
+    if (!alive() || !s.bar)
+        return;
+    const int pos = s.bar->sliderPosition();
+    s.dragging = false;
+    s.endPending = false;
+    proc_.OnScroll(*this, id, ScrollAction::ThumbPosition, pos);
+    if (alive() && bars_[id].bar) {
+        QSignalBlocker block(bars_[id].bar);
+        bars_[id].bar->setSliderPosition(bars_[id].pos);
+        bars_[id].bar->setValue(bars_[id].pos);
+    }
+    if (alive())
+        proc_.OnScroll(*this, id, ScrollAction::EndScroll, 0);
+}
+
+void QtWindowHost::SetScrollRange(int bar, int min, int max) {
+    QScrollBar* b = Bar(bar);
+    if (!b)
+        return;
+    QSignalBlocker block(b);
+    if (bar == kWindowVScroll || bar == kWindowHScroll)
+        b->setVisible(min < max);
+    b->setRange(min, std::max(min, max));
+    b->setPageStep(std::max(1, (std::max(min, max) - min + 1) / 8));
+    b->setValue(bars_[bar].pos);
+}
+
+void QtWindowHost::SetScrollPos(int bar, int pos) {
+    BarState& s = bars_[bar];
+    s.pos = pos;
+    if (s.bar && !s.dragging) {
+        QSignalBlocker block(s.bar);
+        s.bar->setValue(pos);
+    }
+}
+
+int QtWindowHost::ScrollPos(int bar) const {
+    auto it = bars_.find(bar);
+    return it == bars_.end() ? 0 : it->second.pos;
+}
+
+void QtWindowHost::CreateButton(int id, std::string_view text, const Rect& place) {
+    if (!client_)
+        return;
+    bool enabled = true;
+    if (QWidget* old = Control(id)) {
+        enabled = old->isEnabled();
+        delete old;
+    }
+    auto* button = new QPushButton(ToQt(text), client_);
+    button->setAccessibleName(ToQt(text));
+    button->setGeometry(ToQRect(place));
+    button->setEnabled(enabled);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [this, id] { Command(id); });
+    controls_[id] = button;
+    button->show();
+}
+
+void QtWindowHost::CreateScrollBar(int id, const Rect& place) {
+    if (!client_)
+        return;
+    bool enabled = true;
+    if (QWidget* old = Control(id)) {
+        enabled = old->isEnabled();
+        delete old;
+    }
+    auto* bar = new QScrollBar(Qt::Vertical, client_);
+    bar->setGeometry(ToQRect(place));
+    bar->setEnabled(enabled);
+    controls_[id] = bar;
+    WireBar(id, bar);
+    bar->show();
+}
+
+void QtWindowHost::DestroyControl(int id) {
+    delete Control(id);
+    controls_.erase(id);
+    bars_.erase(id);
+}
+
+void QtWindowHost::EnableControl(int id, bool enabled) {
+    if (QWidget* c = Control(id))
+        c->setEnabled(enabled);
+}
+
+bool QtWindowHost::IsControlEnabled(int id) const {
+    const QWidget* c = Control(id);
+    return c && c->isEnabled();
+}
+
+void QtWindowHost::SetControlText(int id, std::string_view text) {
+    if (auto* button = qobject_cast<QPushButton*>(Control(id))) {
+        button->setText(ToQt(text));
+        button->setAccessibleName(ToQt(text));
+    }
+}
+
+void QtWindowHost::SetFocus() {
+    if (client_)
+        client_->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindowHost::HasFocus() const {
+    return client_ && client_->hasFocus();
+}
+
+void QtWindowHost::SetTimer(int id, int milliseconds) {
+    if (!client_)
+        return;
+    QPointer<QTimer>& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(client_);
+        QObject::connect(timer, &QTimer::timeout, client_, [this, id] {
+            if (alive())
+                proc_.OnTimer(*this, id);
+        });
+    }
+    timer->start(std::max(0, milliseconds));
+}
+
+void QtWindowHost::KillTimer(int id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    delete it->second.data();
+    timers_.erase(it);
+}
+
+void QtWindowHost::SetCursor(CursorShape shape) {
+    if (!client_)
+        return;
+    switch (shape) {
+        case CursorShape::Arrow:
+            client_->setCursor(Qt::ArrowCursor);
+            break;
+        case CursorShape::Wait:
+            client_->setCursor(Qt::WaitCursor);
+            break;
+        case CursorShape::Info:
+            client_->setCursor(Qt::WhatsThisCursor);
+            break;
+    }
+}
+
+void QtWindowHost::CaptureMouse(bool capture) {
+    if (!client_ || capture == captured_)
+        return;
+    captured_ = capture;
+    if (capture)
+        client_->grabMouse();
+    else
+        client_->releaseMouse();
+}
+
+void QtWindowHost::Paint(QPaintDevice& device, const QRect& dirty) {
+    pendingPaint_ = false;
+    QPainter painter(&device);
+    painter.setClipRect(dirty);
+    QtSurface surface(painter, system_.fonts());
+    proc_.OnPaint(*this, surface, FromQRect(dirty));
+    if (system_.paintObserver_)
+        system_.paintObserver_(kind_);
+}
+
+void QtWindowHost::Resized(const QSize& client) {
+    proc_.OnSize(*this, client.width(), client.height());
+}
+
+void QtWindowHost::Mouse(const QMouseEvent& event, MouseAction action) {
+    MouseEvent m;
+    m.action = action;
+    m.button = action == MouseAction::Move ? MouseButton::None : ButtonOf(event.button());
+    const QPoint at = event.position().toPoint();
+    m.x = at.x();
+    m.y = at.y();
+    m.held = HeldOf(event.modifiers(), event.buttons());
+    proc_.OnMouse(*this, m);
+}
+
+bool QtWindowHost::KeyDown(const QKeyEvent& event) {
+    return proc_.OnKey(*this, KeyOf(event.key()), HeldOf(event.modifiers(), Qt::NoButton));
+}
+
+void QtWindowHost::CloseRequested() {
+    if (alive())
+        proc_.OnClose(*this);
+}
+
+void QtWindowHost::Command(int id) {
+    if (alive())
+        proc_.OnCommand(*this, id);
+}
+
+// ---- QtWindowSystem
+
+QtWindowSystem::QtWindowSystem(QtUi& ui, QtFonts& fonts)
+    : ui_(ui), fonts_(fonts), measure_(fonts), context_(std::make_unique<QObject>()) {
+    ui_.SetParent([this] { return MainWidget(); });
+}
+
+QtWindowSystem::~QtWindowSystem() {
+    ui_.SetParent({});
+    // Children before the main window that holds them.
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) it->reset();
+}
+
+QtWindowHost* QtWindowSystem::Host(WindowKind kind) const {
+    auto it = windows_.find(kind);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+WindowHost* QtWindowSystem::Find(WindowKind kind) {
+    return Host(kind);
+}
+
+QWidget* QtWindowSystem::MainWidget() const {
+    QtWindowHost* main = Host(WindowKind::Main);
+    return main ? main->frame() : nullptr;
+}
+
+void QtWindowSystem::PostQuit(int code) {
+    quitPosted_ = true;
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}
+
+void QtWindowSystem::Forget(QtWindowHost* host) {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it)
+        if (it->second == host) {
+            windows_.erase(it);
+            break;
+        }
+    // The host goes once the handler that destroyed it has returned.
+    QTimer::singleShot(0, context_.get(), [this, host] {
+        for (auto it = owned_.begin(); it != owned_.end(); ++it)
+            if (it->get() == host) {
+                owned_.erase(it);
+                return;
+            }
+    });
+}
+
+void QtWindowSystem::MakeStartup(QtWindowHost& host, const WindowParams& params) {
+    auto* w = new ClientWidget(&host);
+    w->setWindowFlags(Qt::Window);
+    w->setWindowTitle(ToQt(params.caption));
+    w->setGeometry(ToQRect(params.place));
+    host.frame_ = w;
+    host.client_ = w;
+}
+
+void QtWindowSystem::MakeMain(QtWindowHost& host, const WindowParams& params) {
+    auto* frame = new MainFrame(&host);
+    frame->setWindowTitle(ToQt(params.caption));
+    auto* area = new MainArea(&host);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::StrongFocus);
+    area->setAccessibleName(ToQt(params.caption));
+    frame->setCentralWidget(area);
+    area_ = area;
+
+    ui_.menu().Attach(frame->menuBar());
+    ui_.menu().SetSink([&host](int command) { host.Command(command); });
+    for (const Accelerator& a : Accelerators()) {
+        auto* action = new QAction(frame);
+        const int key = Qt::Key_0 + (a.key - '0');
+        action->setShortcut(QKeySequence(a.control ? (Qt::CTRL | Qt::Key(key)) : Qt::Key(key)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int command = a.command;
+        QObject::connect(action, &QAction::triggered, frame,
+                         [&host, command] { host.Command(command); });
+        frame->addAction(action);
+    }
+    host.frame_ = frame;
+    host.client_ = area->viewport();
+    // The place is the whole window's; the desktop adds its frame where it has one.
+    // A place off the screen (settings from a larger screen) is brought onto it.
+    QRect place = ToQRect(params.place);
+    place.setWidth(std::max(200, place.width()));
+    place.setHeight(std::max(150, place.height()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        place.setWidth(std::min(place.width(), avail.width()));
+        place.setHeight(std::min(place.height(), avail.height()));
+        place.moveLeft(std::clamp(place.left(), avail.left(), avail.right() - place.width() + 1));
+        place.moveTop(std::clamp(place.top(), avail.top(), avail.bottom() - place.height() + 1));
+    }
+    frame->move(place.topLeft());
+    frame->resize(place.size());
+}
+
+bool QtWindowSystem::MakeChild(QtWindowHost& host, const WindowParams& params) {
+    if (!area_)
+        return false;
+    auto* frame = new ChildFrame(&host);
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (params.kind != WindowKind::PriceList)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    auto* client = new ClientWidget(&host);
+    client->setFocusPolicy(Qt::StrongFocus);
+    client->setAccessibleName(ToQt(params.caption));
+    QWidget* content = client;
+    if (params.kind == WindowKind::PriceList) {
+        content = new QWidget;
+        auto* grid = new QGridLayout(content);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        auto* v = new QScrollBar(Qt::Vertical);
+        auto* h = new QScrollBar(Qt::Horizontal);
+        grid->addWidget(client, 0, 0);
+        grid->addWidget(v, 0, 1);
+        grid->addWidget(h, 1, 0);
+        v->hide();
+        h->hide();
+        host.WireBar(kWindowVScroll, v);
+        host.WireBar(kWindowHScroll, h);
+    }
+    frame->setWidget(content);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    area_->addSubWindow(frame, flags);
+    frame->setWindowTitle(ToQt(params.caption));
+    frame->setGeometry(ToQRect(params.place));
+    host.frame_ = frame;
+    host.client_ = client;
+    return true;
+}
+
+WindowHost* QtWindowSystem::CreateWindow(const WindowParams& params, WindowProc& proc) {
+    if (Host(params.kind))
+        return nullptr;
+    auto owned = std::make_unique<QtWindowHost>(*this, params.kind, proc);
+    QtWindowHost& host = *owned;
+    switch (params.kind) {
+        case WindowKind::Startup:
+            MakeStartup(host, params);
+            break;
+        case WindowKind::Main:
+            MakeMain(host, params);
+            break;
+        case WindowKind::PriceList:
+        case WindowKind::Slots:
+        case WindowKind::Bays:
+            if (!MakeChild(host, params))
+                return nullptr;
+            break;
+    }
+    owned_.push_back(std::move(owned));
+    windows_[params.kind] = &host;
+    proc.OnCreate(host);
+    host.frame_->show();
+    if (host.alive())
+        host.Resized(host.client_->size());
+    return host.alive() ? &host : nullptr;
+}
+
+}  // namespace zemo
