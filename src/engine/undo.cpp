@@ -151,7 +151,8 @@ void Undo::RemoveResource(int index, int ownGroup, Removals& removed) {
             }
         }
     }
-    std::memset(cfg_.Res(last), 0, kResBytes);
+    // The record freed at the end keeps its bytes: a slot created there later takes only its
+    // 15 descriptor bytes and keeps the last 3, and saved files carry them.
     a.setLastRes(static_cast<int16_t>(last - 1));
     removed.Removed(index, kind);
 }
