@@ -31,16 +31,20 @@ int LineQuantity(const char* line) {
 
 // The resource records removed one after the other, each at its index of the moment, and the
 // renumbering that makes of an index from before them all: an index above a removed record
-// moves down by one at each removal.
+// moves down by one at each removal that moved later records (the last record's removal
+// renumbers nothing, as an Undo's usually are).
 class Removals {
   public:
     explicit Removals(int lastRes) : lastRes_(lastRes) {
         for (int v = 0; v <= lastRes_ && v < kMaxResources; ++v)
             map_[static_cast<size_t>(v)] = static_cast<uint16_t>(v);
     }
-    void Removed(int index, uint16_t kind) {
-        ++count_;
+    void Removed(int index, uint16_t kind, bool movedLater) {
+        ++removals_;
         lastKind_ = kind;
+        if (!movedLater)
+            return;
+        ++count_;
         // The indices that name records above it are a tail of the map (it only grows).
         for (int v = std::min(lastRes_, kMaxResources - 1); v >= 0; --v) {
             uint16_t& m = map_[static_cast<size_t>(v)];
@@ -57,13 +61,16 @@ class Removals {
             return static_cast<uint16_t>(index - count_);
         return map_[index];
     }
+    // Removals that moved later records, and all removals.
     int count() const { return count_; }
+    int removals() const { return removals_; }
     // The kind of the record removed last.
     uint16_t lastKind() const { return lastKind_; }
 
   private:
     int lastRes_;
     int count_ = 0;
+    int removals_ = 0;
     uint16_t lastKind_ = 0;
     std::array<uint16_t, kMaxResources> map_{};
 };
@@ -97,7 +104,7 @@ void Undo::RenumberUses(const Removals& removed, int exceptGroup) {
 }
 
 void Undo::RebuildWindows(const Removals& removed) {
-    if (removed.count() == 0)
+    if (removed.removals() == 0)
         return;
     // When both windows lose their last resource, each shows its message as it closes; the
     // one that went empty last speaks last.
@@ -154,7 +161,7 @@ void Undo::RemoveResource(int index, int ownGroup, Removals& removed) {
     // The record freed at the end keeps its bytes: a slot created there later takes only its
     // 15 descriptor bytes and keeps the last 3, and saved files carry them.
     a.setLastRes(static_cast<int16_t>(last - 1));
-    removed.Removed(index, kind);
+    removed.Removed(index, kind, index < last);
 }
 
 void Undo::ReleaseGroup(int g) {
