@@ -15,6 +15,8 @@
 
 #include "commands/session.h"
 #include "desktop/sessionhost.h"
+#include "help/helplibrary.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
@@ -96,8 +98,15 @@ int main(int argc, char** argv) {
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
     zemo::SessionHost host(windows);
+    // Help from the help file of the data directory, in a help window of its own
+    // (they outlive the session, which destroys the help instance).
+    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    const std::string& data = options.session.dataDirectory;
+    zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
+                                      helpWindow);
     zemo::Session session(ui, env, host, &fonts);
     host.Attach(session);
+    session.SetHelpLibrary(&helpLibrary);
     if (host.Start(options.session) != 0)
         return 1;
     if (options.configuration) {

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "platform/cursor.h"
 #include "platform/qt/qttext.h"
 
 namespace zemo {
@@ -111,7 +112,8 @@ class SessionHost::MainProc : public WindowProc {
         }
     }
     void OnCommand(WindowHost&, int id) override { host_.session_->Command(id); }
-    void OnClose(WindowHost&) override { host_.windows_.PostQuit(0); }
+    // The platform's help viewer is asked to close its file, then the loop ends.
+    void OnClose(WindowHost&) override { host_.session_->CloseMainWindow(); }
 
   private:
     SessionHost& host_;
@@ -131,10 +133,18 @@ class SessionHost::PriceListProc : public WindowProc {
         host_.session_->PaintPriceList(surface, PriceListGeometry{w.ClientRect(), hbar, vbar});
     }
     void OnMouse(WindowHost& w, const MouseEvent& e) override {
+        Session& s = *host_.session_;
+        if (e.action == MouseAction::Move) {
+            WindowCursor cursor(w);
+            s.MouseMovePriceList(e.x, e.y, cursor);
+            return;
+        }
         if (e.action != MouseAction::Down || e.button != MouseButton::Left)
             return;
+        // A click under the information cursor shows the part's help and nothing else.
+        if (s.help().Click())
+            return;
         w.SetFocus();
-        Session& s = *host_.session_;
         const PlWin& pl = s.list().plWin;
         const int lw = s.metrics().LineWidth;
         if (lw <= 0 || e.y < pl.rcData.top || e.y >= pl.rcData.bottom)
