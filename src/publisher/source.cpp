@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/charset.h"
+#include "common/editdistance.h"
 #include "publisher/builder.h"
 #include "publisher/check.h"
 #include "publisher/image.h"
@@ -941,10 +942,25 @@ class Compiler {
 
     // --- assembly ----------------------------------------------------------------------------
 
+    // ", did you mean "x"?" for the record id nearest to a misspelt one (at most two edits);
+    // empty when none is that near.
+    std::string NearestId(const std::string& id) const {
+        std::string best;
+        size_t bestDistance = 3;
+        for (const auto& [known, index] : recordIds_) {
+            const size_t d = EditDistance(id, known);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = known;
+            }
+        }
+        return best.empty() ? "" : " (did you mean " + Quoted(best) + "?)";
+    }
+
     std::optional<int> RecordIndex(const SrcRef& r) {
         auto it = recordIds_.find(r.id);
         if (it == recordIds_.end()) {
-            Err(r.mark, "no record has the id " + Quoted(r.id));
+            Err(r.mark, "no record has the id " + Quoted(r.id) + NearestId(r.id));
             return std::nullopt;
         }
         return it->second;
