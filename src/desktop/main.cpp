@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "commands/session.h"
-#include "desktop/sessionhost.h"
 #include "help/helplibrary.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
@@ -22,6 +21,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "windows/program.h"
 
 namespace {
 
@@ -97,21 +97,21 @@ int main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
-    zemo::SessionHost host(windows);
-    // Help from the help file of the data directory, in a help window of its own
-    // (they outlive the session, which destroys the help instance).
+    // Help from the help file of the data directory, in a help window of its own (they outlive
+    // the program, whose session destroys the help instance).
     zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
     const std::string& data = options.session.dataDirectory;
     zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
                                       helpWindow);
-    zemo::Session session(ui, env, host, &fonts);
-    host.Attach(session);
-    session.SetHelpLibrary(&helpLibrary);
-    if (host.Start(options.session) != 0)
+    zemo::Program program(ui, env, windows, &fonts);
+    program.session().SetHelpLibrary(&helpLibrary);
+    if (program.Start(options.session) != 0) {
+        program.ShowStartupFailure();
         return 1;
+    }
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
-        session.Command(zemo::cmd::GetConfig);
+        program.Command(zemo::cmd::GetConfig);
     }
     if (options.quitAfterFirstPaint)
         windows.SetPaintObserver([&windows](zemo::WindowKind kind) {

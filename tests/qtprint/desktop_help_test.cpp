@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include "commands/session.h"
-#include "desktop/sessionhost.h"
 #include "help/helplibrary.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -28,16 +28,15 @@ class ZemowWithHelp {
   public:
     ZemowWithHelp()
         : windows(ui, fonts),
-          host(windows),
           helpWindow(nullptr, kHelpWindowTitle),
           library(kDemo, helpWindow),
-          session(ui, env, host, &fonts) {
-        host.Attach(session);
+          program(ui, env, windows, &fonts),
+          session(program.session()) {
         session.SetHelpLibrary(&library);
         SessionOptions options;
         options.dataDirectory = kDemo;
         options.settingsDirectory = settingsDir.path().toStdString();
-        started = host.Start(options);
+        started = program.Start(options);
     }
 
     QTemporaryDir settingsDir;
@@ -45,10 +44,10 @@ class ZemowWithHelp {
     QtUi ui;
     QtWindowSystem windows;
     QtEnvironment env{ScreenSize{1024, 768}};
-    SessionHost host;
     HelpWindow helpWindow;
     HelpFileLibrary library;
-    Session session;
+    Program program;
+    Session& session;
     int started = -1;
 };
 
@@ -70,16 +69,16 @@ TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     // A saved quotation: the desktop D325SX on the first line of the price list.
     z.ui.AnswerNextFileDialog(std::string(ZEMO_SOURCE_DIR) +
                               "/tests/golden/quotation.files/QUOTE.CFF");
-    z.session.Command(206);
+    z.program.Command(206);
     ASSERT_GT(z.session.areas().curline, 1);
     QtWindowHost* list = z.windows.Host(WindowKind::PriceList);
     ASSERT_NE(list, nullptr);
     QWidget* area = list->client();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(area->window()));
     QApplication::processEvents();
-    z.session.list().TopLine = 0;
     list->Invalidate();
     QApplication::processEvents();
+    ASSERT_EQ(z.session.list().TopLine, 0);
     const PlWin& pl = z.session.list().plWin;
     const int lw = z.session.metrics().LineWidth;
     ASSERT_GT(lw, 0);
