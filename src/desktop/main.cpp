@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "commands/session.h"
+#include "help/helplibrary.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
@@ -95,7 +97,14 @@ int main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
+    // Help from the help file of the data directory, in a help window of its own (they outlive
+    // the program, whose session destroys the help instance).
+    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    const std::string& data = options.session.dataDirectory;
+    zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
+                                      helpWindow);
     zemo::Program program(ui, env, windows, &fonts);
+    program.session().SetHelpLibrary(&helpLibrary);
     if (program.Start(options.session) != 0) {
         program.ShowStartupFailure();
         return 1;
