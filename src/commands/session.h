@@ -197,7 +197,7 @@ class Session {
     OutputNames names_;
     LoadedConfigWindow loadedWindow_{*this};
     ConfigFiles files_{cfg_, texts_, ui_, names_, undo_, pricingLink_, buttons_, loadedWindow_};
-    SecondExport cf2_{areas_, names_, startup_};
+    SecondExport cf2_{areas_, names_, startup_, ui_};
     TextReport report_{cfg_, texts_, list_, displayPricing_, startup_, ui_, names_};
 
     ContextHelp help_{catalogue_};

@@ -301,8 +301,10 @@ class Parser {
 
     bool CheckLinks() {
         for (const auto& [line, key] : links_) {
+            // clang 14 cannot capture a structured binding: the lambda takes a reference.
+            const std::string& wanted = key;
             const bool found = std::any_of(panels_.begin(), panels_.end(),
-                                           [&](const HelpPanel& p) { return p.key == key; });
+                                           [&](const HelpPanel& p) { return p.key == wanted; });
             // The index always exists: without a panel of its own it is a list of all panels.
             if (!found && key != kHelpIndexKey) {
                 Fail(line, "a link to panel " + key + ", which the file does not have");

@@ -59,7 +59,12 @@ int SecondExport::WriteCF2() {
         return 0;
     names_.szFileName = CF2Name(names_.szFileName);
     const Bytes records = BuildCF2(areas_);
-    switch (SaveFileVia(*writer_, FileSystemPath(names_.szFileName), records)) {
+    int error = 0;
+    const SaveStatus saved =
+        SaveFileVia(*writer_, FileSystemPath(names_.szFileName), records, &error);
+    if (saved != SaveStatus::Saved)
+        ReportSaveFailure(ui_, names_.szFileName, error);
+    switch (saved) {
         case SaveStatus::NotCreated:
             names_.szFileName = BlankFileName();
             return 4;

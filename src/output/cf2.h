@@ -3,7 +3,7 @@
 // the program was started with -a: one record per configuration line that has a part number and
 // a quantity, for other programs to read.
 //
-//     SecondExport cf2(areas, names, startup);
+//     SecondExport cf2(areas, names, startup, ui);
 //     files.SaveConfig(209);
 //     cf2.WriteCF2();            // QUOTE.CFF -> QUOTE.CF2, the new name left in szFileName
 //
@@ -34,12 +34,12 @@ std::string CF2Name(std::string_view name);
 class SecondExport {
   public:
     // `startup` gives AltOutput, which the command line sets.
-    SecondExport(const WorkAreas& areas, OutputNames& names, const Startup& startup)
-        : areas_(areas), names_(names), startup_(startup) {}
+    SecondExport(const WorkAreas& areas, OutputNames& names, const Startup& startup, Ui& ui)
+        : areas_(areas), names_(names), startup_(startup), ui_(ui) {}
 
     // 0 when the export is switched off, when szFileName names no file (nothing is created
     // then), or when the file was written; 4 when it failed: szFileName becomes 79 blanks when
-    // the file could not be created. Sets no message.
+    // the file could not be created. Sets no message; a failure shows the error box.
     int WriteCF2();
 
     // The file calls of the export (tests put a failing one here).
@@ -49,6 +49,7 @@ class SecondExport {
     const WorkAreas& areas_;
     OutputNames& names_;
     const Startup& startup_;
+    Ui& ui_;
     FileWriter disk_;
     FileWriter* writer_ = &disk_;
 };

@@ -259,6 +259,13 @@ std::optional<std::string> ConfigIdTitle(const uint8_t* customerArea) {
     return std::string(id);
 }
 
+void ReportSaveFailure(Ui& ui, std::string_view fileName, int error) {
+    std::string text(fileName);
+    text += "\n";
+    text += std::strerror(error);
+    ui.MessageBox("", text, BoxButtons::Ok, BoxIcon::Stop);
+}
+
 std::string FileSystemPath(std::string_view name) {
     return Cp1252ToUtf8(name);
 }
@@ -293,7 +300,12 @@ int ConfigFiles::SaveConfig(int command) {
     const Bytes image = EncodeConfig(areas);
     if (image.empty())
         return 4;
-    switch (SaveFileVia(*writer_, FileSystemPath(names_.szFileName), image)) {
+    int error = 0;
+    const SaveStatus saved =
+        SaveFileVia(*writer_, FileSystemPath(names_.szFileName), image, &error);
+    if (saved != SaveStatus::Saved)
+        ReportSaveFailure(ui_, names_.szFileName, error);
+    switch (saved) {
         case SaveStatus::NotCreated:
         case SaveStatus::NotReplaced:
             names_.szFileName = BlankFileName();

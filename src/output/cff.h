@@ -75,6 +75,11 @@ bool NamesNoFile(std::string_view name);
 // name, OK and Cancel, the stop icon. True when the user pressed OK.
 bool ConfirmOverwrite(Ui& ui, std::string_view name);
 
+// The error box of a save that failed (a configuration, a text report, an append, the export):
+// under the platform's error caption, the file's name and the system's reason. The message line
+// keeps what the save left there.
+void ReportSaveFailure(Ui& ui, std::string_view fileName, int error);
+
 // Where the extension of a file name begins: the last "." of its last path component, or npos.
 size_t ExtensionPos(std::string_view path);
 // The name rule of a configuration file: ".CFF" appended to a name without extension; otherwise

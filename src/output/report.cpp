@@ -272,7 +272,12 @@ int TextReport::WriteFile(int siract) {
     DoWrite(report);
     const ByteSpan bytes(reinterpret_cast<const uint8_t*>(report.data()), report.size());
     const std::string path = FileSystemPath(name);
-    switch (append ? AppendFileVia(*writer_, path, bytes) : SaveFileVia(*writer_, path, bytes)) {
+    int error = 0;
+    const SaveStatus saved = append ? AppendFileVia(*writer_, path, bytes, &error)
+                                    : SaveFileVia(*writer_, path, bytes, &error);
+    if (saved != SaveStatus::Saved)
+        ReportSaveFailure(ui_, name, error);
+    switch (saved) {
         case SaveStatus::NotCreated:
         case SaveStatus::NotReplaced:
             name = BlankFileName();

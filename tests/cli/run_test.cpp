@@ -185,6 +185,25 @@ TEST_F(RunTest, AScriptThatCannotBeReadIsAUsageError) {
     EXPECT_EQ(r.err, "zemo: cannot read script '-': is larger than 16 MiB\n");
 }
 
+// A save that fails says so in the error box, which the script answers; the message line then
+// keeps "saving" as the desktop program shows it.
+TEST_F(RunTest, AFailedSaveShowsTheErrorBox) {
+    WriteGoodCatalogue();
+    const std::string missing = dir_ + "/missing/q";
+    RunResult r = Run("save-as " + missing + "\nok\nsave-text-as " + missing + "\nok\nstate\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("box: Error: " + missing + ".CFF / No such file or directory\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("box: Error: " + missing + ".TXT / No such file or directory\n"),
+              std::string::npos)
+        << r.out;
+    // Unanswered, the box is where the script and the program part.
+    r = Run("save-as " + missing + "\nstate\n");
+    EXPECT_EQ(r.rc, 3);
+    EXPECT_EQ(r.err, "zemo: -:2: 'state' does not answer the message box\n");
+}
+
 // Output that cannot be written ends the run as a failure.
 TEST_F(RunTest, OutputThatCannotBeWrittenIsAFailure) {
     WriteGoodCatalogue();

@@ -31,7 +31,7 @@ class SecondExportTest : public CffFixture {
 
     LoadStatus status;
     Startup startup{cat_, texts, areas, status};
-    SecondExport cf2{areas, names, startup};
+    SecondExport cf2{areas, names, startup, ui};
 };
 
 TEST_F(SecondExportTest, OneRecordPerPartLineWithQuantityTimesSystems) {

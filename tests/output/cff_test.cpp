@@ -371,11 +371,18 @@ TEST_F(ConfigFilesTest, FullDiskOrFailedCloseLeavesTheOldFile) {
     BuildSample();
     FullDiskWriter fullDisk(500);
     FailingCloseWriter failingClose;
-    for (FileWriter* writer : std::vector<FileWriter*>{&fullDisk, &failingClose}) {
+    const std::pair<FileWriter*, const char*> cases[] = {{&fullDisk, "No space left on device"},
+                                                         {&failingClose, "Input/output error"}};
+    for (const auto& [writer, reason] : cases) {
         files.SetFileWriter(*writer);
         texts.ClearMsg1();
+        const size_t boxes = ui.boxes.size();
         EXPECT_EQ(files.SaveConfig(kCmdSaveConfig), 4);
         EXPECT_EQ(Msg(), "Saving...");
+        // The overwrite warning, then the error box with the file and the reason.
+        ASSERT_EQ(ui.boxes.size(), boxes + 2);
+        EXPECT_EQ(ui.boxes.back().caption, "");
+        EXPECT_EQ(ui.boxes.back().text, dir / "q.CFF\n" + reason);
         EXPECT_EQ(names.szFileName, dir / "q.CFF");  // the file was created: the name stays
         EXPECT_EQ(Read(dir / "q.CFF"), old);
         EXPECT_EQ(dir.Files(), std::vector<std::string>{"q.CFF"});  // no temporary file left

@@ -319,9 +319,14 @@ TEST_F(ReportTest, AFileThatCannotBeCreatedBlanksTheName) {
     EXPECT_EQ(report.WriteFile(kCmdSaveTextAs), 4);
     EXPECT_EQ(Msg(), "Saving...");
     EXPECT_EQ(names.szFileName, std::string(79, ' '));
+    // The user learns why, under the platform's error caption.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "");
+    EXPECT_EQ(ui.boxes[0].text, dir / "missing/quote.TXT\nNo such file or directory");
+    EXPECT_EQ(ui.boxes[0].icon, BoxIcon::Stop);
     // Save Text then warns about the blank name and finds no file in it.
     EXPECT_EQ(report.WriteFile(kCmdSaveText), 0);
-    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(Msg(), "Cancelled");
     ui.files.push_back(dir / "missing/log.txt");
@@ -337,6 +342,8 @@ TEST_F(ReportTest, AFailedSaveKeepsTheOldFile) {
     report.SetFileWriter(full);
     EXPECT_EQ(report.WriteFile(kCmdSaveText), 4);
     EXPECT_EQ(Msg(), "Saving...");
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, path + "\nNo space left on device");
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"quote.TXT"})) << "no temporary file left";
     EXPECT_EQ(names.szFileName, path) << "the name stays for another try";
@@ -355,6 +362,8 @@ TEST_F(ReportTest, AFailedAppendLeavesTheFileAsItWas) {
     report.SetFileWriter(full);
     EXPECT_EQ(report.WriteFile(kCmdAppendText), 4);
     EXPECT_EQ(Msg(), "Saving...");
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, path + "\nNo space left on device");
     EXPECT_EQ(Read(path), "old");
 
     // A file the failed append would have made is not left behind, empty or in part.

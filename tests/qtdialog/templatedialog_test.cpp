@@ -24,6 +24,7 @@
 #include "commands/session.h"
 #include "common/areas.h"
 #include "common/atomicfile.h"
+#include "engine/slots.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/qt/dialog/dialogwindow.h"
@@ -118,6 +119,8 @@ struct SessionWorld {
         CatalogueBuilder b;
         auto desktop = b.Record(0, 300, "D386", "Desktop 386");
         b.Option(desktop, b.Record(3, 304, "COPRO", "Coprocessor"));
+        b.Slots(desktop, 3, 16, 'F', "I");
+        b.Heading(71, "Slot");
         b.Record(0, 300, "T486", "Tower 486");
         b.Heading(170, "Systems");
         b.Heading(176, "Select a ~part:");
@@ -385,6 +388,42 @@ class TemplateDialogTest : public QObject {
         QVERIFY(!optionLeftOpen);
         QCOMPARE(w.ui.dialogs, 2);
         QCOMPARE(w.session->TotPrice(), 1250.0f);
+    }
+
+    void slotDetailsScrolledFromTheKeyboard() {
+        SessionWorld w;
+        QVERIFY(w.started);
+        bool leftOpen = false, optionLeftOpen = false;
+        WhenOpen(
+            [&optionLeftOpen](TemplateDialog&) {
+                WhenOpen([](TemplateDialog&) { QTest::keyClick(Focused(), Qt::Key_Escape); },
+                         &optionLeftOpen);  // the option declined
+                QTest::keyClick(Focused(), Qt::Key_Return);
+            },
+            &leftOpen);
+        w.session->Command(300);
+        QVERIFY(!leftOpen && !optionLeftOpen);
+        QCOMPARE(int(w.session->cfg().TotSlots), 3);
+
+        const std::array<AttrName, 10> table{};
+        SlotsDlgProc proc(w.session->cfg(), w.session->texts(), table, 0);
+        WhenOpen(
+            [](TemplateDialog& d) {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Slot 1"));
+                auto* bar = Control<QScrollBar>(d, kIdDialogScrollBar);
+                for (int i = 0; i < 10 && Focused() != bar; ++i)
+                    QTest::keyClick(Focused(), Qt::Key_Tab);
+                QCOMPARE(Focused(), bar);
+                QTest::keyClick(bar, Qt::Key_Down);
+                QCOMPARE(d.windowTitle(), QStringLiteral("Slot 2"));
+                QCOMPARE(bar->value(), 2);
+                QTest::keyClick(bar, Qt::Key_PageDown);  // by five, held at the last slot
+                QCOMPARE(d.windowTitle(), QStringLiteral("Slot 3"));
+                QTest::keyClick(bar, Qt::Key_Escape);
+            },
+            &leftOpen);
+        QCOMPARE(RunTemplateDialog(nullptr, kSlotsDialog, proc), 0);
+        QVERIFY(!leftOpen);
     }
 
     void aDoubleClickChoosesAListEntry() {
