@@ -17,6 +17,7 @@
 #include "desktop/sessionhost.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qticon.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
+    QApplication::setWindowIcon(zemo::AppIcon());
     const Options options = ParseCommandLine(app);
 
     zemo::QtFonts fonts;

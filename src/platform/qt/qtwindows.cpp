@@ -442,11 +442,7 @@ void QtWindowHost::CreateButton(int id, std::string_view text, const Rect& place
     if (kind_ == WindowKind::Main)
         for (const Accelerator& a : Accelerators())
             if (a.command == id)
-                button->setToolTip(QStringLiteral("%1+%2")
-                                       .arg(QKeySequence(Qt::CTRL)
-                                                .toString(QKeySequence::NativeText)
-                                                .remove(QLatin1Char('+')))
-                                       .arg(QLatin1Char(a.key)));
+                button->setToolTip(QStringLiteral("Ctrl+%1").arg(QLatin1Char(a.key)));
     button->setGeometry(ToQRect(place));
     button->setEnabled(enabled);
     button->setAutoDefault(false);
