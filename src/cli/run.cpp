@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "cli/menuview.h"
 #include "commands/dispatcher.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
@@ -20,10 +20,12 @@
 #include "help/helplibrary.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "platform/pdf/pdf_device.h"
 #include "pricing/discountdlg.h"
 #include "pricing/startupwhy.h"
+#include "windows/program.h"
 
 namespace zemo {
 
@@ -56,9 +58,12 @@ const std::map<std::string, FileCommand> kFileCommands = {
 };
 
 // The other main window words.
-const std::set<std::string> kOtherCommands = {"state",   "slots",    "bays",    "report",
-                                              "command", "button",   "mark",    "pricing",
-                                              "systems", "customer", "printer", "print"};
+const std::set<std::string> kOtherCommands = {
+    "state",   "slots",    "bays",    "report", "command", "button",  "mark", "pricing",
+    "systems", "customer", "printer", "print",  "title",   "buttons", "menu", "info"};
+
+// The lines that look at the main window; they may stand anywhere.
+const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
 
 bool IsCommandWord(const std::string& kw) {
     return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
@@ -101,17 +106,23 @@ const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
                                      cmd::SlotBayFont};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
-const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
-                                            "no",    "take",  "ok",     "file",
-                                            "press", "type",  "select", "dblclick"};
+const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes",   "no",
+                                            "take",   "ok",       "file",   "press", "type",
+                                            "select", "dblclick", "list",   "text"};
 
 class Runner {
   public:
-    Runner(Session& session, HeadlessUi& ui, HeadlessMainWindow& window, Script& script,
+    Runner(Program& program, HeadlessUi& ui, HeadlessWindowSystem& windows, Script& script,
            std::ostream& err)
-        : session_(session), ui_(ui), window_(window), script_(script), err_(err) {}
+        : program_(program),
+          session_(program.session()),
+          ui_(ui),
+          windows_(windows),
+          script_(script),
+          err_(err) {}
 
     int Run() {
+        ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
@@ -124,20 +135,30 @@ class Runner {
                 return OutOfStepExit();
             Paint();
             ui_.FlushClipboard();
-            if (window_.QuitPosted())
+            if (windows_.QuitPosted())
                 return AfterExit(*line);
         }
         return 0;
     }
 
   private:
-    void Paint() { PaintInvalidated(session_, window_); }
+    // What a window system does once a command has returned: the invalidated windows are
+    // painted.
+    void Paint() { windows_.PaintInvalid(); }
 
     int Execute(const ScriptLine& line) {
+        if (const std::optional<std::string> ch = UnmappableCharacter(line))
+            return Usage(line, CharacterError(*ch));
         const std::string& kw = line.words[0];
         const size_t args = line.words.size() - 1;
         if (kw == "state")
             return args == 0 ? State() : Usage(line, "state takes no arguments");
+        if (kViews.count(kw)) {
+            if (args != 0)
+                return Usage(line, kw + " takes no arguments");
+            View(line);
+            return 0;
+        }
         if (kw == "slots" || kw == "bays") {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
@@ -152,7 +173,7 @@ class Runner {
         if (auto it = kPlainCommands.find(kw); it != kPlainCommands.end()) {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
-            session_.Command(it->second);
+            program_.Command(it->second);
             return 0;
         }
         if (auto it = kFileCommands.find(kw); it != kFileCommands.end())
@@ -168,7 +189,7 @@ class Runner {
                 kSystemsDialog,
                 {Answer(line, {"type", std::to_string(systemsdlg::Edit), line.words[1]}),
                  Answer(line, {"press", std::to_string(kDlgOk)})});
-            session_.Command(cmd::NumSystems);
+            program_.Command(cmd::NumSystems);
             return 0;
         }
         if (kw == "customer")
@@ -200,7 +221,7 @@ class Runner {
         if (line.words.size() != 2 || !ParseNumber(line.words[1], n))
             return Usage(line, kw + " takes one number");
         if (kw == "mark") {
-            session_.ClickLine(n);
+            program_.ClickLine(n);
             return 0;
         }
         if (kw == "button") {
@@ -213,7 +234,7 @@ class Runner {
         if (!pricing && !kMenuCommands.count(n))
             return Usage(line, "there is no command " + line.words[1] + "; the commands are " +
                                    CommandList(options));
-        session_.Command(n);
+        program_.Command(n);
         return 0;
     }
 
@@ -244,7 +265,7 @@ class Runner {
             ui_.AnswerNextFileDialog(line.words[1]);
         if (fc.confirmsOverwrite)
             ui_.AnswerNextBox(kIdOk);
-        session_.Command(fc.command);
+        program_.Command(fc.command);
         return 0;
     }
 
@@ -266,7 +287,7 @@ class Runner {
         }
         answers.push_back(Answer(line, {"ok"}));
         ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));
-        session_.Command(cmd::FirstPricing + k);
+        program_.Command(cmd::FirstPricing + k);
         return 0;
     }
 
@@ -281,7 +302,7 @@ class Runner {
             {Answer(line,
                     {"type", std::to_string(customerdlg::FirstEdit + field - 1), line.words[2]}),
              Answer(line, {"press", std::to_string(customerdlg::Enter)})});
-        session_.Command(cmd::CustomerInfo);
+        program_.Command(cmd::CustomerInfo);
         return 0;
     }
 
@@ -303,8 +324,50 @@ class Runner {
             kPrinterDialog,
             {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
              Answer(line, {"press", std::to_string(kDlgOk)})});
-        session_.Command(cmd::SelectPrinter);
+        program_.Command(cmd::SelectPrinter);
         return 0;
+    }
+
+    // title, buttons, menu, info: what the main window shows, printed; false for any other
+    // line.
+    bool View(const ScriptLine& line) {
+        const std::string& kw = line.words[0];
+        if (!kViews.count(kw) || line.words.size() != 1)
+            return false;
+        EventLog& events = ui_.events();
+        if (kw == "title") {
+            events.Line("title: ", program_.Title());
+            const HeadlessWindow* list = windows_.Get(WindowKind::PriceList);
+            events.Line("title prices: ", list ? list->Caption() : std::string());
+        } else if (kw == "buttons") {
+            for (size_t k = 0; k < kUsBut.size(); ++k) {
+                const int command = kUsBut[k];
+                events.Line("button " + std::to_string(k + 1) + ": ",
+                            Trimmed(GetButton(session_.texts(), command)) +
+                                (session_.buttons().IsEnabled(command) ? "" : " (disabled)"));
+            }
+        } else if (kw == "info") {
+            // What the area's last paint drew: the message on display, or the six fields.
+            if (const std::optional<std::string>& message = session_.info().MessageOnDisplay())
+                events.Line("info: ", *message);
+            else
+                for (const InfoItem& item : session_.info().Info())
+                    events.Line("info: ", item.Text);
+        } else {
+            const int options = session_.pricing().TotPriceDescs();
+            const auto heading = [this](int k) {
+                return std::string(session_.pricing().Desc(k).HeadingText());
+            };
+            for (const std::string& text :
+                 MenuBarLines(session_.texts(), options, heading, ui_.menu()))
+                events.Line("", text);
+        }
+        return true;
+    }
+
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
+        return text;
     }
 
     int State() {
@@ -367,24 +430,15 @@ class Runner {
         return 0;
     }
 
+    Program& program_;
     Session& session_;
     HeadlessUi& ui_;
-    HeadlessMainWindow& window_;
+    HeadlessWindowSystem& windows_;
     Script& script_;
     std::ostream& err_;
 };
 
 }  // namespace
-
-void PaintInvalidated(Session& session, HeadlessMainWindow& window) {
-    if (!window.TakeInvalidated())
-        return;
-    const Prm& prm = session.settings().record();
-    const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
-                                     HeadlessSurface::kScrollBarSize,
-                                     HeadlessSurface::kScrollBarSize};
-    session.PaintPriceList(window.surface(), geometry);
-}
 
 int OutputFailed(std::ostream& err, int line) {
     const int reason = errno;
@@ -440,21 +494,25 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     });
     ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
-    HeadlessMainWindow window;
+    HeadlessWindowSystem windows;
+    // As a window system does, windows invalidated while a dialog is open are painted then.
+    ui.InsideDialog = [&] { windows.PaintInvalid(); };
     // Help from the data directory's help file, when it has one that the library reads.
     HeadlessHelpViewer helpViewer(events);
     HelpFileLibrary helpLibrary(
         options.dataDirectory.empty() ? std::string() : WithTrailingSlash(options.dataDirectory),
         helpViewer);
-    Session session(ui, env, window);
-    session.SetHelpLibrary(&helpLibrary);
-    window.Attach(session.cfg(), session.texts());
-    session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
+    Program program(ui, env, windows);
+    program.session().SetHelpLibrary(&helpLibrary);
+    program.session().info().MessageShown = [&](std::string_view shown) {
+        events.Line("message: ", shown);
+    };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
     so.helpCreationBox = false;
-    if (session.Start(so) != 0) {
+    if (program.Start(so) != 0) {
         ui.SetBoxesWait(false);
-        session.ShowStartupFailure();
+        program.ShowStartupFailure();
+        Session& session = program.session();
         err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
@@ -462,7 +520,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
-    Runner runner(session, ui, window, *script, err);
+    Runner runner(program, ui, windows, *script, err);
     const int rc = runner.Run();
     out.flush();
     return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);
