@@ -132,6 +132,9 @@ void HeadlessWindowSystem::Send(WindowKind kind,
 
 void HeadlessWindowSystem::PaintInvalid() {
     gone_.clear();
+    // The record keeps what this round of paints draws, not every paint of the run.
+    if (AnyInvalid())
+        surface_.ClearRecord();
     for (auto& [kind, w] : windows_)
         if (w->invalid())
             w->Paint(surface_);
