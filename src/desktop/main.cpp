@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "commands/session.h"
-#include "desktop/sessionhost.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "windows/program.h"
 
 namespace {
 
@@ -95,14 +95,14 @@ int main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
-    zemo::SessionHost host(windows);
-    zemo::Session session(ui, env, host, &fonts);
-    host.Attach(session);
-    if (host.Start(options.session) != 0)
+    zemo::Program program(ui, env, windows, &fonts);
+    if (program.Start(options.session) != 0) {
+        program.ShowStartupFailure();
         return 1;
+    }
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
-        session.Command(zemo::cmd::GetConfig);
+        program.Command(zemo::cmd::GetConfig);
     }
     if (options.quitAfterFirstPaint)
         windows.SetPaintObserver([&windows](zemo::WindowKind kind) {

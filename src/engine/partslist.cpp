@@ -210,10 +210,7 @@ void LISTPARTSDLGPROC::Choose(DialogHost& dlg) {
         Close(dlg, 0);
     else
         UpdateHelp(dlg);
-    // Marked for clearing only when no message waits, so that a refusal is seen.
-    char& state = list_.texts().msg1[0];
-    if (state == ' ')
-        state = '1';
+    // A refusal waits in the message line and is shown now; otherwise the items come back.
     list_.info().DispDynam();
     list_.windows().InvalidatePriceList();
 }

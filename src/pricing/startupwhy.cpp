@@ -168,6 +168,11 @@ std::string ExplainProfileFailure(const Bytes& profile, const LoadStatus& status
             return where + keyword + " " + ValueOf(words, at) + " is more than " +
                    std::to_string(kMaxFieldLth);
         case 6:
+            if (token == kTokNone && keyword.find('=') != std::string::npos &&
+                GetTokenValue(keyword.substr(0, keyword.find('='))) != kTokNone) {
+                const std::string joined = keyword.substr(0, keyword.find('='));
+                return where + joined + " needs \"=\" as a word of its own: " + joined + " = VALUE";
+            }
             if (token == kTokNone) {
                 std::string why = where + "'" + keyword + "' is not a keyword";
                 if (const std::string near = NearestProfileKeyword(keyword); !near.empty())

@@ -173,7 +173,7 @@ class Compiler {
     // The findings of the catalogue check on the compiled file, at the lines they concern.
     void Check(const Bytes& out) {
         for (const CheckFinding& f : CheckCatalogue(out).findings) {
-            const SourceDiagnostic d{LineOf(MarkOf(f.where)), f.where + ": " + f.message};
+            const SourceDiagnostic d{LineOf(MarkOf(f.where)), Named(f.where) + ": " + f.message};
             if (f.severity == CheckFinding::Severity::Error)
                 diags_.push_back(d);
             else
@@ -1094,6 +1094,24 @@ class Compiler {
 
     // The source line of the record or pool end that a check finding names ("pool P offset O
     // ..."): what the layout placed there. Null when the finding names no such place.
+    // The check's place with the source's name for the record in front, when it has an id:
+    // "dt325 (pool 0 offset 0 "DT325")".
+    std::string Named(const std::string& where) const {
+        unsigned pool = 0, offset = 0;
+        if (std::sscanf(where.c_str(), "pool %u offset %u", &pool, &offset) != 2)
+            return where;
+        for (size_t i = 0; i < layout_.records.size() && i < records_.size(); ++i) {
+            const ImagePlace& at = layout_.records[i];
+            if (!at.placed() || static_cast<unsigned>(at.block) != pool || at.offset != offset)
+                continue;
+            for (const auto& [id, index] : recordIds_)
+                if (index == static_cast<int>(i))
+                    return id + " (" + where + ")";
+            break;
+        }
+        return where;
+    }
+
     YAML::Mark MarkOf(const std::string& where) const {
         unsigned pool = 0, offset = 0;
         if (std::sscanf(where.c_str(), "pool %u offset %u", &pool, &offset) != 2)

@@ -321,6 +321,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     const DialogWords* words = WordsFor(templateId);
     const std::string name = "dialog " + std::to_string(templateId);
     while (!dlg.ended()) {
+        if (InsideDialog)
+            InsideDialog();
         const ScriptLine* line = NextDialogAnswer(templateId, name);
         if (!line)
             return proc.CancelId();
