@@ -132,7 +132,7 @@ void HeadlessWindowSystem::Send(WindowKind kind,
 
 void HeadlessWindowSystem::PaintInvalid() {
     gone_.clear();
-    // The record keeps what this round of painting draws, not every paint of a run.
+    // The record keeps what this round of paints draws, not every paint of the run.
     if (AnyInvalid())
         surface_.ClearRecord();
     for (auto& [kind, w] : windows_)
