@@ -31,6 +31,32 @@ TEST(Script, WordsQuotesCommentsAndCase) {
     EXPECT_TRUE(s.AtEnd());
 }
 
+// A command's line stays as it was while its dialogs take their answers, however many; a line
+// without its final LF is still a line.
+TEST(Script, ACommandStaysValidWhileItsAnswersAreTaken) {
+    std::string text = "command 300\n";
+    for (int i = 0; i < 5000; ++i) text += "pick P" + std::to_string(i) + "\n# note\n";
+    text += "STATE";
+    Script s = Parse(text);
+    const ScriptLine* command = s.TakeCommand();
+    ASSERT_TRUE(command);
+    for (int i = 0; i < 5000; ++i) {
+        const ScriptLine* answer = s.Take();
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->words[1], "P" + std::to_string(i));
+        ASSERT_EQ(answer->number, 2 + 2 * i);
+    }
+    EXPECT_EQ(command->text, "command 300");
+    EXPECT_EQ(command->number, 1);
+    ASSERT_TRUE(s.Peek());
+    EXPECT_EQ(s.Peek()->words, (std::vector<std::string>{"state"}));
+    const ScriptLine* last = s.TakeCommand();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->number, 10002);
+    EXPECT_TRUE(s.AtEnd());
+    EXPECT_EQ(s.TakeCommand(), nullptr);
+}
+
 TEST(Script, UnterminatedQuoteIsAnError) {
     ScriptError e;
     EXPECT_FALSE(Script::Parse("state\npick \"Desk\n", e));
