@@ -14,8 +14,11 @@
 #include <optional>
 
 #include "commands/session.h"
+#include "help/helplibrary.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qticon.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
@@ -88,14 +91,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
+    QApplication::setWindowIcon(zemo::AppIcon());
     const Options options = ParseCommandLine(app);
 
     zemo::QtFonts fonts;
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
+    // Help from the help file of the data directory, in a help window of its own (they outlive
+    // the program, whose session destroys the help instance).
+    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    const std::string& data = options.session.dataDirectory;
+    zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
+                                      helpWindow);
     zemo::Program program(ui, env, windows, &fonts);
+    program.session().SetHelpLibrary(&helpLibrary);
     if (program.Start(options.session) != 0) {
         program.ShowStartupFailure();
         return 1;
