@@ -398,12 +398,7 @@ class Runner {
     }
 
     static bool ParseNumber(const std::string& word, int& value) {
-        char* end = nullptr;
-        const long v = std::strtol(word.c_str(), &end, 10);
-        if (word.empty() || *end != 0 || v < INT16_MIN || v > INT16_MAX)
-            return false;
-        value = static_cast<int>(v);
-        return true;
+        return ParseScriptNumber(word, INT16_MIN, INT16_MAX, value);
     }
 
     int Usage(const ScriptLine& line, const std::string& why) {

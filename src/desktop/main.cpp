@@ -18,6 +18,7 @@
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qticon.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
+    QApplication::setWindowIcon(zemo::AppIcon());
     const Options options = ParseCommandLine(app);
 
     zemo::QtFonts fonts;
