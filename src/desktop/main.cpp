@@ -138,6 +138,10 @@ int Main(int argc, char** argv) {
                                       helpWindow);
     zemo::Program program(ui, env, windows, &fonts);
     program.session().SetHelpLibrary(&helpLibrary);
+    // F1 on a highlighted menu item: its panel from the help table.
+    ui.menu().SetHelpSink([&program](int item) {
+        program.session().help().MenuItemHelp(static_cast<uint16_t>(item));
+    });
     if (program.Start(options.session) != 0) {
         program.ShowStartupFailure();
         return 1;
