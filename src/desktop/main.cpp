@@ -1,20 +1,27 @@
 // zemow: the desktop program. The command line is the one of the scripted runs' data and
 // settings directories, plus Qt's own options:
 //
-//     zemow [-C DATADIR] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
+//     zemow [-C DATADIR | --user-data] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
 //
 // A configuration file named on the command line is opened as Get Configuration opens one.
+// --user-data is how the desktop menu starts the program: the user's data directory, seeded
+// with the installed demo data on first start, becomes the data and working directory.
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "commands/session.h"
 #include "desktop/sessionhost.h"
+#include "desktop/userdata.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
@@ -26,6 +33,7 @@ namespace {
 struct Options {
     zemo::SessionOptions session;
     bool quitAfterFirstPaint = false;
+    bool userData = false;
     std::optional<std::string> configuration;
 };
 
@@ -55,14 +63,24 @@ Options ParseCommandLine(const QApplication& app) {
     const QCommandLineOption quit(
         QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Quit once the main window has been painted (timing)."));
-    parser.addOptions({data, settings, alt, quit});
+    const QCommandLineOption userData(
+        QStringLiteral("user-data"),
+        QStringLiteral("Work in the user's data directory ($XDG_DATA_HOME/zemow), seeded with the "
+                       "installed demo data on first start; the settings file is kept in "
+                       "$XDG_CONFIG_HOME/zemow."));
+    parser.addOptions({data, settings, alt, quit, userData});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A saved configuration (.CFF) to open."),
                                  QStringLiteral("[FILE]"));
     parser.process(app);
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(2);
+    if (parser.isSet(userData) && parser.isSet(data)) {
+        std::fprintf(stderr, "zemow: -C and --user-data name two data directories\n");
+        std::exit(2);
+    }
     Options o;
+    o.userData = parser.isSet(userData);
     if (parser.isSet(data))
         o.session.dataDirectory = PathOf(parser.value(data));
     if (parser.isSet(settings))
@@ -71,7 +89,10 @@ Options ParseCommandLine(const QApplication& app) {
     o.quitAfterFirstPaint = parser.isSet(quit);
     if (!parser.positionalArguments().isEmpty()) {
         // The program holds paths in the window character set; one it cannot hold is refused.
-        std::optional<std::string> path = zemo::FromQt(parser.positionalArguments().first());
+        // --user-data changes the working directory: a relative name is taken before it.
+        const QString name = parser.positionalArguments().first();
+        std::optional<std::string> path =
+            zemo::FromQt(o.userData ? QFileInfo(name).absoluteFilePath() : name);
         if (!path) {
             std::fprintf(stderr,
                          "zemow: the file name holds a character this program cannot store\n");
@@ -82,6 +103,41 @@ Options ParseCommandLine(const QApplication& app) {
     return o;
 }
 
+// The program's icon "AppIcon", built in at the sizes of the installed one.
+QIcon AppIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/AppIcon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// --user-data: seeds the user's data directory and makes it the working directory, so that
+// saved quotations, reports and exports land there; the settings go to their own directory
+// unless -s names one. What went wrong is returned for the start-up failure box.
+std::string UseUserData(Options& o) {
+    const zemo::UserDirs dirs =
+        zemo::UserDirectories([](const char* name) -> const char* { return std::getenv(name); });
+    if (!dirs.error.empty())
+        return "The data directory of the user could not be found: " + dirs.error + ".";
+    const std::filesystem::path exe = PathOf(QCoreApplication::applicationFilePath());
+    const std::filesystem::path demo = zemo::InstalledDemoDirectory(exe);
+    const zemo::SeedResult seed = zemo::SeedUserData(dirs.data, demo);
+    std::string note;
+    if (!seed.error.empty()) {
+        note = "The data directory could not be filled with the demo data: " + seed.error + ".";
+        std::fprintf(stderr, "zemow: %s\n", note.c_str());
+    }
+    o.session.dataDirectory = dirs.data.string();
+    if (o.session.settingsDirectory.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dirs.settings, ec);
+        if (!ec)
+            o.session.settingsDirectory = dirs.settings.string();
+    }
+    QDir::setCurrent(QFile::decodeName(dirs.data.string().c_str()));
+    return note;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +145,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
-    const Options options = ParseCommandLine(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
+    QApplication::setWindowIcon(AppIcon());
+    Options options = ParseCommandLine(app);
+    const std::string userDataNote = options.userData ? UseUserData(options) : std::string();
 
     zemo::QtFonts fonts;
     zemo::QtUi ui;
@@ -98,6 +157,7 @@ int main(int argc, char** argv) {
     zemo::SessionHost host(windows);
     zemo::Session session(ui, env, host, &fonts);
     host.Attach(session);
+    host.SetStartupNote(userDataNote);
     if (host.Start(options.session) != 0)
         return 1;
     if (options.configuration) {

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "desktop/startupfailure.h"
 #include "platform/qt/qttext.h"
 
 namespace zemo {
@@ -175,7 +176,13 @@ int SessionHost::Start(const SessionOptions& options) {
     if (startup)
         startup->Destroy();
     if (rc != 0) {
-        session_->ShowStartupFailure();
+        // The box names the missing file and where it was looked for. File names are UTF-8,
+        // the box's text is in the window character set; a name it cannot hold stays as bytes.
+        const std::string text =
+            StartupFailureBoxText(session_->status(), session_->startup().szDefPath, startupNote_);
+        const std::optional<std::string> shown = FromQt(QString::fromUtf8(text.c_str()));
+        windows_.ui().MessageBox(kStartupBoxCaption, shown ? *shown : text, BoxButtons::Ok,
+                                 BoxIcon::Stop);
         return 1;
     }
     const Prm& prm = session_->settings().record();

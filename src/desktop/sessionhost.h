@@ -30,6 +30,8 @@ class SessionHost : public MainWindow {
     ~SessionHost() override;
 
     void Attach(Session& session) { session_ = &session; }
+    // One more paragraph for the start-up failure box (why the data directory is as it is).
+    void SetStartupNote(std::string note) { startupNote_ = std::move(note); }
     // The start-up window, Session::Start, then the main windows. 0, or the start-up failure
     // (its box shown).
     int Start(const SessionOptions& options);
@@ -72,6 +74,7 @@ class SessionHost : public MainWindow {
     std::unique_ptr<PriceListProc> listProc_;
     std::string title_;
     std::string listTitle_;
+    std::string startupNote_;
     bool slotsOpen_ = false;
     bool baysOpen_ = false;
 
