@@ -216,6 +216,40 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
 }
 
 // Findings on out, one a line ("error: WHERE: WHY"), then a count.
+// A catalogue source rather than a systems configuration file: named .yaml or .yml, and not
+// starting with the version of a configuration file.
+bool IsSource(const std::string& name, const Bytes& bytes) {
+    const auto ends = [&](std::string_view suffix) {
+        return name.size() >= suffix.size() &&
+               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    const bool cfg = bytes.size() >= 5 && std::memcmp(bytes.data(), "V7.02", 5) == 0;
+    return !cfg && (ends(".yaml") || ends(".yml"));
+}
+
+// The check of a source: it is compiled in memory, and every finding is named at the line of
+// the record it concerns.
+int CheckSource(const Args& args, const Bytes& source, std::ostream& out, std::ostream& err) {
+    Bytes file;
+    std::vector<SourceDiagnostic> errors, warnings;
+    const std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
+    CompileCheckedCatalogue(text, file, errors, warnings);
+    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
+        for (const SourceDiagnostic& d : list) {
+            out << kind << InputName(args);
+            if (d.line > 0)
+                out << ":" << d.line;
+            out << ": " << d.message << "\n";
+        }
+    };
+    print(errors, "error: ");
+    print(warnings, "warning: ");
+    out << InputName(args) << ": " << errors.size()
+        << (errors.size() == 1 ? " error, " : " errors, ") << warnings.size()
+        << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    return Finished(!errors.empty() ? 2 : (!warnings.empty() ? 1 : 0), out, err);
+}
+
 int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     int rc = 0;
     const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
@@ -225,6 +259,8 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
     std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
+    if (IsSource(args.input, *file))
+        return CheckSource(args, *file, out, err);
     CheckReport report = CheckCatalogue(*file);
     for (const CheckFinding& f : report.findings) {
         out << (f.severity == CheckFinding::Severity::Error ? "error: " : "warning: ") << f.where

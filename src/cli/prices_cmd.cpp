@@ -36,6 +36,8 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         if (a == "-C" && i + 1 < argc) {
             directory = argv[++i];
+        } else if (a == "--") {
+            continue;  // prices check takes no operands: nothing follows that could be one
         } else {
             err << "zemo: prices check: "
                 << (a == "-C" ? "-C needs a directory" : "unexpected '" + a + "'") << "\n"

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/menuview.h"
 #include "commands/dispatcher.h"
 #include "commands/headlesswindow.h"
 #include "commands/session.h"
@@ -56,9 +57,12 @@ const std::map<std::string, FileCommand> kFileCommands = {
 };
 
 // The other main window words.
-const std::set<std::string> kOtherCommands = {"state",   "slots",    "bays",    "report",
-                                              "command", "button",   "mark",    "pricing",
-                                              "systems", "customer", "printer", "print"};
+const std::set<std::string> kOtherCommands = {
+    "state",   "slots",    "bays",    "report", "command", "button",  "mark", "pricing",
+    "systems", "customer", "printer", "print",  "title",   "buttons", "menu", "info"};
+
+// The lines that look at the main window; they may stand anywhere.
+const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
 
 bool IsCommandWord(const std::string& kw) {
     return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
@@ -101,9 +105,9 @@ const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
                                      cmd::SlotBayFont};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
-const std::set<std::string> kDialogWords = {"pick",  "enter", "cancel", "yes",
-                                            "no",    "take",  "ok",     "file",
-                                            "press", "type",  "select", "dblclick"};
+const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes",   "no",
+                                            "take",   "ok",       "file",   "press", "type",
+                                            "select", "dblclick", "list",   "text"};
 
 class Runner {
   public:
@@ -112,6 +116,7 @@ class Runner {
         : session_(session), ui_(ui), window_(window), script_(script), err_(err) {}
 
     int Run() {
+        ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
         while (const ScriptLine* line = script_.Take()) {
             int rc = Execute(*line);
@@ -134,10 +139,18 @@ class Runner {
     void Paint() { PaintInvalidated(session_, window_); }
 
     int Execute(const ScriptLine& line) {
+        if (const std::optional<std::string> ch = UnmappableCharacter(line))
+            return Usage(line, CharacterError(*ch));
         const std::string& kw = line.words[0];
         const size_t args = line.words.size() - 1;
         if (kw == "state")
             return args == 0 ? State() : Usage(line, "state takes no arguments");
+        if (kViews.count(kw)) {
+            if (args != 0)
+                return Usage(line, kw + " takes no arguments");
+            View(line);
+            return 0;
+        }
         if (kw == "slots" || kw == "bays") {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
@@ -305,6 +318,47 @@ class Runner {
              Answer(line, {"press", std::to_string(kDlgOk)})});
         session_.Command(cmd::SelectPrinter);
         return 0;
+    }
+
+    // title, buttons, menu, info: what the main window shows, printed; false for any other
+    // line.
+    bool View(const ScriptLine& line) {
+        const std::string& kw = line.words[0];
+        if (!kViews.count(kw) || line.words.size() != 1)
+            return false;
+        EventLog& events = ui_.events();
+        if (kw == "title") {
+            events.Line("title: ", window_.Title());
+            events.Line("title prices: ", window_.PriceListTitle());
+        } else if (kw == "buttons") {
+            for (size_t k = 0; k < kUsBut.size(); ++k) {
+                const int command = kUsBut[k];
+                events.Line("button " + std::to_string(k + 1) + ": ",
+                            Trimmed(GetButton(session_.texts(), command)) +
+                                (window_.buttons().IsEnabled(command) ? "" : " (disabled)"));
+            }
+        } else if (kw == "info") {
+            // What the area's last paint drew: the message on display, or the six fields.
+            if (const std::optional<std::string>& message = session_.info().MessageOnDisplay())
+                events.Line("info: ", *message);
+            else
+                for (const InfoItem& item : session_.info().Info())
+                    events.Line("info: ", item.Text);
+        } else {
+            const int options = session_.pricing().TotPriceDescs();
+            const auto heading = [this](int k) {
+                return std::string(session_.pricing().Desc(k).HeadingText());
+            };
+            for (const std::string& text :
+                 MenuBarLines(session_.texts(), options, heading, ui_.menu(), window_.buttons()))
+                events.Line("", text);
+        }
+        return true;
+    }
+
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
+        return text;
     }
 
     int State() {

@@ -63,7 +63,8 @@ int Slots::TakeSlot(const SlotDescriptor& card, int occupantLine) {
 
 int Slots::CreateSlot(const CatEntry& entry, const SlotDescriptor& d) {
     int index = -1;
-    if (cfg_.CreateResource(PayloadImage(entry, kSlotImageBytes), d.Label, index) != 0)
+    if (cfg_.CreateResource(PayloadImage(entry, kSlotImageBytes), d.Label, index,
+                            kSlotImageBytes) != 0)
         return 8;
     ++cfg_.TotSlots;
     if (d.Label.empty()) {

@@ -67,7 +67,8 @@ void Undo::DeleteResource(int index) {
             }
         }
     }
-    std::memset(cfg_.Res(last), 0, kResBytes);
+    // The record freed at the end keeps its bytes: a slot created there later takes only its
+    // 15 descriptor bytes and keeps the last 3, and saved files carry them.
     a.setLastRes(static_cast<int16_t>(last - 1));
 
     windows_.RebuildBays();

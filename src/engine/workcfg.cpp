@@ -84,7 +84,7 @@ int WorkConfig::RecordUse(uint8_t kind, int resIdx) {
 }
 
 int WorkConfig::CreateResource(const std::array<uint8_t, kResImageBytes>& image,
-                               std::string_view label, int& index) {
+                               std::string_view label, int& index, size_t imageBytes) {
     const int next = a_.LastRes() + 1;
     const bool labelled = !label.empty();
     if (next < 0 || next >= kMaxResources)
@@ -94,7 +94,7 @@ int WorkConfig::CreateResource(const std::array<uint8_t, kResImageBytes>& image,
     if (!GroupInRange(a_.LastGroup()) || UseIdx < 0 || UsesFull())
         return 8;
     uint8_t* r = Res(next);
-    std::memcpy(r, image.data(), kResImageBytes);
+    std::memcpy(r, image.data(), std::min(imageBytes, image.size()));
     if (labelled) {
         const int k = a_.LabelCount();
         SetLabel(k, label);

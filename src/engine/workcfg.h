@@ -99,14 +99,15 @@ class WorkConfig {
     std::string_view BayAttrs(int i) const { return Chars(i, 12, 6); }
     int ResourceCount() const { return a_.LastRes() + 1; }
 
-    // Creates resource record LastRes + 1 from an 18-byte image (kind, count, data); its
-    // occupant becomes free, or 20000 + LabelCount with `label` (30 characters, blank padded)
-    // stored as a new label when `label` is not empty. Records the creation (kind 1) in the
-    // group being built. Returns 0 with the new index, or 8 when the 1,000 records, the 500
-    // labels (only when a label is wanted) or the group's 50 uses are exhausted; then nothing
-    // has changed.
+    // Creates resource record LastRes + 1 from the first `imageBytes` bytes of an 18-byte
+    // image (kind, count, data): a slot takes the 15 bytes of its descriptor and keeps the
+    // record's last 3 bytes as a record freed there left them. Its occupant becomes free, or
+    // 20000 + LabelCount with `label` (30 characters, blank padded) stored as a new label when
+    // `label` is not empty. Records the creation (kind 1) in the group being built. Returns 0
+    // with the new index, or 8 when the 1,000 records, the 500 labels (only when a label is
+    // wanted) or the group's 50 uses are exhausted; then nothing has changed.
     int CreateResource(const std::array<uint8_t, kResImageBytes>& image, std::string_view label,
-                       int& index);
+                       int& index, size_t imageBytes = kResImageBytes);
     // Number of resource records of a kind, and the record index of the n-th one (from 0), or
     // -1.
     int CountKind(uint16_t kind) const;

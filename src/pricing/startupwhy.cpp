@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/atomicfile.h"
+#include "common/editdistance.h"
 #include "pricing/pricetable.h"
 #include "pricing/profile.h"
 #include "pricing/textfile.h"
@@ -25,21 +26,6 @@ std::string Lowered(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 // The words of one 80-column line, split at blanks.
@@ -182,6 +168,11 @@ std::string ExplainProfileFailure(const Bytes& profile, const LoadStatus& status
             return where + keyword + " " + ValueOf(words, at) + " is more than " +
                    std::to_string(kMaxFieldLth);
         case 6:
+            if (token == kTokNone && keyword.find('=') != std::string::npos &&
+                GetTokenValue(keyword.substr(0, keyword.find('='))) != kTokNone) {
+                const std::string joined = keyword.substr(0, keyword.find('='));
+                return where + joined + " needs \"=\" as a word of its own: " + joined + " = VALUE";
+            }
             if (token == kTokNone) {
                 std::string why = where + "'" + keyword + "' is not a keyword";
                 if (const std::string near = NearestProfileKeyword(keyword); !near.empty())

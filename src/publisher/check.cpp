@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "common/editdistance.h"
 #include "publisher/image.h"
 #include "publisher/textnumbers.h"
 #include "refdata/catalogue.h"
@@ -66,6 +67,9 @@ class Checker {
         CheckReach();
         CheckWalks();
         CheckTexts();
+        CheckExclusions();
+        CheckPatterns();
+        CheckCodes();
         ReportUnknownTypes();
         bool named = std::any_of(report_.findings.begin(), report_.findings.end(),
                                  [](const CheckFinding& f) { return f.refusal; });
@@ -626,8 +630,16 @@ class Checker {
                 const uint8_t* base = pools_[static_cast<size_t>(rec.pool)].data() + rec.offset;
                 for (size_t k = 0; k < rec.entries.size(); ++k) {
                     const Entry& e = rec.entries[k];
-                    if (e.len >= 8)
-                        present.insert({rec.type, LoadU16(base + e.offset + 6)});
+                    if (e.len >= 8) {
+                        const uint16_t number = LoadU16(base + e.offset + 6);
+                        if (present.insert({rec.type, number}).second) {
+                            const std::string text(
+                                reinterpret_cast<const char*>(base + e.offset + 8), e.len - 8u);
+                            texts_[{rec.type, number}] = text;
+                            CheckTextLength(rec.type, number, text,
+                                            Name(r) + " entry " + std::to_string(k + 1));
+                        }
+                    }
                     // The loader turns the bytes at the reference site of such a type into a
                     // reference: the text number and the first characters are lost.
                     if (EntryReference(e.type))
@@ -639,24 +651,281 @@ class Checker {
             }
         }
         for (const UsedTextGroup& g : UsedTextGroups()) {
-            std::string missing, optional;
+            std::string missing, optional, uses;
             int count = 0;
             for (uint16_t number : g.numbers) {
                 if (present.count({g.group, number}))
                     continue;
                 std::string& list = TextMayBeMissing(g.group, number) ? optional : missing;
                 list += (list.empty() ? "" : ", ") + std::to_string(number);
-                if (!TextMayBeMissing(g.group, number))
-                    ++count;
+                if (TextMayBeMissing(g.group, number))
+                    continue;
+                ++count;
+                if (const TextUse* use = FindTextUse(g.group, number))
+                    uses += (uses.empty() ? "" : "; ") + std::to_string(number) + " " +
+                            std::string(use->use);
             }
             std::string where = "texts (" + std::to_string(g.group) + ")";
+            // What each missing text is for, as long as the list stays readable.
+            constexpr int kExplained = 10;
             if (!missing.empty())
-                Error(where,
-                      "the file lacks " + std::string(g.name) + (count > 1 ? "s " : " ") + missing);
+                Error(where, "the file lacks " + std::string(g.name) + (count > 1 ? "s " : " ") +
+                                 missing +
+                                 (count <= kExplained
+                                      ? ": " + uses
+                                      : " (zemo catalogue init writes the full English set)"));
             if (!optional.empty())
                 Warning(where, "the file lacks " + std::string(g.name) + "s " + optional +
                                    " (closing lines, left out when missing)");
         }
+    }
+
+    // A stored text longer than its look-up keeps loses its end on the screen.
+    void CheckTextLength(uint16_t group, uint16_t number, const std::string& text,
+                         const std::string& where) {
+        const TextUse* use = FindTextUse(group, number);
+        if (!use || use->keeps == 0 || text.size() <= use->keeps)
+            return;
+        Warning(where, "text " + std::to_string(number) + " has " + std::to_string(text.size()) +
+                           " characters; the program keeps " + std::to_string(use->keeps) +
+                           " of it (\"" + text.substr(0, use->keeps) +
+                           "\"): " + std::string(use->use));
+    }
+
+    // --- what the author meant: rules that hold, patterns and codes that match ---
+
+    // N bytes of an entry's data (after its 6-byte head), as far as the entry holds them.
+    std::string Data(int r, const Entry& e, size_t at, size_t n) const {
+        const Record& rec = records_[static_cast<size_t>(r)];
+        if (e.len < 6 + at)
+            return {};
+        n = std::min<size_t>(n, e.len - 6 - at);
+        const uint8_t* p = pools_[static_cast<size_t>(rec.pool)].data() + rec.offset + e.offset;
+        return std::string(reinterpret_cast<const char*>(p + 6 + at), n);
+    }
+
+    std::vector<int> RecordsWithPart(const std::string& part) const {
+        std::vector<int> out;
+        for (int r = 0; r < static_cast<int>(records_.size()); ++r)
+            if (records_[static_cast<size_t>(r)].part == part &&
+                !IsTextGroup(records_[static_cast<size_t>(r)].type))
+                out.push_back(r);
+        return out;
+    }
+
+    // An exclusion is checked when the part that carries it is chosen: one that only one of
+    // the two parts carries refuses the pair in one order of choosing and not in the other.
+    void CheckExclusions() {
+        const uint16_t excludes = Code(EntType::ET_EXCLUDES);
+        for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+            const Record& rec = records_[static_cast<size_t>(r)];
+            for (const Entry& e : rec.entries) {
+                if (e.type != excludes)
+                    continue;
+                const std::string other = Data(r, e, 0, 7);
+                const std::vector<int> others = RecordsWithPart(other);
+                if (others.empty()) {
+                    Warning(Name(r), "excludes part number \"" + Trimmed(other) +
+                                         "\", which no record has" + Nearest(other));
+                    continue;
+                }
+                const bool back = std::any_of(others.begin(), others.end(), [&](int o) {
+                    for (const Entry& oe : records_[static_cast<size_t>(o)].entries)
+                        if (oe.type == excludes && Data(o, oe, 0, 7) == rec.part)
+                            return true;
+                    return false;
+                });
+                if (!back)
+                    Warning(Name(r), "excludes \"" + Trimmed(other) + "\", but no \"" +
+                                         Trimmed(other) + "\" excludes " + Part(r) +
+                                         ": the pair is refused only when " + Part(r) +
+                                         " is chosen second");
+            }
+        }
+    }
+
+    // The systems of the base systems list (pool 0's walk).
+    std::vector<int> Systems() const {
+        std::vector<int> out;
+        for (int r : Chain(0))
+            if (records_[static_cast<size_t>(r)].type == Code(RecType::RT_SYSTEM))
+                out.push_back(r);
+        return out;
+    }
+
+    // A system pattern against a system's part number: up to the first "*" the characters
+    // must equal its start, without one all 7; "#NAME" is a system group.
+    bool Matches(const std::string& pattern, const std::string& system) const {
+        if (!pattern.empty() && pattern[0] == '#') {
+            for (int g : RecordsWithPart(pattern)) {
+                if (records_[static_cast<size_t>(g)].type != Code(RecType::RT_SYSGROUP))
+                    continue;
+                for (const Entry& e : records_[static_cast<size_t>(g)].entries)
+                    if (e.type == Code(EntType::ET_OPTION) && e.target >= 0 &&
+                        records_[static_cast<size_t>(e.target)].part == system)
+                        return true;
+                return false;  // the first system group of the name decides
+            }
+            return false;
+        }
+        const size_t star = pattern.find('*');
+        const size_t n = star == std::string::npos ? 7 : star;
+        return pattern.compare(0, n, system, 0, n) == 0;
+    }
+
+    // Whether the record is offered with SYSTEM: the first pattern that matches decides; with
+    // validity patterns and none matching, it is not offered.
+    bool OfferedWith(int r, const std::string& system) const {
+        bool restricted = false;
+        for (const Entry& e : records_[static_cast<size_t>(r)].entries) {
+            if (e.type == Code(EntType::ET_VALIDSYS)) {
+                restricted = true;
+                if (Matches(Data(r, e, 0, 7), system))
+                    return true;
+            } else if (e.type == Code(EntType::ET_INVALIDSYS) &&
+                       Matches(Data(r, e, 0, 7), system)) {
+                return false;
+            }
+        }
+        return !restricted;
+    }
+
+    void CheckPatterns() {
+        const std::vector<int> systems = Systems();
+        for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+            const Record& rec = records_[static_cast<size_t>(r)];
+            bool patterned = false, faulty = false;
+            for (const Entry& e : rec.entries) {
+                if (e.type != Code(EntType::ET_VALIDSYS) && e.type != Code(EntType::ET_INVALIDSYS))
+                    continue;
+                patterned = true;
+                const std::string pattern = Data(r, e, 0, 7);
+                if (!pattern.empty() && pattern[0] == '#') {
+                    const std::vector<int> groups = RecordsWithPart(pattern);
+                    const bool group = std::any_of(groups.begin(), groups.end(), [&](int g) {
+                        return records_[static_cast<size_t>(g)].type == Code(RecType::RT_SYSGROUP);
+                    });
+                    if (!group) {
+                        faulty = true;
+                        Warning(Name(r), "the pattern \"" + Trimmed(pattern) +
+                                             "\" names a system group that no sysgroup record has" +
+                                             Nearest(pattern));
+                        continue;
+                    }
+                }
+                const bool any = std::any_of(systems.begin(), systems.end(), [&](int sys) {
+                    return Matches(pattern, records_[static_cast<size_t>(sys)].part);
+                });
+                faulty |= !any;
+                if (!any)
+                    Warning(Name(r), "the pattern \"" + Trimmed(pattern) +
+                                         "\" matches no base system" + Nearest(pattern));
+            }
+            if (!patterned || faulty || systems.empty() || rec.type == Code(RecType::RT_SYSTEM))
+                continue;
+            const bool offered = std::any_of(systems.begin(), systems.end(), [&](int sys) {
+                return OfferedWith(r, records_[static_cast<size_t>(sys)].part);
+            });
+            if (!offered)
+                Warning(Name(r),
+                        "no base system can reach the part: its patterns leave it out "
+                        "for every system");
+        }
+    }
+
+    // ", did you mean "X"?" for a part number or pattern that is one or two edits from one the
+    // file has; empty otherwise.
+    std::string Nearest(const std::string& wanted) const {
+        const std::string w = Trimmed(wanted);
+        const size_t star = w.find('*');
+        const std::string stem = star == std::string::npos ? w : w.substr(0, star);
+        std::string best;
+        size_t bestDistance = 3;
+        for (const Record& rec : records_) {
+            if (IsTextGroup(rec.type))
+                continue;
+            std::string part = Trimmed(rec.part);
+            if (star != std::string::npos)
+                part = part.substr(0, stem.size());
+            const size_t d = EditDistance(stem, part);
+            // One edit in a short name, two in a longer one: more suggests another name.
+            const size_t limit = stem.size() < 6 ? 1 : 2;
+            if (d > 0 && d <= limit && d < bestDistance) {
+                bestDistance = d;
+                best = Trimmed(rec.part);
+            }
+        }
+        return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
+    }
+
+    // The attribute codes the windows name: the first character of headings FIRST to FIRST + 9.
+    std::string AttributeCodes(uint16_t first) const {
+        std::string codes;
+        for (uint16_t n = first; n < first + 10; ++n)
+            if (auto it = texts_.find({688, n}); it != texts_.end() && !it->second.empty())
+                codes += it->second[0];
+        return codes;
+    }
+
+    // Slot and bay codes outside their alphabets: such a slot or bay fits no card or device
+    // the author meant for it.
+    void CheckCodes() {
+        const std::string slotAttrs = AttributeCodes(470), bayAttrs = AttributeCodes(460);
+        for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
+            const Record& rec = records_[static_cast<size_t>(r)];
+            for (size_t k = 0; k < rec.entries.size(); ++k) {
+                const Entry& e = rec.entries[k];
+                const std::string where = Name(r) + " entry " + std::to_string(k + 1);
+                const bool slot =
+                    e.type == Code(EntType::ET_SLOTS) || e.type == Code(EntType::ET_NEEDSLOT);
+                const bool bay =
+                    e.type == Code(EntType::ET_BAYS) || e.type == Code(EntType::ET_NEEDBAY);
+                if (slot) {
+                    const std::string size = Data(r, e, 8, 1);
+                    if (!size.empty() && size != "F" && size != "S")
+                        Warning(where, "slot size \"" + Printable(size) +
+                                           "\" is neither F (full size) nor S (short): it is "
+                                           "taken as short");
+                    Codes(where, "slot attribute", Data(r, e, 9, 6), slotAttrs,
+                          "headings 470 to 479");
+                } else if (bay) {
+                    Codes(where, "bay width", Data(r, e, 4, 4), "35", "");
+                    Codes(where, "bay height", Data(r, e, 8, 4), "SHF", "");
+                    Codes(where, "bay attribute", Data(r, e, 12, 6), bayAttrs,
+                          "headings 460 to 469");
+                }
+            }
+        }
+    }
+
+    void Codes(const std::string& where, const char* what, const std::string& codes,
+               const std::string& alphabet, const char* table) {
+        if (alphabet.empty())
+            return;  // no attribute table to compare with
+        for (char c : codes) {
+            if (c == ' ' || c == 0 || alphabet.find(c) != std::string::npos)
+                continue;
+            std::string known;
+            for (char a : alphabet) known += (known.empty() ? "" : ", ") + std::string(1, a);
+            Warning(where, std::string(what) + " code \"" + Printable(std::string(1, c)) +
+                               "\" is not one of " + known +
+                               (*table ? std::string(" (") + table + ")" : std::string()));
+        }
+    }
+
+    static std::string Printable(const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            const auto b = static_cast<uint8_t>(c);
+            if (b >= 0x20 && b < 0x7F) {
+                out += c;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", b);
+                out += hex;
+            }
+        }
+        return out;
     }
 
     void ReportUnknownTypes() {
@@ -701,6 +970,7 @@ class Checker {
     std::vector<std::map<size_t, int>> starts_;  // per pool: offset -> record (-1 terminator)
     std::vector<PendingRef> pendingRefs_;
     std::vector<LinkRef> linkRefs_;
+    std::map<std::pair<uint16_t, uint16_t>, std::string> texts_;  // (group, number) -> text
 };
 
 }  // namespace

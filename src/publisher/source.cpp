@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/charset.h"
+#include "common/editdistance.h"
 #include "publisher/builder.h"
 #include "publisher/check.h"
 #include "publisher/image.h"
@@ -172,7 +173,7 @@ class Compiler {
     // The findings of the catalogue check on the compiled file, at the lines they concern.
     void Check(const Bytes& out) {
         for (const CheckFinding& f : CheckCatalogue(out).findings) {
-            const SourceDiagnostic d{LineOf(MarkOf(f.where)), f.where + ": " + f.message};
+            const SourceDiagnostic d{LineOf(MarkOf(f.where)), Named(f.where) + ": " + f.message};
             if (f.severity == CheckFinding::Severity::Error)
                 diags_.push_back(d);
             else
@@ -941,10 +942,25 @@ class Compiler {
 
     // --- assembly ----------------------------------------------------------------------------
 
+    // ", did you mean "x"?" for the record id nearest to a misspelt one (at most two edits);
+    // empty when none is that near.
+    std::string NearestId(const std::string& id) const {
+        std::string best;
+        size_t bestDistance = 3;
+        for (const auto& [known, index] : recordIds_) {
+            const size_t d = EditDistance(id, known);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = known;
+            }
+        }
+        return best.empty() ? "" : " (did you mean " + Quoted(best) + "?)";
+    }
+
     std::optional<int> RecordIndex(const SrcRef& r) {
         auto it = recordIds_.find(r.id);
         if (it == recordIds_.end()) {
-            Err(r.mark, "no record has the id " + Quoted(r.id));
+            Err(r.mark, "no record has the id " + Quoted(r.id) + NearestId(r.id));
             return std::nullopt;
         }
         return it->second;
@@ -1078,6 +1094,24 @@ class Compiler {
 
     // The source line of the record or pool end that a check finding names ("pool P offset O
     // ..."): what the layout placed there. Null when the finding names no such place.
+    // The check's place with the source's name for the record in front, when it has an id:
+    // "dt325 (pool 0 offset 0 "DT325")".
+    std::string Named(const std::string& where) const {
+        unsigned pool = 0, offset = 0;
+        if (std::sscanf(where.c_str(), "pool %u offset %u", &pool, &offset) != 2)
+            return where;
+        for (size_t i = 0; i < layout_.records.size() && i < records_.size(); ++i) {
+            const ImagePlace& at = layout_.records[i];
+            if (!at.placed() || static_cast<unsigned>(at.block) != pool || at.offset != offset)
+                continue;
+            for (const auto& [id, index] : recordIds_)
+                if (index == static_cast<int>(i))
+                    return id + " (" + where + ")";
+            break;
+        }
+        return where;
+    }
+
     YAML::Mark MarkOf(const std::string& where) const {
         unsigned pool = 0, offset = 0;
         if (std::sscanf(where.c_str(), "pool %u offset %u", &pool, &offset) != 2)

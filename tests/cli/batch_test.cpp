@@ -67,6 +67,10 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"report now", "report takes no arguments"},
         {"copy all", "copy takes no arguments"},
         {"command", "command takes one number"},
+        // the script is UTF-8; its texts go into the window character set
+        {"customer 2 \"Tanaka \u65e5\u672c\"",
+         "the character '\u65e5' is not in the window character set"},
+        {"save-as \u2603.CFF", "the character '\u2603' is not in the window character set"},
         // values the dialog refuses: the alias's line is wrong, not the script's next line
         {"systems 99999", "'systems 99999': dialog 278 refuses the value and stays open"},
         {"systems -2", "'systems -2': dialog 278 refuses the value and stays open"},
@@ -118,6 +122,8 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
         {"command 300\npick\n", "zemo: -:2: pick takes one entry\n"},
         {"command 820\ncancel all\n", "zemo: -:2: cancel takes no arguments\n"},
         {"command 206\nfile a b\n", "zemo: -:2: file takes one path\n"},
+        {"command 276\ntype 279 \u2460\n",
+         "zemo: -:2: the character '\u2460' is not in the window character set\n"},
         // a word that is no command at all, while a dialog waits
         {"command 276\nfrobnicate 3\n", "zemo: -:2: unknown command 'frobnicate'\n"},
         {"command 300\nPick #1\nbogus\n", "zemo: -:3: unknown command 'bogus'\n"},
@@ -150,6 +156,11 @@ TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
     Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
+}
+
+TEST_F(BatchTest, TextsOfTheWindowCharacterSetPassFromUtf8) {
+    Outcome r = Run("customer 2 \"M\u00fcller & Fr\u00e8res\"\ncopy\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
 }
 
 TEST_F(BatchTest, CopyShowsItsMessageBeforeTheClipboardLines) {

@@ -514,6 +514,32 @@ class UndoTest : public ResourcesTest {
     }
 };
 
+// A slot takes the 15 bytes of its descriptor: created in a record that an undone bay freed,
+// it keeps the bay's last 3 bytes, and a save carries them.
+TEST_F(UndoTest, ASlotInAFreedRecordKeepsItsLastThreeBytes) {
+    CatalogueBuilder b;
+    auto sys = b.Record(0, 300, "SYS", "System");
+    b.Slots(sys, 1, 16, 'S', "");
+    auto cage = b.Record(2, 303, "CAGE", "Drive cage");
+    b.Bays(cage, 1, "35", "SH", "EICSDL");
+    auto riser = b.Record(2, 303, "RISER", "Riser card");
+    b.Slots(riser, 1, 8, 'S', "I");
+    Load(b);
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("CAGE", 303), 0);
+    ASSERT_EQ(areas.LastRes(), 1);
+    const uint8_t* freed = cfg.Res(1);
+    const std::string bayTail(reinterpret_cast<const char*>(freed) + 15, 3);
+    EXPECT_EQ(bayTail, "SDL");
+    undo.DoUndo(1);
+    ASSERT_EQ(areas.LastRes(), 0);
+    ASSERT_EQ(Choose("RISER", 303), 0);
+    ASSERT_EQ(areas.LastRes(), 1);
+    EXPECT_EQ(cfg.ResKind(1), kResSlot);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cfg.Res(1)) + 15, 3), bayTail);
+    EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
+}
+
 TEST_F(UndoTest, UndoRightAfterTheSystemClearsEverything) {
     LoadShop();
     ASSERT_EQ(Choose("SYS", 300), 0);

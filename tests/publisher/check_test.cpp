@@ -16,11 +16,20 @@ namespace {
 
 using Severity = CheckFinding::Severity;
 
-// A builder that already holds every numbered text the program uses.
+// A builder that already holds every numbered text the program uses, each short enough for
+// its look-up; the attribute names give the bay codes E, I, C, ... and the slot codes I, E, B, ...
 CatalogueBuilder WithTexts() {
+    constexpr char kBayCodes[] = "EICSDLRPAN", kSlotCodes[] = "IEBVMPRAXD";
     CatalogueBuilder b;
     for (const UsedTextGroup& g : UsedTextGroups()) {
-        for (uint16_t n : g.numbers) b.NumberedText(g.group, n, "Text " + std::to_string(n));
+        for (uint16_t n : g.numbers) {
+            std::string text = "T" + std::to_string(n);
+            if (g.group == 688 && n >= 460 && n <= 469)
+                text = std::string(1, kBayCodes[n - 460]) + " bay attribute";
+            if (g.group == 688 && n >= 470 && n <= 479)
+                text = std::string(1, kSlotCodes[n - 470]) + " slot attribute";
+            b.NumberedText(g.group, n, text);
+        }
     }
     return b;
 }

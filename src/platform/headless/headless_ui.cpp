@@ -62,6 +62,8 @@ std::string AnswerShapeError(const ScriptLine& line) {
         return w.size() == 2 ? "" : kw + " takes one entry";
     if (kw == "file")
         return w.size() == 2 ? "" : "file takes one path";
+    if (kw == "list" || kw == "text")
+        return w.size() == 2 && numbers(1) ? "" : kw + " takes one control number";
     if (kw == "press")
         return w.size() == 2 && numbers(1) ? "" : "press takes one control number";
     if (kw == "type")
@@ -73,9 +75,9 @@ std::string AnswerShapeError(const ScriptLine& line) {
 }
 
 bool IsDialogWord(const std::string& kw) {
-    static constexpr std::string_view kWords[] = {"ok",    "cancel", "enter",  "yes",
-                                                  "no",    "pick",   "take",   "file",
-                                                  "press", "type",   "select", "dblclick"};
+    static constexpr std::string_view kWords[] = {"ok",     "cancel",   "enter", "yes",   "no",
+                                                  "pick",   "take",     "file",  "press", "type",
+                                                  "select", "dblclick", "list",  "text"};
     for (std::string_view w : kWords)
         if (kw == w)
             return true;
@@ -137,7 +139,13 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
         MarkOutOfStep(line->number, why, true);
         return nullptr;
     }
+    if (const std::optional<std::string> ch = UnmappableCharacter(*line)) {
+        MarkOutOfStep(line->number, CharacterError(*ch), true);
+        return nullptr;
+    }
     const std::string& kw = line->words[0];
+    if (inspect_ && inspect_(*line))
+        return NextAnswer(waitingFor);  // it looked at the main window and changed nothing
     if (isCommandWord_ && !IsDialogWord(kw) && !isCommandWord_(kw)) {
         MarkOutOfStep(line->number, "unknown command '" + kw + "'", true);
         return nullptr;
@@ -333,7 +341,20 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             proc.OnCommand(dlg, words->listId, Notify::SelChange);
             return true;
         };
-        if (kw == "ok" && w.size() == 1) {
+        if (kw == "list" && ParseIndex(w[1], id)) {
+            const int selected = dlg.ListSelection(id);
+            for (int i = 0; i < dlg.ListCount(id); ++i) {
+                const std::string shown = dlg.ListText(id, i);
+                std::string item(TrimTrailing(shown));
+                if (i == selected)
+                    item += " (selected)";
+                events_.Line("list " + std::to_string(i + 1) + ": ", item);
+            }
+        } else if (kw == "text" && ParseIndex(w[1], id)) {
+            const std::string shown = dlg.GetText(id);
+            events_.Line("text " + w[1] + ": ", std::string(TrimTrailing(shown)) +
+                                                    (dlg.IsEnabled(id) ? "" : " (disabled)"));
+        } else if (kw == "ok" && w.size() == 1) {
             proc.OnCommand(dlg, kIdOkCommand, Notify::Clicked);
         } else if (kw == "cancel" && w.size() == 1) {
             proc.OnCommand(dlg, proc.CancelId(), Notify::Clicked);

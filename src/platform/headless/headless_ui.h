@@ -98,6 +98,13 @@ class HeadlessUi : public Ui {
         isCommandWord_ = std::move(isCommandWord);
     }
 
+    // Lines that look at the main window (title, buttons, menu, info) and may stand while a
+    // dialog or a box waits: `inspect` prints what they show and returns true, false for any
+    // other line.
+    void SetInspector(std::function<bool(const ScriptLine&)> inspect) {
+        inspect_ = std::move(inspect);
+    }
+
     const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
     EventLog& events() { return events_; }
 
@@ -120,6 +127,7 @@ class HeadlessUi : public Ui {
     int aliasDialog_ = 0;  // the dialog an alias's lines are answering
     std::optional<OutOfStep> outOfStep_;
     std::function<bool(const std::string&)> isCommandWord_;
+    std::function<bool(const ScriptLine&)> inspect_;
     std::optional<std::string> clipboard_;
     PdfDeviceFactory pdfFactory_;
     std::vector<PrinterEntry> printers_{{"Quotation printer", "TEXT,LPT1:"},

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "common/charset.h"
+
 namespace zemo {
 
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line,
@@ -35,6 +37,29 @@ std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line
         words.push_back(std::move(word));
     }
     return words;
+}
+
+std::optional<std::string> UnmappableCharacter(const ScriptLine& line) {
+    for (const std::string& word : line.words) {
+        if (Utf8ToCp1252(word))
+            continue;
+        // One character at a time: a lead byte and its continuation bytes.
+        for (size_t i = 0; i < word.size();) {
+            size_t n = 1;
+            while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80)
+                ++n;
+            const std::string ch = word.substr(i, n);
+            if (!Utf8ToCp1252(ch))
+                return ch;
+            i += n;
+        }
+        return word;
+    }
+    return std::nullopt;
+}
+
+std::string CharacterError(const std::string& character) {
+    return "the character '" + character + "' is not in the window character set";
 }
 
 std::optional<Script> Script::Parse(const std::string& text, ScriptError& error) {

@@ -35,6 +35,14 @@ class Script {
     size_t next_ = 0;
 };
 
+// The first character of the line's words that the window character set lacks (as UTF-8, or
+// the bytes that are not UTF-8), for the script error that names it; nullopt when every word
+// converts.
+std::optional<std::string> UnmappableCharacter(const ScriptLine& line);
+
+// The script error for such a character.
+std::string CharacterError(const std::string& character);
+
 // Splits one line into words; nullopt (with `why`) on an unterminated quote.
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line, std::string& why);
 

@@ -1,0 +1,111 @@
+#include "platform/qt/help/helpwindow.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zemo {
+
+namespace {
+constexpr char kLinkScheme[] = "help";
+constexpr char kIndexKey[] = "index";
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt::Window) {
+    setWindowTitle(title);
+    resize(560, 480);
+    browser_ = new QTextBrowser(this);
+    browser_->setOpenLinks(false);
+    back_ = new QPushButton(tr("&Back"), this);
+    auto* index = new QPushButton(tr("&Index"), this);
+    auto* close = new QPushButton(tr("&Close"), this);
+    back_->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back_);
+    buttons->addWidget(index);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(browser_);
+    layout->addLayout(buttons);
+
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.scheme() == kLinkScheme)
+            Follow(url.path().toStdString());
+    });
+    connect(back_, &QPushButton::clicked, this, [this] {
+        if (history_.empty())
+            return;
+        const std::string key = history_.back();
+        history_.pop_back();
+        goingBack_ = true;
+        Follow(key);
+        goingBack_ = false;
+    });
+    connect(index, &QPushButton::clicked, this, [this] { Follow(kIndexKey); });
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+QString HelpWindow::PageHtml(const HelpPage& page) {
+    QString html = "<h2>" + QString::fromStdString(page.title).toHtmlEscaped() + "</h2><p>";
+    for (const HelpSpan& span : page.body) {
+        QString text = QString::fromStdString(span.text).toHtmlEscaped();
+        text.replace("\n", "<br>");
+        if (span.link.empty()) {
+            html += text;
+        } else {
+            QUrl url;
+            url.setScheme(kLinkScheme);
+            url.setPath(QString::fromStdString(span.link));
+            html += "<a href=\"" + url.toString().toHtmlEscaped() + "\">" + text + "</a>";
+        }
+    }
+    return html + "</p>";
+}
+
+void HelpWindow::ShowPage(const HelpPage& page,
+                          const std::function<void(const std::string&)>& follow) {
+    // A page the user reached from another (a link, Index) can be left with Back.
+    if (!goingBack_ && !shownKey_.empty() && isVisible() && shownKey_ != page.key)
+        history_.push_back(shownKey_);
+    follow_ = follow;
+    shownKey_ = page.key;
+    browser_->setHtml(PageHtml(page));
+    back_->setEnabled(!history_.empty());
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::Follow(const std::string& key) {
+    if (follow_)
+        follow_(key);
+}
+
+void HelpWindow::CloseHelp() {
+    history_.clear();
+    shownKey_.clear();
+    hide();
+}
+
+QCursor InfoCursor() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(QColor(0, 64, 192));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(20);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, "i");
+    p.end();
+    return QCursor(pixmap, 16, 16);
+}
+
+}  // namespace zemo

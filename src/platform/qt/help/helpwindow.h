@@ -1,0 +1,50 @@
+#pragma once
+// The help window of the desktop: the help library's panels in a QTextBrowser, links between
+// panels followed in place, with Back, Index and Close. One window for the run; showing a
+// panel brings it up. Also the information cursor of the price list.
+//
+//     HelpWindow viewer(mainWindow, "ZEMO Help Window");
+//     HelpFileLibrary library(dataDirectory, viewer);
+//     session.SetHelpLibrary(&library);
+//     priceList->setCursor(InfoCursor());   // while the information cursor shows
+
+#include <QCursor>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/help.h"
+
+namespace zemo {
+
+class HelpWindow : public QWidget, public HelpViewer {
+  public:
+    HelpWindow(QWidget* owner, const QString& title);
+
+    void ShowPage(const HelpPage& page,
+                  const std::function<void(const std::string&)>& follow) override;
+    void CloseHelp() override;
+
+    // The page shown as HTML (what the browser holds).
+    static QString PageHtml(const HelpPage& page);
+    const std::string& shownKey() const { return shownKey_; }
+    QTextBrowser* browser() { return browser_; }
+
+  private:
+    void Follow(const std::string& key);
+
+    QTextBrowser* browser_;
+    QPushButton* back_;
+    std::function<void(const std::string&)> follow_;
+    std::vector<std::string> history_;
+    std::string shownKey_;
+    bool goingBack_ = false;
+};
+
+// The information cursor: an "i" in a blue circle, its hot spot in the middle.
+QCursor InfoCursor();
+
+}  // namespace zemo

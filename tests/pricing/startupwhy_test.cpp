@@ -1,0 +1,85 @@
+// What a refused profile tells its author: the line, the keyword and what to write instead,
+// for each way the profile reader refuses a line.
+
+#include "pricing/startupwhy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pricing/profile.h"
+
+namespace zemo {
+namespace {
+
+std::string Why(const std::string& text) {
+    const Bytes bytes(text.begin(), text.end());
+    PricingProfile profile;
+    LoadStatus status;
+    EXPECT_NE(profile.ReadProfile(bytes, status), 0) << text;
+    status.InitStatus = kInitProfile;
+    return ExplainProfileFailure(bytes, status);
+}
+
+constexpr char kOption[] =
+    "PriceFile\n  Filename = PRICES.DAT\n  PartPos = 1\n  PricePos = 11\n  PriceLth = 9\n";
+
+TEST(StartupWhy, NamesTheLineTheKeywordAndTheFix) {
+    struct Case {
+        std::string profile;
+        const char* why;
+    } cases[] = {
+        {"PriceFile\n  PriceLth = 12\n", "pricing.pro:2: PriceLth 12 is more than 9"},
+        {"PriceFile\n  TaxLth = 10\n", "pricing.pro:2: TaxLth 10 is more than 9"},
+        {"PriceFile\n  Fromula = P\n",
+         "pricing.pro:2: 'Fromula' is not a keyword (did you mean Formula?)"},
+        {"PriceFile\n  Colour = red\n", "pricing.pro:2: 'Colour' is not a keyword"},
+        {"PriceFile\n  PartPos\n", "pricing.pro:2: PartPos has no value: write PartPos = VALUE"},
+        {"PriceFile\n  Filename=PRICES.DAT\n",
+         "pricing.pro:2: Filename needs \"=\" as a word of its own: Filename = VALUE"},
+        {"PriceFile\n  Heading =" + std::string(14, ' ') + "List\n",
+         "pricing.pro:2: the value of Heading starts more than 12 blanks after \"=\""},
+        {"PriceFile\n" + std::string(60, ' ') + "Heading = List\n",
+         "pricing.pro:2: Heading takes 20 characters, and they must lie within the 80 columns "
+         "of the line"},
+        {std::string(kOption) + "  Formula = (P * 2\n",
+         "pricing.pro:6: Formula: the brackets do not match"},
+        {std::string(kOption) + "  Formula = P * -1\n",
+         "pricing.pro:6: Formula: a character that is not P, T, a number, + - * / or a bracket"},
+        {std::string(kOption) + "  TaxPos = 78\n  TaxLth = 4\n",
+         "pricing.pro:7: option 0: TaxPos 78 with TaxLth 4 reaches outside columns 1 to 80"},
+        {"PriceFile\n  PartPos = 76\nPriceFile\n",
+         "pricing.pro:2: option 0: PartPos 76 puts the 7-character part number outside columns "
+         "1 to 80 (PartPos is 1 to 74)"},
+        {"* only a comment\n",
+         "pricing.pro: no PriceFile line: the profile defines no pricing option"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Why(c.profile), c.why) << c.profile;
+}
+
+TEST(StartupWhy, AnEleventhOptionIsNamedAtItsLine) {
+    std::string profile;
+    for (int i = 0; i < 11; ++i) profile += kOption;
+    EXPECT_EQ(Why(profile),
+              "pricing.pro:51: an eleventh PriceFile: a profile has at most 10 "
+              "pricing options");
+}
+
+TEST(StartupWhy, AMissingPriceListIsNamedWithTheProfileLineThatNamesIt) {
+    const std::string text = std::string("* dealer prices\n") + kOption;
+    const Bytes profile(text.begin(), text.end());
+    LoadStatus status;
+    status.InitStatus = kInitPriceList;
+    status.fName = "PRICES.DAT";
+    EXPECT_EQ(ExplainPriceListFailure(&profile, status, "/nowhere/"),
+              "PRICES.DAT, named by pricing.pro line 3, is not in /nowhere (file names are "
+              "matched with their letter case)");
+    status.InitError = 13;
+    status.LineNum = 9709;
+    EXPECT_EQ(ExplainPriceListFailure(&profile, status, "/nowhere/"),
+              "PRICES.DAT:9709: the price table is full: the price list and its addenda hold "
+              "more than 9708 lines of parts together");
+}
+
+}  // namespace
+}  // namespace zemo
