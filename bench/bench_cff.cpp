@@ -59,7 +59,7 @@ class PathUi : public Ui {
 
 class NoPrices : public EnginePricing {
   public:
-    int GetPrice(const uint8_t*, int, uint16_t) override { return 0; }
+    int GetPrice(std::string_view, int, uint16_t) override { return 0; }
     float LinePrice(int) const override { return 0.0f; }
     float TotPrice() const override { return total_; }
     void SetTotPrice(float t) override { total_ = t; }

@@ -6,7 +6,8 @@
 // - a configuration of 498 lines built choice by choice from empty (166 choices), and the
 //   same undone choice by choice;
 // - the list of a category with 1,000 valid records (each with a system pattern to test), with
-//   prices in the selection lists: InitParts filling dialog 259.
+//   prices in the selection lists: InitParts filling dialog 259;
+// - a selection change at entry K of that list, against filling the list (per entry).
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@
 #include "refdata/texts.h"
 #include "support/null_engine.h"
 #include "support/quiet_ui.h"
+#include "support/side_by_side.h"
 
 namespace zemo {
 namespace {
@@ -261,6 +263,56 @@ void BM_FillListOf1000WithPrices(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FillListOf1000WithPrices)->Unit(benchmark::kMicrosecond);
+
+// A selection change in the parts list (the help button follows the selected record) at the
+// last of N listed entries, against filling the list of N entries, per entry. The selection
+// must find the record the list shows there.
+void BM_PartsListSelection(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (!rig.ok()) {
+        state.SkipWithError("the catalogue or the price list did not load");
+        return;
+    }
+    const int wanted = static_cast<int>(state.range(0));
+    rig.undo_.DoClear();
+    rig.adder_.AddPart(rig.sys_, 300);
+    rig.list_.CurType = 302;
+    rig.list_.GetIdx();
+    LISTPARTSDLGPROC proc(rig.list_);
+    HeadlessDialog dlg(kPartsDialog);
+    proc.OnInit(dlg);
+    if (dlg.ListCount(partsdlg::List) != kListParts) {
+        state.SkipWithError("the list is not full");
+        return;
+    }
+    const int last = wanted - 1;
+    dlg.ListSelect(partsdlg::List, last);
+    if (rig.list_.FindPart(dlg) != 1 || rig.list_.s.PartNum() != PartNumber("L", last) + "  ") {
+        state.SkipWithError("the selection is not the listed record");
+        return;
+    }
+    bench::SideBySide sbs;
+    for (auto _ : state) {
+        sbs.Baseline([&] {
+            rig.list_.InitParts(dlg);
+            benchmark::DoNotOptimize(dlg.ListCount(partsdlg::List));
+        });
+        dlg.ListSelect(partsdlg::List, last);
+        sbs.Subject([&] {
+            proc.OnCommand(dlg, partsdlg::List, Notify::SelChange);
+            benchmark::DoNotOptimize(rig.list_.FindPart(dlg));
+        });
+    }
+    --rig.cfg_.PartsActive;
+    state.counters["entry"] = wanted;
+    sbs.Report(state, kListParts, 1, bench::SideBySide::kTimesBaseline);
+}
+BENCHMARK(BM_PartsListSelection)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(kListParts)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zemo

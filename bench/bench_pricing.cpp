@@ -1,11 +1,12 @@
-// Pricing benchmarks: QueryPartPrice on a full table of 9,708 records, indexed against the
-// linear scan; loading a full price list file against reading its bytes; ReCalc of 498 priced
-// lines against a full table.
+// Pricing benchmarks over a full price list of 9,708 records, each against its baseline in the
+// same run: the part number look-up and QueryPartPrice against the linear scan of the records,
+// loading the file against reading its bytes, ReCalc of 498 lines against their look-ups.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "pricing/pricing.h"
 #include "refdata/startup.h"
 #include "support/quiet_ui.h"
+#include "support/side_by_side.h"
 
 namespace zemo {
 namespace {
@@ -84,49 +86,6 @@ const FullTable& Table() {
     return t;
 }
 
-template <bool kIndexed>
-void BM_QueryPartPrice(benchmark::State& state) {
-    const FullTable& t = Table();
-    // Both look-ups must give the same answers.
-    for (const std::string& q : t.queries)
-        if (t.table.Find(q) != t.table.FindLinear(q))
-            state.SkipWithError("index disagrees");
-    FormulaEvaluator eval;
-    size_t next = 0;
-    for (auto _ : state) {
-        const std::string& q = t.queries[next];
-        next = next + 1 == t.queries.size() ? 0 : next + 1;
-        // What QueryPartPrice does: find the record, price its fields read at load.
-        const int i = kIndexed ? t.table.Find(q) : t.table.FindLinear(q);
-        float p = 0, tax = 0, out = 0;
-        int priced = 0;
-        if (i >= 0) {
-            const PriceTable::Values& v = t.table.values(i);
-            priced = PriceOfFields(v.price, v.tax, t.desc, 303, eval, p, tax, out);
-        }
-        benchmark::DoNotOptimize(priced);
-        benchmark::DoNotOptimize(out);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_QueryPartPrice<false>)->Name("QueryPartPrice/linear");
-BENCHMARK(BM_QueryPartPrice<true>)->Name("QueryPartPrice/indexed");
-
-// The look-up alone.
-template <bool kIndexed>
-void BM_Find(benchmark::State& state) {
-    const FullTable& t = Table();
-    size_t next = 0;
-    for (auto _ : state) {
-        const std::string& q = t.queries[next];
-        next = next + 1 == t.queries.size() ? 0 : next + 1;
-        benchmark::DoNotOptimize(kIndexed ? t.table.Find(q) : t.table.FindLinear(q));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_Find<false>)->Name("Find/linear");
-BENCHMARK(BM_Find<true>)->Name("Find/indexed");
-
 // A full price list on disk.
 class PriceFile {
   public:
@@ -151,75 +110,211 @@ const PriceFile& File() {
     return f;
 }
 
-void BM_ReadPriceListBytes(benchmark::State& state) {
-    size_t bytes = 0;
-    for (auto _ : state) {
-        auto data = ReadWholeFile(File().path());
-        bytes = data ? data->size() : 0;
-        benchmark::DoNotOptimize(data);
+// The pricing of a run over the full price list on disk.
+struct PricingRig {
+    PricingRig() {
+        areas.Allocate();
+        startup.SetDirectories(File().dir());
+        const std::string profile =
+            "PriceFile\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\nPricePos = 11\r\n"
+            "PriceLth = 9\r\nTaxPos = 23\r\nTaxLth = 4\r\nFormula = P * 1.62\r\n";
+        SaveFileAtomically(
+            File().dir() + "pricing.pro",
+            ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size()));
+        ok = pricing.GetProfile() == 0 && pricing.ReadPrices() == 0 &&
+             pricing.table().count() == kMaxPriceRecords;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_ReadPriceListBytes)->Name("PriceList/read_bytes");
+    Catalogue cat;
+    Texts texts{cat};
+    WorkAreas areas;
+    LoadStatus status;
+    Startup startup{cat, texts, areas, status};
+    QuietUi ui;
+    Pricing pricing{texts, areas, ui, ui, ui, startup, status};
+    bool ok = false;
+};
 
+PricingRig& Rig() {
+    static PricingRig rig;
+    return rig;
+}
+
+// Queries per timed call of the scan; the look-up runs over all 9,708 queries in each call, so
+// that the scan that ran just before has not left it with cold caches.
+constexpr size_t kBatch = 256;
+
+// The part number look-up alone: the index against the scan, every query first checked to
+// give the same record both ways.
+void BM_Find(benchmark::State& state) {
+    const FullTable& t = Table();
+    for (const std::string& q : t.queries)
+        if (t.table.Find(q) != t.table.FindLinear(q)) {
+            state.SkipWithError("the index disagrees with the scan");
+            return;
+        }
+    bench::SideBySide sbs;
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t from = next;
+        next = (next + kBatch) % (t.queries.size() - kBatch);
+        sbs.Baseline([&] {
+            for (size_t k = from; k < from + kBatch; ++k)
+                benchmark::DoNotOptimize(t.table.FindLinear(t.queries[k]));
+        });
+        sbs.Subject([&] {
+            for (const std::string& q : t.queries) benchmark::DoNotOptimize(t.table.Find(q));
+        });
+    }
+    sbs.Report(state, kBatch, static_cast<double>(t.queries.size()), bench::SideBySide::kSpeedup);
+}
+BENCHMARK(BM_Find)->Name("Find/indexed_vs_linear")->Unit(benchmark::kMicrosecond);
+
+// A priced line's look-up: Pricing::QueryPartPrice against the same pricing of the record that
+// the scan finds. Both must give the same answer for every query.
+void BM_QueryPartPrice(benchmark::State& state) {
+    PricingRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("the price list did not load");
+        return;
+    }
+    const PriceTable& table = rig.pricing.table();
+    const PriceDesc& desc = rig.pricing.ActiveDesc();
+    FormulaEvaluator eval;
+    auto linear = [&](const std::string& q, float& out) {
+        const int i = table.FindLinear(q);
+        if (i < 0)
+            return 0;
+        float p = 0, tax = 0;
+        const PriceTable::Values& v = table.values(i);
+        return PriceOfFields(v.price, v.tax, desc, 303, eval, p, tax, out);
+    };
+    const std::vector<std::string>& queries = Table().queries;
+    for (const std::string& q : queries) {
+        float a = -1, b = -1;
+        const int ra = rig.pricing.QueryPartPrice(q, 303, a);
+        const int rb = linear(q, b);
+        if (ra != rb || (ra && a != b)) {
+            state.SkipWithError("the indexed price disagrees with the scan");
+            return;
+        }
+    }
+    bench::SideBySide sbs;
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t from = next;
+        next = (next + kBatch) % (queries.size() - kBatch);
+        sbs.Baseline([&] {
+            for (size_t k = from; k < from + kBatch; ++k) {
+                float out = 0;
+                benchmark::DoNotOptimize(linear(queries[k], out));
+                benchmark::DoNotOptimize(out);
+            }
+        });
+        sbs.Subject([&] {
+            for (const std::string& q : queries) {
+                float out = 0;
+                benchmark::DoNotOptimize(rig.pricing.QueryPartPrice(q, 303, out));
+                benchmark::DoNotOptimize(out);
+            }
+        });
+    }
+    sbs.Report(state, kBatch, static_cast<double>(queries.size()), bench::SideBySide::kSpeedup);
+}
+BENCHMARK(BM_QueryPartPrice)
+    ->Name("QueryPartPrice/indexed_vs_linear")
+    ->Unit(benchmark::kMicrosecond);
+
+// Loading the full price list file (9,708 records) against reading its bytes. The loaded
+// table must hold every line's record in file order.
 void BM_LoadPriceList(benchmark::State& state) {
     const PriceDesc desc = DemoColumns();
     PriceTable table;
-    for (auto _ : state) {
+    auto load = [&] {
         table.Reset();
         TextFileReader reader;
         reader.ZEMOOpenFile(File().path());
         int16_t err = 0;
-        int r = table.ProcessPrice(reader, desc, err);
-        benchmark::DoNotOptimize(r);
-    }
-    if (table.count() != kMaxPriceRecords)
+        return table.ProcessPrice(reader, desc, err);
+    };
+    if (load() != 0 || table.count() != kMaxPriceRecords) {
         state.SkipWithError("not a full table");
-    state.SetItemsProcessed(state.iterations() * table.count());
+        return;
+    }
+    for (int i = 0; i < kMaxPriceRecords; ++i) {
+        const std::string line = PriceLine(i);
+        if (std::memcmp(table.record(i).PricePN.data(), line.data(), kPartNumChars) != 0 ||
+            table.Find(std::string_view(line.data(), kPartNumChars)) != i) {
+            state.SkipWithError("a record is not its line's");
+            return;
+        }
+    }
+    bench::SideBySide sbs;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        sbs.Baseline([&] {
+            auto data = ReadWholeFile(File().path());
+            bytes = data ? data->size() : 0;
+            benchmark::DoNotOptimize(data);
+        });
+        sbs.Subject([&] { benchmark::DoNotOptimize(load()); });
+    }
+    if (bytes == 0)
+        state.SkipWithError("the file did not read");
+    sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_LoadPriceList)->Name("PriceList/load");
+BENCHMARK(BM_LoadPriceList)->Name("PriceList/load_vs_read_bytes")->Unit(benchmark::kMicrosecond);
 
+// ReCalc of 498 priced lines (every line's quantity read, its part priced, its price column
+// written, the total summed) against the 498 price look-ups alone. The total must be the sum
+// of what the look-ups give.
 void BM_ReCalc(benchmark::State& state) {
     constexpr int kLines = 498;
-    Catalogue cat;
-    Texts texts(cat);
-    WorkAreas areas;
-    areas.Allocate();
-    LoadStatus status;
-    Startup startup(cat, texts, areas, status);
-    startup.SetDirectories(File().dir());
-    const std::string profile =
-        "PriceFile\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\nPricePos = 11\r\nPriceLth = 9\r\n"
-        "TaxPos = 23\r\nTaxLth = 4\r\nFormula = P * 1.62\r\n";
-    SaveFileAtomically(File().dir() + "pricing.pro",
-                       ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size()));
-    QuietUi ui;
-    Pricing pricing(texts, areas, ui, ui, ui, startup, status);
-    if (pricing.GetProfile() != 0 || pricing.ReadPrices() != 0) {
+    PricingRig& rig = Rig();
+    if (!rig.ok) {
         state.SkipWithError("the price list did not load");
         return;
     }
+    WorkAreas& areas = rig.areas;
+    Pricing& pricing = rig.pricing;
     std::mt19937 rng(11);
+    std::vector<std::string> parts;
+    double expected = 0;
     for (int i = 0; i < kLines; ++i) {
         char pn[9];
         std::snprintf(pn, sizeof pn, "P%05d ", static_cast<int>(rng() % kMaxPriceRecords));
         std::memcpy(areas.line(i), pn, 7);
-        areas.line(i)[kQtyColumn] = static_cast<char>('1' + i % 9);
+        const int qty = 1 + i % 9;
+        areas.line(i)[kQtyColumn] = static_cast<char>('0' + qty);
+        parts.emplace_back(pn, 7);
+        float unit = 0;
+        pricing.QueryPartPrice(parts.back(), 303, unit);
+        expected += static_cast<double>(qty) * unit;
     }
     StoreS16(areas.ptrUdo(), kLines);
     StoreU16(areas.ptrUdo() + 2, 303);
     areas.curline = kLines;
-    for (auto _ : state) {
-        pricing.ReCalc();
-        benchmark::DoNotOptimize(pricing.TotPrice());
+    pricing.ReCalc();
+    if (std::abs(pricing.TotPrice() - expected) > 1e-4 * expected) {
+        state.SkipWithError("the total is not the sum of the lines");
+        return;
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.counters["ns_per_line"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kLines),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    bench::SideBySide sbs;
+    for (auto _ : state) {
+        sbs.Baseline([&] {
+            for (const std::string& pn : parts) {
+                float unit = 0;
+                benchmark::DoNotOptimize(pricing.QueryPartPrice(pn, 303, unit));
+                benchmark::DoNotOptimize(unit);
+            }
+        });
+        sbs.Subject([&] {
+            pricing.ReCalc();
+            benchmark::DoNotOptimize(pricing.TotPrice());
+        });
+    }
+    sbs.Report(state, kLines, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_ReCalc)->Name("ReCalc/498_lines");
+BENCHMARK(BM_ReCalc)->Name("ReCalc/498_lines_vs_lookups")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zemo

@@ -1,18 +1,25 @@
 // Loading a maximal catalogue (30 full pools, 30 full text blocks) against reading its bytes,
-// and numbered-text look-ups over a full pool 7: the index against a linear chain walk.
+// and numbered-text look-ups over a full pool 7: the index against a linear chain walk. Each
+// runs its baseline side by side in the same run and prints the ratio.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "refdata/catalogue.h"
+#include "refdata/codepage.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/side_by_side.h"
 
 namespace zemo {
 namespace {
@@ -149,29 +156,48 @@ Fixture& Shared(Density density = Density::Typical) {
     return density == Density::Typical ? typical : dense;
 }
 
-void BM_ReadCatalogueBytes(benchmark::State& state) {
-    Fixture& f = Shared(static_cast<Density>(state.range(0)));
-    for (auto _ : state) {
-        auto bytes = ReadWholeFile(f.path + "zemow.cfg");
-        benchmark::DoNotOptimize(bytes->data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
-}
-BENCHMARK(BM_ReadCatalogueBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Argument 0: typical records, 1: dense records.
-void BM_GetSystemsMaximal(benchmark::State& state) {
+// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against reading
+// its bytes, warm, side by side. Argument 0: typical records, 1: dense records. The loaded
+// catalogue must hold the file's pools and its text blocks converted.
+void BM_LoadAgainstRead(benchmark::State& state) {
+    // Warm: both sides take their 4 MB from memory the process already has, instead of fresh
+    // pages from the system at every allocation (which would cost each side the same ~1.5 ms
+    // of page faults and hide the work itself).
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     Fixture& f = Shared(static_cast<Density>(state.range(0)));
     Catalogue cat;
-    for (auto _ : state) {
-        int16_t err = 0;
-        if (cat.GetSystems(f.path, err) != 0)
-            state.SkipWithError("catalogue refused");
-        benchmark::DoNotOptimize(cat.pool(0).data());
+    int16_t err = 0;
+    if (cat.GetSystems(f.path, err) != 0 || cat.poolCount() != 30 || cat.headCount() != 30) {
+        state.SkipWithError("catalogue refused");
+        return;
     }
+    size_t at = kCfgPrefBytes + 30 * kBlock;
+    for (int t = 0; t < 30; ++t, at += kBlock) {
+        Bytes text(f.file.begin() + static_cast<std::ptrdiff_t>(at),
+                   f.file.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        for (uint8_t& b : text) b = ExtToAnsi(b);
+        if (!std::equal(text.begin(), text.end(), cat.head(t).begin())) {
+            state.SkipWithError("a text block is not the file's, converted");
+            return;
+        }
+    }
+    bench::SideBySide sbs;
+    for (auto _ : state) {
+        sbs.Baseline([&] {
+            auto bytes = ReadWholeFile(f.path + "zemow.cfg");
+            benchmark::DoNotOptimize(bytes->data());
+        });
+        sbs.Subject([&] {
+            if (cat.GetSystems(f.path, err) != 0)
+                state.SkipWithError("catalogue refused");
+            benchmark::DoNotOptimize(cat.pool(0).data());
+        });
+    }
+    sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
 }
-BENCHMARK(BM_GetSystemsMaximal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The look-up as a plain walk of pool 7, first match in chain order.
 int LinearGetText(const Catalogue& cat, uint16_t group, uint16_t number, char* buf, int len) {
@@ -189,37 +215,55 @@ int LinearGetText(const Catalogue& cat, uint16_t group, uint16_t number, char* b
     return 0;
 }
 
-void BM_GetTextLinear(benchmark::State& state) {
-    Fixture& f = Shared();
-    Catalogue cat;
-    int16_t err = 0;
-    cat.Load(f.file, err);
-    char buf[80];
-    uint16_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LinearGetText(cat, 686 + n % 4, n % 430, buf, 45));
-        n = static_cast<uint16_t>(n * 31 + 7);
-    }
-}
-BENCHMARK(BM_GetTextLinear)->Unit(benchmark::kMicrosecond);
-
-void BM_GetTextIndexed(benchmark::State& state) {
+// Numbered-text look-ups over a full pool 7: the index against the walk of the pool, every
+// query first checked to give the same text both ways.
+void BM_GetText(benchmark::State& state) {
     Fixture& f = Shared();
     Catalogue cat;
     int16_t err = 0;
     cat.Load(f.file, err);
     Texts texts(cat);
     texts.Index();
-    char buf[80];
+    struct Query {
+        uint16_t group, number;
+    };
+    std::vector<Query> queries;
     uint16_t n = 0;
-    for (auto _ : state) {
-        TextRequest req{static_cast<uint16_t>(686 + n % 4), static_cast<uint16_t>(n % 430), 45,
-                        buf};
-        benchmark::DoNotOptimize(texts.GetText(req));
+    for (int k = 0; k < 4096; ++k) {
+        queries.push_back({static_cast<uint16_t>(686 + n % 4), static_cast<uint16_t>(n % 430)});
         n = static_cast<uint16_t>(n * 31 + 7);
     }
+    char a[80], b[80];
+    for (const Query& q : queries) {
+        TextRequest req{q.group, q.number, 45, a};
+        const int na = texts.GetText(req) ? req.Length : 0;
+        const int nb = LinearGetText(cat, q.group, q.number, b, 45);
+        if (na != nb || std::memcmp(a, b, static_cast<size_t>(std::max(na, 0))) != 0) {
+            state.SkipWithError("the index disagrees with the walk");
+            return;
+        }
+    }
+    constexpr size_t kWalked = 64;
+    bench::SideBySide sbs;
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t from = next;
+        next = (next + kWalked) % (queries.size() - kWalked);
+        sbs.Baseline([&] {
+            for (size_t k = from; k < from + kWalked; ++k)
+                benchmark::DoNotOptimize(
+                    LinearGetText(cat, queries[k].group, queries[k].number, b, 45));
+        });
+        sbs.Subject([&] {
+            for (const Query& q : queries) {
+                TextRequest req{q.group, q.number, 45, a};
+                benchmark::DoNotOptimize(texts.GetText(req));
+            }
+        });
+    }
+    sbs.Report(state, kWalked, static_cast<double>(queries.size()), bench::SideBySide::kSpeedup);
 }
-BENCHMARK(BM_GetTextIndexed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zemo

@@ -1,12 +1,18 @@
-// Undo and Delete Mark over configurations built choice by choice: a system of 3 lines with
-// slots and bays, then choices of 3 lines each (a part that creates two slots and a bay and
-// includes a card and a drive that take one slot and one bay). Reported: the time per DoUndo
-// while a configuration of N lines is undone to its system, and the time to delete the first
-// choice after the system (every later line, occupant and use moves).
+// Undo and Delete Mark over configurations built choice by choice, with the slot and bay
+// windows open (each rebuild recounts its resources, as the windows of a run do). Each figure is
+// the cost of one operation at one configuration size, timed alone and rebuilt untimed, side by
+// side with the same operation in the smallest configuration, so the ratio shows how the cost
+// grows with the configuration:
+// - DoUndo of the last choice in a configuration of N lines;
+// - Delete Mark of the first choice after the system, a part that created 48 slots that no
+//   later choice takes (so the delete is allowed), in a configuration of G groups: every later
+//   group's uses, occupants and lines move.
+// Before timing, each operation is checked to do what it says.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "engine/bays.h"
@@ -20,13 +26,14 @@
 #include "refdata/texts.h"
 #include "refdata/vocabulary.h"
 #include "support/null_engine.h"
+#include "support/side_by_side.h"
 
 namespace zemo {
 namespace {
 
 class NoPrices : public EnginePricing {
   public:
-    int GetPrice(const uint8_t*, int, uint16_t) override { return 0; }
+    int GetPrice(std::string_view, int, uint16_t) override { return 0; }
     float LinePrice(int) const override { return 0.0f; }
     float TotPrice() const override { return total_; }
     void SetTotPrice(float total) override { total_ = total; }
@@ -35,6 +42,27 @@ class NoPrices : public EnginePricing {
   private:
     float total_ = 0.0f;
 };
+
+// Both side windows open; opening one counts its resources.
+class OpenWindows : public EngineWindows {
+  public:
+    explicit OpenWindows(WorkConfig& cfg) : cfg_(cfg) {}
+    bool SlotsWindowOpen() const override { return slots_; }
+    bool BaysWindowOpen() const override { return bays_; }
+    void ExitSlots() override { slots_ = false; }
+    void CreateSlotsWindow() override { slots_ = (cfg_.TotSlots = cfg_.CountKind(kResSlot)) > 0; }
+    void ExitBays() override { bays_ = false; }
+    void CreateBaysWindow() override { bays_ = (cfg_.TotBays = cfg_.CountKind(kResBay)) > 0; }
+    void InvalidatePriceList() override {}
+    void OpenBoth() { slots_ = bays_ = true; }
+
+  private:
+    WorkConfig& cfg_;
+    bool slots_ = true;
+    bool bays_ = true;
+};
+
+constexpr int kBigSlots = 48;
 
 class Rig {
   public:
@@ -57,24 +85,34 @@ class Rig {
         b.NeedBay(drive, 1, "3", "H", "I");
         b.Include(part, card);
         b.Include(part, drive);
+        // Slots of an attribute no card asks for: they stay free.
+        auto big = b.Record(1, 302, "BIG", "Backplane");
+        b.Slots(big, kBigSlots, 16, 'S', "X");
         file_ = b.Build();
         int16_t err = 0;
         cat_.Load(file_, err);
         texts_.Index();
         areas_.Allocate();
         for (CatRecord r : PoolRecords(cat_, 0)) sys_ = r;
+        for (CatRecord r : PoolRecords(cat_, 1)) big_ = r;
         for (CatRecord r : PoolRecords(cat_, 2)) part_ = r;
     }
 
-    // A system and `choices` further choices: 3 + 3 x choices lines, every slot and bay
+    // A system, then (with `big`) the backplane, then `choices` expansions: every slot and bay
     // taken or created as planned.
-    bool Build(int choices) {
+    bool Build(int choices, bool big) {
         undo_.DoClear();
+        windows_.OpenBoth();
         Choose(sys_, 300);
+        if (big)
+            Choose(big_, 302);
         for (int i = 0; i < choices; ++i) Choose(part_, 303);
-        return failures_ == 0 && areas_.curline == 3 + 3 * choices &&
-               areas_.LastRes() == 5 + 4 * choices && areas_.LabelCount() == choices;
+        const int bigLines = big ? 1 : 0;
+        const int bigRes = big ? kBigSlots : 0;
+        return failures_ == 0 && areas_.curline == 3 + bigLines + 3 * choices &&
+               areas_.LastRes() == 5 + bigRes + 4 * choices && areas_.LabelCount() == choices;
     }
+    void ChooseExpansion() { Choose(part_, 303); }
 
     Undo& undo() { return undo_; }
     WorkAreas& areas() { return areas_; }
@@ -112,61 +150,89 @@ class Rig {
     WorkConfig cfg_{areas_};
     NoPrices pricing_;
     RecordingButtons buttons_;
-    NoEngineWindows windows_;
+    OpenWindows windows_{cfg_};
     Slots slots_{cfg_, windows_};
     Bays bays_{cfg_, windows_};
     Undo undo_{cfg_, texts_, pricing_, buttons_, windows_};
-    CatRecord sys_, part_;
+    CatRecord sys_, big_, part_;
     int failures_ = 0;
 };
 
-// Choices for about `lines` lines.
+// Expansion choices for about `lines` lines.
 int ChoicesFor(int64_t lines) {
     return static_cast<int>((lines - 3) / 3);
 }
 
+// One DoUndo of the last choice at N lines; the choice is made again untimed.
 void BM_DoUndo(benchmark::State& state) {
-    Rig rig;
     const int choices = ChoicesFor(state.range(0));
-    int64_t undos = 0;
+    auto small = std::make_unique<Rig>();
+    auto rig = std::make_unique<Rig>();
+    if (!small->Build(1, false) || !rig->Build(choices, false)) {
+        state.SkipWithError("the configuration was not built as planned");
+        return;
+    }
+    // The undo removes exactly the last choice's lines and resources.
+    rig->undo().DoUndo(1);
+    if (rig->areas().curline != 3 * choices || rig->areas().LastRes() != 1 + 4 * choices) {
+        state.SkipWithError("the undo did not remove the last choice");
+        return;
+    }
+    rig->ChooseExpansion();
+    bench::SideBySide sbs;
     for (auto _ : state) {
+        sbs.Baseline([&] { small->undo().DoUndo(1); });
+        sbs.Subject([&] { rig->undo().DoUndo(1); });
         state.PauseTiming();
-        if (!rig.Build(choices)) {
-            state.SkipWithError("the configuration was not built as planned");
-            break;
-        }
+        small->ChooseExpansion();
+        rig->ChooseExpansion();
         state.ResumeTiming();
-        while (rig.areas().LastGroup() > 0) rig.undo().DoUndo(1);
-        undos += choices;
     }
     state.counters["lines"] = 3 + 3 * choices;
-    state.counters["per_undo"] = benchmark::Counter(
-        static_cast<double>(undos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_DoUndo)->Arg(50)->Arg(100)->Arg(200)->Arg(498)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoUndo)->Arg(6)->Arg(51)->Arg(99)->Arg(198)->Arg(498)->Unit(benchmark::kMicrosecond);
 
+// Delete Mark of the backplane (group 1, 48 slots) in a configuration of G groups, against the
+// same delete with one expansion after it. The configuration is built again untimed.
 void BM_DeleteFirstChoice(benchmark::State& state) {
-    Rig rig;
-    const int choices = ChoicesFor(state.range(0));
+    const int groups = static_cast<int>(state.range(0));
+    const int choices = groups - 2;
+    auto small = std::make_unique<Rig>();
+    auto rig = std::make_unique<Rig>();
+    auto build = [&] { return small->Build(1, true) && rig->Build(choices, true); };
+    auto mark = [&](Rig& r) { r.undo().MarkLines(3); };
+    if (!build()) {
+        state.SkipWithError("the configuration was not built as planned");
+        return;
+    }
+    mark(*rig);
+    if (rig->undo().DeleteLines() != 0 || rig->areas().LastGroup() != groups - 2 ||
+        rig->areas().LastRes() != 5 + 4 * choices || rig->areas().curline != 3 + 3 * choices) {
+        state.SkipWithError("the delete did not remove the backplane");
+        return;
+    }
+    bench::SideBySide sbs;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!rig.Build(choices)) {
-            state.SkipWithError("the configuration was not built as planned");
-            break;
-        }
-        rig.undo().MarkLines(3);
+        build();
+        mark(*small);
+        mark(*rig);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(rig.undo().DeleteLines());
+        sbs.Baseline([&] { benchmark::DoNotOptimize(small->undo().DeleteLines()); });
+        sbs.Subject([&] { benchmark::DoNotOptimize(rig->undo().DeleteLines()); });
     }
-    state.counters["lines"] = 3 + 3 * choices;
+    state.counters["groups"] = groups;
+    sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_DeleteFirstChoice)->Arg(50)->Arg(498)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteFirstChoice)->Arg(3)->Arg(30)->Arg(60)->Arg(123)->Unit(benchmark::kMicrosecond);
 
+// Clear of a configuration of 498 lines.
 void BM_Clear(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         state.PauseTiming();
-        rig.Build(ChoicesFor(498));
+        rig.Build(ChoicesFor(498), false);
         state.ResumeTiming();
         rig.undo().DoClear();
     }

@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "cli/run.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_surface.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "resources/dialogs.h"
+#include "windows/program.h"
 
 namespace zemo::fuzz {
 
@@ -225,9 +226,9 @@ class FuzzSession {
     // Starts a session on the data in `dataDirectory`; its settings and every file it saves go
     // to the scratch directory.
     explicit FuzzSession(const std::string& dataDirectory)
-        : out_(&null_), events_(out_), ui_(events_, scratch_), session_(ui_, env_, window_) {
-        window_.Attach(session_.cfg(), session_.texts());
-        started_ = session_.Start({dataDirectory, scratch_.path(), false}) == 0;
+        : out_(&null_), events_(out_), ui_(events_, scratch_), program_(ui_, env_, windows_) {
+        ui_.InsideDialog = [this] { windows_.PaintInvalid(); };
+        started_ = program_.Start({dataDirectory, scratch_.path(), false}) == 0;
     }
 
     bool started() const { return started_; }
@@ -275,7 +276,11 @@ class FuzzSession {
     }
 
   private:
-    void Paint() { PaintInvalidated(session_, window_); }
+    // What a window system does once a command has returned.
+    void Paint() {
+        program_.Settle();
+        windows_.PaintInvalid();
+    }
 
     Scratch scratch_;
     NullBuffer null_;
@@ -283,8 +288,9 @@ class FuzzSession {
     EventLog events_;
     FuzzUi ui_;
     ProcessEnvironment env_;
-    HeadlessMainWindow window_;
-    Session session_;
+    HeadlessWindowSystem windows_;
+    Program program_;
+    Session& session_ = program_.session();
     bool started_ = false;
 };
 

@@ -16,7 +16,6 @@ struct MenuView {
     int pricingOptions;
     const std::function<std::string(int)>& priceHeading;
     const HeadlessMenu& menu;
-    const RecordingButtons& buttons;
     std::vector<std::string> lines;
 
     // The text the program sets on an item: a menu text cut at "\t" with its first "~" turned
@@ -62,7 +61,7 @@ struct MenuView {
                 n < kFirstPricingCommand + kPricingCommands)
                 continue;  // start-up removed the items past the profile's options
             const bool checked = menu.IsChecked(n);
-            const bool grayed = !menu.IsEnabled(n) || !buttons.IsMenuItemEnabled(n);
+            const bool grayed = !menu.IsEnabled(n);
             lines.push_back("menu " + std::to_string(n) + ": " + Trimmed(ItemText(item)) +
                             (checked ? " (checked)" : "") + (grayed ? " (grayed)" : ""));
         }
@@ -73,8 +72,8 @@ struct MenuView {
 
 std::vector<std::string> MenuBarLines(Texts& texts, int pricingOptions,
                                       const std::function<std::string(int)>& priceHeading,
-                                      const HeadlessMenu& menu, const RecordingButtons& buttons) {
-    MenuView view{texts, pricingOptions, priceHeading, menu, buttons, {}};
+                                      const HeadlessMenu& menu) {
+    MenuView view{texts, pricingOptions, priceHeading, menu, {}};
     for (const MenuEntry& popup : Menu900()) view.Popup(popup);
     return view.lines;
 }

@@ -12,7 +12,6 @@
 
 #include "cli/menuview.h"
 #include "commands/dispatcher.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
@@ -21,10 +20,12 @@
 #include "help/helplibrary.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "platform/pdf/pdf_device.h"
 #include "pricing/discountdlg.h"
 #include "pricing/startupwhy.h"
+#include "windows/program.h"
 
 namespace zemo {
 
@@ -111,9 +112,14 @@ const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes
 
 class Runner {
   public:
-    Runner(Session& session, HeadlessUi& ui, HeadlessMainWindow& window, Script& script,
+    Runner(Program& program, HeadlessUi& ui, HeadlessWindowSystem& windows, Script& script,
            std::ostream& err)
-        : session_(session), ui_(ui), window_(window), script_(script), err_(err) {}
+        : program_(program),
+          session_(program.session()),
+          ui_(ui),
+          windows_(windows),
+          script_(script),
+          err_(err) {}
 
     int Run() {
         ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
@@ -129,14 +135,16 @@ class Runner {
                 return OutOfStepExit();
             Paint();
             ui_.FlushClipboard();
-            if (window_.QuitPosted())
+            if (windows_.QuitPosted())
                 return AfterExit(*line);
         }
         return 0;
     }
 
   private:
-    void Paint() { PaintInvalidated(session_, window_); }
+    // What a window system does once a command has returned: the invalidated windows are
+    // painted.
+    void Paint() { windows_.PaintInvalid(); }
 
     int Execute(const ScriptLine& line) {
         if (const std::optional<std::string> ch = UnmappableCharacter(line))
@@ -165,7 +173,7 @@ class Runner {
         if (auto it = kPlainCommands.find(kw); it != kPlainCommands.end()) {
             if (args != 0)
                 return Usage(line, kw + " takes no arguments");
-            session_.Command(it->second);
+            program_.Command(it->second);
             return 0;
         }
         if (auto it = kFileCommands.find(kw); it != kFileCommands.end())
@@ -181,7 +189,7 @@ class Runner {
                 kSystemsDialog,
                 {Answer(line, {"type", std::to_string(systemsdlg::Edit), line.words[1]}),
                  Answer(line, {"press", std::to_string(kDlgOk)})});
-            session_.Command(cmd::NumSystems);
+            program_.Command(cmd::NumSystems);
             return 0;
         }
         if (kw == "customer")
@@ -213,7 +221,7 @@ class Runner {
         if (line.words.size() != 2 || !ParseNumber(line.words[1], n))
             return Usage(line, kw + " takes one number");
         if (kw == "mark") {
-            session_.ClickLine(n);
+            program_.ClickLine(n);
             return 0;
         }
         if (kw == "button") {
@@ -226,7 +234,7 @@ class Runner {
         if (!pricing && !kMenuCommands.count(n))
             return Usage(line, "there is no command " + line.words[1] + "; the commands are " +
                                    CommandList(options));
-        session_.Command(n);
+        program_.Command(n);
         return 0;
     }
 
@@ -257,7 +265,7 @@ class Runner {
             ui_.AnswerNextFileDialog(line.words[1]);
         if (fc.confirmsOverwrite)
             ui_.AnswerNextBox(kIdOk);
-        session_.Command(fc.command);
+        program_.Command(fc.command);
         return 0;
     }
 
@@ -279,7 +287,7 @@ class Runner {
         }
         answers.push_back(Answer(line, {"ok"}));
         ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));
-        session_.Command(cmd::FirstPricing + k);
+        program_.Command(cmd::FirstPricing + k);
         return 0;
     }
 
@@ -294,7 +302,7 @@ class Runner {
             {Answer(line,
                     {"type", std::to_string(customerdlg::FirstEdit + field - 1), line.words[2]}),
              Answer(line, {"press", std::to_string(customerdlg::Enter)})});
-        session_.Command(cmd::CustomerInfo);
+        program_.Command(cmd::CustomerInfo);
         return 0;
     }
 
@@ -316,7 +324,7 @@ class Runner {
             kPrinterDialog,
             {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
              Answer(line, {"press", std::to_string(kDlgOk)})});
-        session_.Command(cmd::SelectPrinter);
+        program_.Command(cmd::SelectPrinter);
         return 0;
     }
 
@@ -328,14 +336,15 @@ class Runner {
             return false;
         EventLog& events = ui_.events();
         if (kw == "title") {
-            events.Line("title: ", window_.Title());
-            events.Line("title prices: ", window_.PriceListTitle());
+            events.Line("title: ", program_.Title());
+            const HeadlessWindow* list = windows_.Get(WindowKind::PriceList);
+            events.Line("title prices: ", list ? list->Caption() : std::string());
         } else if (kw == "buttons") {
             for (size_t k = 0; k < kUsBut.size(); ++k) {
                 const int command = kUsBut[k];
                 events.Line("button " + std::to_string(k + 1) + ": ",
                             Trimmed(GetButton(session_.texts(), command)) +
-                                (window_.buttons().IsEnabled(command) ? "" : " (disabled)"));
+                                (session_.buttons().IsEnabled(command) ? "" : " (disabled)"));
             }
         } else if (kw == "info") {
             // What the area's last paint drew: the message on display, or the six fields.
@@ -350,7 +359,7 @@ class Runner {
                 return std::string(session_.pricing().Desc(k).HeadingText());
             };
             for (const std::string& text :
-                 MenuBarLines(session_.texts(), options, heading, ui_.menu(), window_.buttons()))
+                 MenuBarLines(session_.texts(), options, heading, ui_.menu()))
                 events.Line("", text);
         }
         return true;
@@ -389,12 +398,7 @@ class Runner {
     }
 
     static bool ParseNumber(const std::string& word, int& value) {
-        char* end = nullptr;
-        const long v = std::strtol(word.c_str(), &end, 10);
-        if (word.empty() || *end != 0 || v < INT16_MIN || v > INT16_MAX)
-            return false;
-        value = static_cast<int>(v);
-        return true;
+        return ParseScriptNumber(word, INT16_MIN, INT16_MAX, value);
     }
 
     int Usage(const ScriptLine& line, const std::string& why) {
@@ -421,24 +425,15 @@ class Runner {
         return 0;
     }
 
+    Program& program_;
     Session& session_;
     HeadlessUi& ui_;
-    HeadlessMainWindow& window_;
+    HeadlessWindowSystem& windows_;
     Script& script_;
     std::ostream& err_;
 };
 
 }  // namespace
-
-void PaintInvalidated(Session& session, HeadlessMainWindow& window) {
-    if (!window.TakeInvalidated())
-        return;
-    const Prm& prm = session.settings().record();
-    const PriceListGeometry geometry{Rect{0, 0, prm.PriceWin(2), prm.PriceWin(3)},
-                                     HeadlessSurface::kScrollBarSize,
-                                     HeadlessSurface::kScrollBarSize};
-    session.PaintPriceList(window.surface(), geometry);
-}
 
 int OutputFailed(std::ostream& err, int line) {
     const int reason = errno;
@@ -494,21 +489,25 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     });
     ui.SetCommandWords(IsCommandWord);
     ProcessEnvironment env;
-    HeadlessMainWindow window;
+    HeadlessWindowSystem windows;
+    // As a window system does, windows invalidated while a dialog is open are painted then.
+    ui.InsideDialog = [&] { windows.PaintInvalid(); };
     // Help from the data directory's help file, when it has one that the library reads.
     HeadlessHelpViewer helpViewer(events);
     HelpFileLibrary helpLibrary(
         options.dataDirectory.empty() ? std::string() : WithTrailingSlash(options.dataDirectory),
         helpViewer);
-    Session session(ui, env, window);
-    session.SetHelpLibrary(&helpLibrary);
-    window.Attach(session.cfg(), session.texts());
-    session.info().MessageShown = [&](std::string_view shown) { events.Line("message: ", shown); };
+    Program program(ui, env, windows);
+    program.session().SetHelpLibrary(&helpLibrary);
+    program.session().info().MessageShown = [&](std::string_view shown) {
+        events.Line("message: ", shown);
+    };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
     so.helpCreationBox = false;
-    if (session.Start(so) != 0) {
+    if (program.Start(so) != 0) {
         ui.SetBoxesWait(false);
-        session.ShowStartupFailure();
+        program.ShowStartupFailure();
+        Session& session = program.session();
         err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
@@ -516,7 +515,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
-    Runner runner(session, ui, window, *script, err);
+    Runner runner(program, ui, windows, *script, err);
     const int rc = runner.Run();
     out.flush();
     return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);

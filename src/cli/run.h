@@ -11,9 +11,6 @@ namespace zemo {
 // ends (a device) is refused instead of being read until memory runs out.
 inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
-class Session;
-class HeadlessMainWindow;
-
 struct RunOptions {
     std::string dataDirectory;      // -C, default the current directory
     std::string settingsDirectory;  // -s
@@ -28,10 +25,6 @@ inline constexpr int kOutputFailed = 4;
 // Exit status: 0 script ran to its end, 1 start-up failed, 2 usage or script error, 3 script
 // and program out of step, 4 (kOutputFailed) standard output could not be written.
 int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
-
-// What the headless host does once a command has returned: the invalidated price list is
-// painted, and with it the information area.
-void PaintInvalidated(Session& session, HeadlessMainWindow& window);
 
 // Reports on `err` that standard output cannot be written (with errno's reason, and the script
 // line where the run stopped when `line` > 0) and returns kOutputFailed.

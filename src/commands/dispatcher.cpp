@@ -214,7 +214,8 @@ void Dispatcher::FontCommand() {
     Invalidate();
     settings.CreateFonts();
     s_.list().plWin.Relayout = 1;
-    s_.texts().msg1[0] = '1';
+    // The information area is drawn anew with its items: a waiting message is dropped.
+    s_.texts().message.DropWaiting();
 }
 
 void Dispatcher::NumberOfSystems() {

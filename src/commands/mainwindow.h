@@ -1,9 +1,9 @@
 #pragma once
 // The main window as the commands see it: its caption, the caption of the price list window
 // inside it, the eight buttons, the slot and bay side windows and the invalidation of the price
-// list (EngineWindows), a drawing surface for the information area (SurfaceHost), the end of the
-// message loop, and where the windows are for Save Settings. The desktop implements it with its
-// windows; HeadlessMainWindow keeps it in memory for the scripted runs and the tests.
+// list (EngineWindows), text measurement for start-up, the end of the message loop, and where
+// the windows are for Save Settings. Program (src/windows) implements it over the window
+// contract for every host.
 
 #include <optional>
 #include <string>
@@ -20,8 +20,11 @@ namespace zemo {
 inline constexpr char kMainWindowTitle[] = "ZEMO for Windows";
 inline constexpr size_t kWindowTitleChars = 30;
 
-class MainWindow : public EngineWindows, public SurfaceHost {
+class MainWindow : public EngineWindows {
   public:
+    // Start-up has succeeded: the start-up window goes and the main window and the price list
+    // window are made. False when they cannot be; the program then ends.
+    virtual bool CreateWindows() { return true; }
     virtual void SetTitle(std::string_view title) = 0;
     virtual std::string Title() const = 0;
     // The caption of the price list window: the active pricing option's title.
@@ -32,6 +35,8 @@ class MainWindow : public EngineWindows, public SurfaceHost {
     // Where the windows are now, for Save Settings; nullopt keeps the places the settings
     // record holds.
     virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
+    // Measures the fonts of the start-up window outside any paint.
+    virtual TextMeasure& Measure() = 0;
     // The parts list dialog has closed: no window is kept in front of the price list any more.
     virtual void ForgetFrontWindow() {}
 };

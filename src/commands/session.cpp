@@ -11,8 +11,7 @@ Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* f
       window_(window),
       pricing_(texts_, areas_, ui_, fonts ? *fonts : noFonts_, errorBox_, startup_, status_),
       list_(cfg_, texts_, displayPricing_, pricing_.settings(), env_.Country(), metrics_),
-      info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings(),
-            window_) {
+      info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings()) {
     parts_.SetHelp(help_);
     adder_.SetHelp(help_);
     dispatcher_.SetPrinter(&printLink_);
@@ -35,13 +34,14 @@ int Session::Start(const SessionOptions& options) {
     // that the default window places are measured in.
     Settings& settings = pricing_.settings();
     settings.SetDefaults();
-    Surface& dc = window_.GetDC();
-    metrics_.SetFont(dc, settings.hBayFont());
-    metrics_.InitFonts(dc);
-    window_.ReleaseDC(dc);
+    TextMeasure& measure = window_.Measure();
+    metrics_.SetFont(measure, settings.hBayFont());
+    metrics_.InitFonts(measure);
     settings.SetCharMetrics(metrics_.cxChar, metrics_.cyChar);
 
     if (startup_.InitAll(pricing_, env_) != 0)
+        return 8;
+    if (!window_.CreateWindows())
         return 8;
 
     // The main windows appear: the title, only the system button, the column headings, the
@@ -57,9 +57,8 @@ int Session::Start(const SessionOptions& options) {
     const std::string_view type = pricing_.type();
     window_.SetPriceListTitle(type.substr(0, std::min(type.size(), type.find('\0'))));
     ui_.Menu().CheckItem(cmd::FirstPricing, true);
-    info_.SetClientSize(settings.record().MainWin(2), settings.record().MainWin(3));
-    // Their first paints show a message that start-up left waiting.
-    PaintMainWindow();
+    // A message that start-up left waiting shows when the windows first appear.
+    info_.Refresh();
     window_.InvalidatePriceList();
     // The menu's localisation posts Prices in selections once: the lists start with prices.
     Command(cmd::PriceInSelection);
@@ -93,15 +92,6 @@ void Session::MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) {
 void Session::CloseMainWindow() {
     ui_.HelpQuit(kPlatformHelpFile);
     window_.PostQuit();
-}
-
-void Session::PaintPriceList(Surface& hdc, const PriceListGeometry& geometry) {
-    list_.PaintWindow(hdc, geometry);
-    info_.RefreshAfterPaint();
-}
-
-void Session::PaintMainWindow() {
-    info_.RefreshAfterPaint();
 }
 
 void Session::ShowStartupFailure() {

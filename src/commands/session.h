@@ -1,14 +1,12 @@
 #pragma once
-// One run of the program: every subsystem object, wired together, start-up, the way commands
-// reach the dispatcher and the paints of the price list and the main window. The desktop
-// program and the scripted runs build one each, around their own main window.
+// One run of the program: every subsystem object, wired together, start-up and the way commands
+// reach the dispatcher. Program (src/windows) builds one around its main window; tests build
+// one around any MainWindow.
 //
-//     HeadlessMainWindow window;
 //     Session session(ui, env, window);
 //     session.info().MessageShown = [&](std::string_view m) { ... };
 //     if (session.Start(options) != 0) session.ShowStartupFailure();
 //     session.Command(276);                              // menu item, accelerator or button
-//     session.PaintPriceList(surface, geometry);         // when the list was invalidated
 
 #include <memory>
 #include <string>
@@ -78,7 +76,8 @@ class Session {
     void SetHelpLibrary(HelpLibrary* library) { helpLibrary_ = library; }
 
     // Start-up: directories, options, the start-up window's metrics, InitAll, then the main
-    // windows as they appear (their first paints) and the posted Prices in selections.
+    // windows' state as they appear (a message start-up left waiting goes on display) and the
+    // posted Prices in selections.
     // Returns 0, or 8 with status().InitStatus set.
     int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
@@ -97,11 +96,6 @@ class Session {
     // The main window is closed from its window menu: the platform's help viewer is asked to
     // close its file, and the message loop ends.
     void CloseMainWindow();
-
-    // The paint of the price list window, with the information area that follows it.
-    void PaintPriceList(Surface& hdc, const PriceListGeometry& geometry);
-    // The paint of the main window: the information area drawn anew.
-    void PaintMainWindow();
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -20,13 +19,17 @@
 #include <optional>
 
 #include "commands/session.h"
-#include "desktop/sessionhost.h"
+#include "desktop/startupfailure.h"
 #include "desktop/userdata.h"
+#include "help/helplibrary.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qticon.h"
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "windows/program.h"
 
 namespace {
 
@@ -103,14 +106,6 @@ Options ParseCommandLine(const QApplication& app) {
     return o;
 }
 
-// The program's icon "AppIcon", built in at the sizes of the installed one.
-QIcon AppIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/AppIcon-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
 // --user-data: seeds the user's data directory and makes it the working directory, so that
 // saved quotations, reports and exports land there; the settings go to their own directory
 // unless -s names one. What went wrong is returned for the start-up failure box.
@@ -138,15 +133,25 @@ std::string UseUserData(Options& o) {
     return note;
 }
 
+// The start-up failure box, naming the missing file and where it was looked for. File names
+// are UTF-8, the box's text is in the window character set; a name it cannot hold stays as
+// bytes.
+void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view note) {
+    const std::string text =
+        zemo::StartupFailureBoxText(session.status(), session.startup().szDefPath, note);
+    const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
+    ui.MessageBox(zemo::kStartupBoxCaption, shown ? *shown : text, zemo::BoxButtons::Ok,
+                  zemo::BoxIcon::Stop);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEMO for Windows"));
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(zemo::AppIcon());
     Options options = ParseCommandLine(app);
     const std::string userDataNote = options.userData ? UseUserData(options) : std::string();
 
@@ -154,15 +159,21 @@ int main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
-    zemo::SessionHost host(windows);
-    zemo::Session session(ui, env, host, &fonts);
-    host.Attach(session);
-    host.SetStartupNote(userDataNote);
-    if (host.Start(options.session) != 0)
+    // Help from the help file of the data directory, in a help window of its own (they outlive
+    // the program, whose session destroys the help instance).
+    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    const std::string& data = options.session.dataDirectory;
+    zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
+                                      helpWindow);
+    zemo::Program program(ui, env, windows, &fonts);
+    program.session().SetHelpLibrary(&helpLibrary);
+    if (program.Start(options.session) != 0) {
+        ShowStartupFailure(ui, program.session(), userDataNote);
         return 1;
+    }
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
-        session.Command(zemo::cmd::GetConfig);
+        program.Command(zemo::cmd::GetConfig);
     }
     if (options.quitAfterFirstPaint)
         windows.SetPaintObserver([&windows](zemo::WindowKind kind) {

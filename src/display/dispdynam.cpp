@@ -19,15 +19,14 @@ std::string_view UpToTerminator(std::string_view s) {
 
 InfoArea::InfoArea(WorkConfig& cfg, Texts& texts, const Startup& startup,
                    const DisplayPricing& pricing, const PriceList& list, FontMetrics& metrics,
-                   const Settings& settings, SurfaceHost& mainWindow)
+                   const Settings& settings)
     : cfg_(cfg),
       texts_(texts),
       startup_(startup),
       pricing_(pricing),
       list_(list),
       metrics_(metrics),
-      settings_(settings),
-      mainWindow_(mainWindow) {}
+      settings_(settings) {}
 
 std::array<InfoItem, kInfoItems> InfoArea::Info() const {
     return {{
@@ -44,8 +43,14 @@ void InfoArea::DispDynam() {
     Update(false);
 }
 
-void InfoArea::RefreshAfterPaint() {
+void InfoArea::Refresh() {
     Update(true);
+}
+
+std::optional<std::string> InfoArea::MessageOnDisplay() const {
+    if (texts_.message.state() != MessageLine::State::Showing)
+        return std::nullopt;
+    return texts_.message.Shown();
 }
 
 void InfoArea::UpdateSlotsText() {
@@ -59,47 +64,46 @@ void InfoArea::UpdateSlotsText() {
     std::memcpy(cfg_.dSlots.data(), text, std::min(std::strlen(text), cfg_.dSlots.size() - 1));
 }
 
-void InfoArea::Update(bool repaint) {
-    Surface& hdc = mainWindow_.GetDC();
+void InfoArea::Update(bool afterRepaint) {
     UpdateSlotsText();
-    metrics_.SetFont(hdc, settings_.hLineFont());
-    Rect work = rclInfo;
-    work.top += metrics_.yDesc;
-    work.bottom -= metrics_.yDesc;
-
-    char& state = texts_.msg1[0];
-    if (repaint) {
-        if (state == '1' && shown_) {
-            DrawMessage(hdc, work, *shown_);
-            mainWindow_.ReleaseDC(hdc);
-            return;
-        }
-        if (state == ' ')
-            state = '1';
-    }
-    if (state == ' ' || state == '1') {
-        if (state == '1') {
-            state = ' ';
-            hdc.FillRect(rclInfo, kWhite);
-            DispInfoLines(hdc);
-        }
-        DrawItems(hdc, work);
-        shown_.reset();
-    } else {
+    MessageLine& line = texts_.message;
+    if (line.Waiting()) {
         const std::string text(texts_.msg1.data(), kMsgLineChars);
-        DrawMessage(hdc, work, text);
-        shown_ = text;
+        line.Show(text);
+        texts_.ClearMsg1();
         if (MessageShown)
             MessageShown(text);
-        texts_.ClearMsg1();
-        state = '1';
+    } else if (!afterRepaint) {
+        line.ShowItems();
     }
-    mainWindow_.ReleaseDC(hdc);
+    if (AreaChanged)
+        AreaChanged();
 }
 
-void InfoArea::DrawItems(Surface& hdc, const Rect& work) {
+Rect InfoArea::InfoRect() const {
+    const int32_t t = metrics_.cyChar * 5 / 4 + 11;
+    return Rect{0, t, xClient, t + metrics_.LineWidth + 3 * metrics_.yDesc};
+}
+
+void InfoArea::Paint(Surface& hdc) {
+    metrics_.SetFont(hdc, settings_.hLineFont());
+    const Rect area = InfoRect();
+    Rect work = area;
+    work.top += metrics_.yDesc;
+    work.bottom -= metrics_.yDesc;
+    hdc.FillRect(area, kWhite);
+    if (const std::optional<std::string> shown = MessageOnDisplay()) {
+        DrawMessage(hdc, work, *shown);
+        return;
+    }
+    DispInfoLines(hdc);
+    DrawItems(hdc, work);
+}
+
+void InfoArea::DrawItems(Surface& hdc, const Rect& work) const {
     const int32_t charWidth = list_.plWin.CharWidth;
     const int32_t digitW = list_.Money.DigitW;
+    const Rect area = InfoRect();
     int32_t left = work.left;
     const auto items = Info();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -113,25 +117,23 @@ void InfoArea::DrawItems(Surface& hdc, const Rect& work) {
         hdc.DrawText(r, item.Text, HAlign::Left, VAlign::Center);
         if (value) {
             r.right += charWidth;
-            hdc.DrawLine(r.right, rclInfo.top, r.right, rclInfo.bottom - 1, kBlack);
+            hdc.DrawLine(r.right, area.top, r.right, area.bottom - 1, kBlack);
         }
         left = r.right + charWidth;
     }
 }
 
-void InfoArea::DrawMessage(Surface& hdc, const Rect& work, std::string_view text) {
-    hdc.FillRect(rclInfo, kWhite);
+void InfoArea::DrawMessage(Surface& hdc, const Rect& work, std::string_view text) const {
     hdc.SetTextColor(kRed);
     hdc.DrawText(work, text, HAlign::Left, VAlign::Center);
     DispInfoLines(hdc);
 }
 
-void InfoArea::DispInfoLines(Surface& hdc) {
+void InfoArea::DispInfoLines(Surface& hdc) const {
     hdc.SetTextColor(kBlack);
-    const int32_t t = metrics_.cyChar * 5 / 4 + 11;
-    rclInfo = Rect{0, t, xClient, t + metrics_.LineWidth + 3 * metrics_.yDesc};
-    hdc.DrawLine(0, t, rclInfo.right, t, kBlack);
-    hdc.DrawLine(0, rclInfo.bottom - 1, rclInfo.right, rclInfo.bottom - 1, kBlack);
+    const Rect area = InfoRect();
+    hdc.DrawLine(0, area.top, area.right, area.top, kBlack);
+    hdc.DrawLine(0, area.bottom - 1, area.right, area.bottom - 1, kBlack);
 }
 
 }  // namespace zemo

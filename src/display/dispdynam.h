@@ -1,19 +1,20 @@
 #pragma once
 // The information area of the main window: one line under the buttons that shows the price
-// list date, the total and the number of systems, or a waiting message of the message line in
-// red. The first character of msg1 is the area's state: a blank (nothing waiting, draw the
-// items over what is there), "1" (erase and draw the items anew), anything else (a message is
-// waiting). Also keeps dSlots, the free-slot count as text, up to date.
+// list date, the total and the number of systems, or a message of the message line in red.
+// Texts::message says which; the updates below move it on, the paint only draws it. Also keeps
+// dSlots, the free-slot count as text, up to date.
 //
-// A message once shown stays visible until the next command or the next message: the paints
-// of the main and price list windows draw it again (RefreshAfterPaint) instead of erasing it;
-// the next update after a command (DispDynam with no new message) erases it.
+// A message once shown stays visible until the next command or the next message: the update
+// that follows a repaint of the main or price list window (Refresh) keeps it; the next update
+// after a command (DispDynam with no new message) brings the items back.
 //
-//     InfoArea info(cfg, texts, startup, pricing, list, metrics, settings, mainWindow);
+//     InfoArea info(cfg, texts, startup, pricing, list, metrics, settings);
 //     info.MessageShown = [&](std::string_view text) { events.Line("message: ", text); };
+//     info.AreaChanged = [&] { mainWindow.Invalidate(); };
 //     texts.ZEMOGetMessage(5);
-//     info.DispDynam();           // shows message 5 once; msg1 becomes "1" and blanks
-//     info.RefreshAfterPaint();   // a repaint draws message 5 again
+//     info.DispDynam();           // message 5 is on display now; msg1 is blank again
+//     info.Refresh();             // a window was invalidated: message 5 stays
+//     info.Paint(hdc);            // the main window's paint draws it
 //     info.DispDynam();           // after the next command: the date, total and systems
 
 #include <array>
@@ -47,17 +48,21 @@ struct InfoItem {
 class InfoArea : public InfoLine {
   public:
     InfoArea(WorkConfig& cfg, Texts& texts, const Startup& startup, const DisplayPricing& pricing,
-             const PriceList& list, FontMetrics& metrics, const Settings& settings,
-             SurfaceHost& mainWindow);
+             const PriceList& list, FontMetrics& metrics, const Settings& settings);
 
-    // Brings the area up to date after a command: a waiting message is shown (once), else the
-    // six items, erased first when msg1 says "1".
+    // Brings the area up to date after a command: a waiting message goes on display, else the
+    // six items come back.
     void DispDynam() override;
-    // The update of the main and price list windows' paints: a message on display is drawn
-    // again; otherwise the area is erased and drawn anew (a waiting message is shown).
-    void RefreshAfterPaint();
-    // Computes rclInfo and draws its two border lines.
-    void DispInfoLines(Surface& hdc);
+    // The update that a repaint of the main or the price list window brings: a waiting message
+    // goes on display; one on display stays.
+    void Refresh();
+    // Draws the area as the message line says: the six items, or the message on display.
+    // Reads and never writes the program's state.
+    void Paint(Surface& hdc);
+    // Draws the two border lines of the area.
+    void DispInfoLines(Surface& hdc) const;
+    // Where the area is in the main window's client area, for the line font last set.
+    Rect InfoRect() const;
 
     // The size of the main window's client area (its size handler).
     void SetClientSize(int32_t x, int32_t y) {
@@ -68,22 +73,23 @@ class InfoArea : public InfoLine {
     // The six items as they are drawn now.
     std::array<InfoItem, kInfoItems> Info() const;
     // The message on display, if any.
-    const std::optional<std::string>& MessageOnDisplay() const { return shown_; }
+    std::optional<std::string> MessageOnDisplay() const;
 
-    // Called once for every message, the moment it is first shown (45 characters).
+    // Called once for every message, the moment it goes on display (45 characters).
     std::function<void(std::string_view)> MessageShown;
+    // Called whenever what the area shows may have changed: the main window is to be painted.
+    std::function<void()> AreaChanged;
 
     // The number of systems as entered: written by the number-of-systems dialog and by loading
     // a configuration ("%d"), read back into NumSystems by command 276.
     std::array<char, kTotSysChars + 1> chTotSys{'1', ' ', ' ', ' ', ' ', ' ', 0};
-    Rect rclInfo;
     int32_t xClient = 0;
     int32_t yClient = 0;
 
   private:
-    void Update(bool repaint);
-    void DrawItems(Surface& hdc, const Rect& work);
-    void DrawMessage(Surface& hdc, const Rect& work, std::string_view text);
+    void Update(bool afterRepaint);
+    void DrawItems(Surface& hdc, const Rect& work) const;
+    void DrawMessage(Surface& hdc, const Rect& work, std::string_view text) const;
     void UpdateSlotsText();
 
     WorkConfig& cfg_;
@@ -93,8 +99,6 @@ class InfoArea : public InfoLine {
     const PriceList& list_;
     FontMetrics& metrics_;
     const Settings& settings_;
-    SurfaceHost& mainWindow_;
-    std::optional<std::string> shown_;
 };
 
 }  // namespace zemo

@@ -10,14 +10,14 @@ int16_t Narrow(int32_t v) {
 }
 }  // namespace
 
-void FontMetrics::InitFonts(Surface& hdc) {
+void FontMetrics::InitFonts(TextMeasure& hdc) {
     const TextMetrics tm = hdc.GetTextMetrics();
     bxChar = cxChar = Narrow(tm.aveCharWidth);
     byChar = cyChar = Narrow(tm.height);
     yDesc = Narrow(tm.descent);
 }
 
-void FontMetrics::SetFont(Surface& hdc, FontHandle font) {
+void FontMetrics::SetFont(TextMeasure& hdc, FontHandle font) {
     hdc.SelectFont(font);
     const TextMetrics tm = hdc.GetTextMetrics();
     yDesc = Narrow(tm.descent + 1);

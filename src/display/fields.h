@@ -24,9 +24,9 @@ struct FontMetrics {
     int16_t MaxAscender = 0;  // its ascent
 
     // The cell metrics from the font selected into `hdc`.
-    void InitFonts(Surface& hdc);
+    void InitFonts(TextMeasure& hdc);
     // Selects `font` into `hdc` and takes its metrics.
-    void SetFont(Surface& hdc, FontHandle font);
+    void SetFont(TextMeasure& hdc, FontHandle font);
 };
 
 // TextColor: draw in the current background colour. BackColor: leave the background alone.

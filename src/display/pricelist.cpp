@@ -71,21 +71,9 @@ bool PriceList::NoDecimals() const {
     return f.size() > 3 && f[3] == '0';
 }
 
-void PriceList::PaintWindow(Surface& hdc, const PriceListGeometry& geometry) {
-    hdc.FillRect(geometry.client, kWhite);
+void PriceList::Refresh(TextMeasure& measure, const PriceListGeometry& geometry) {
     plWin.Relayout = bWinDraw ? 1 : 0;
-    DispWin(hdc, geometry);
-    bWinDraw = true;
-}
-
-int PriceList::DispWin(Surface& hdc, const PriceListGeometry& geometry) {
-    WorkAreas& a = cfg_.areas();
-    const int curline = a.curline;
-    const bool labelFits = curline >= 1 && curline + 1 < kMaxLines;
-    if (labelFits) {
-        const char* label = ColHeadText[5].data();
-        std::memcpy(a.line(curline + 1) + kTotalLabelPos, label, std::strlen(label));
-    }
+    const int curline = cfg_.areas().curline;
     std::memcpy(TotalMask.data(), NoDecimals() ? "%12.0f" : "%12.2f", TotalMask.size());
 
     DataLines = Narrow(curline + 2);
@@ -98,22 +86,16 @@ int PriceList::DispWin(Surface& hdc, const PriceListGeometry& geometry) {
     chTotalPrice.replace(0, total.size(), total);
     TotalPriceLth = total.size();
 
-    metrics_.SetFont(hdc, settings_.hLineFont());
+    metrics_.SetFont(measure, settings_.hLineFont());
     if (plWin.Relayout)
-        DrawPriceListWin(hdc, geometry);
-
-    // The rows, the headings and the scroll bars are drawn by the window's own painting.
-
-    if (curline + 1 < kMaxLines)
-        std::memset(a.line(curline + 1), ' ', kLineChars);
+        DrawPriceListWin(measure, geometry);
     cfg_.ResetTop = false;
-    return 0;
+    bWinDraw = true;
 }
 
-void PriceList::DrawPriceListWin(Surface& hdc, const PriceListGeometry& geometry) {
+void PriceList::DrawPriceListWin(TextMeasure& hdc, const PriceListGeometry& geometry) {
     const int32_t lw = metrics_.LineWidth;
     plWin.rcClient = geometry.client;
-    hdc.FillRect(plWin.rcClient, kWhite);
     plWin.rcData = plWin.rcClient;
     plWin.rcData.top += lw + lw / 2;
     plWin.rcData.bottom -= geometry.hScrollHeight;
@@ -129,6 +111,151 @@ void PriceList::DrawPriceListWin(Surface& hdc, const PriceListGeometry& geometry
     plWin.HPos = 0;
     AdjustColumns();
     plWin.Relayout = 0;
+}
+
+std::array<char, kLineChars> PriceList::ShownLine(int row) const {
+    std::array<char, kLineChars> text;
+    text.fill(' ');
+    if (row < 0 || row >= kMaxLines)
+        return text;
+    std::memcpy(text.data(), cfg_.Line(row), kLineChars);
+    const int curline = cfg_.areas().curline;
+    if (curline >= 1 && row == curline + 1) {
+        const char* label = ColHeadText[5].data();
+        const size_t n = std::min(std::strlen(label), size_t{kLineChars - kTotalLabelPos});
+        std::memcpy(text.data() + kTotalLabelPos, label, n);
+    }
+    return text;
+}
+
+bool PriceList::ColumnVisible(int c) const {
+    return plWin.Col[static_cast<size_t>(c)].Hidden < settings_.record().ColWidth(c);
+}
+
+void PriceList::Paint(Surface& hdc) {
+    hdc.FillRect(plWin.rcClient, kWhite);
+    metrics_.SetFont(hdc, settings_.hLineFont());
+    const int curline = cfg_.areas().curline;
+    const int dataLines = curline + 2;
+    const int32_t lw = metrics_.LineWidth;
+    for (int i = 0; i < plWin.VisLines; ++i) {
+        const int row = TopLine + i;
+        if (row >= kMaxLines)
+            break;
+        const LineColour colour =
+            row >= 0 ? cfg_.areas().lLine()[static_cast<size_t>(row)] : kUnmarked;
+        hdc.SetBkColor(colour.background);
+        hdc.SetTextColor(colour.text);
+        const int32_t top = plWin.rcData.top + i * lw;
+        const std::array<char, kLineChars> line = ShownLine(row);
+        for (int c = 0; c < kListColumns; ++c) {
+            if (!ColumnVisible(c))
+                continue;
+            const ColLayout& col = plWin.Col[static_cast<size_t>(c)];
+            std::string text;
+            if (c < 2) {
+                const int n = col.TextLth - col.Hidden;
+                if (n > 0)
+                    text.assign(line.data() + col.TextPos + col.Hidden, static_cast<size_t>(n));
+            } else {
+                if (c == 2) {
+                    GetPriceDisplay(row, 2);
+                } else if (c == 3) {
+                    GetPartQuantity(row);
+                } else {
+                    if (!ColumnVisible(3))
+                        GetPartQuantity(row);
+                    if (row == dataLines - 1 && curline > 0)
+                        FormatTotal();
+                    else
+                        GetPriceDisplay(row, 4);
+                }
+                text = std::string(CellText());
+                if (col.Right - Money.Width < col.Left + plWin.Gap)
+                    text.assign(text.size(), '*');
+            }
+            if (text.empty())
+                text = " ";
+            hdc.DrawText(Rect{col.Left, top, col.Right, top + lw}, text, HAlign::Left, VAlign::Top);
+        }
+    }
+    DrawHeadLines(hdc);
+}
+
+void PriceList::DrawHeadLines(Surface& hdc) const {
+    hdc.SetBkColor(kWhite);
+    hdc.SetTextColor(kBlue);
+    const Prm& prm = settings_.record();
+    for (int c = 0; c < kListColumns; ++c) {
+        if (!ColumnVisible(c))
+            continue;
+        const ColLayout& col = plWin.Col[static_cast<size_t>(c)];
+        const int w = prm.ColWidth(c);
+        const int l = ColHeadLth[static_cast<size_t>(c)];
+        const int centre = (w - l) / 2;
+        int pad = 0;
+        int skip = 0;
+        if (col.Hidden <= centre) {
+            pad = centre - col.Hidden;
+        } else if (centre + l > col.Hidden) {
+            skip = col.Hidden - centre;
+        } else {
+            continue;
+        }
+        const std::string_view heading(ColHeadText[static_cast<size_t>(c)].data() + skip,
+                                       static_cast<size_t>(l - skip));
+        const int32_t top = plWin.rcClient.top;
+        hdc.DrawText(
+            Rect{col.Left + pad * plWin.CharWidth, top, col.Right, top + metrics_.LineWidth},
+            heading, HAlign::Left, VAlign::Top);
+    }
+    hdc.SetTextColor(kBlack);
+    hdc.DrawLine(plWin.rcRule.left, plWin.rcRule.top, plWin.rcRule.right, plWin.rcRule.bottom,
+                 kBlack);
+    for (int c = 0; c < kListColumns; ++c) {
+        if (!ColumnVisible(c))
+            continue;
+        const int32_t x = plWin.Col[static_cast<size_t>(c)].Right + plWin.Gap;
+        hdc.DrawLine(x, 0, x, plWin.rcClient.bottom, kBlack);
+    }
+}
+
+PriceList::ScrollBars PriceList::ScrollBarState() const {
+    ScrollBars bars;
+    bars.vPos = TopLine;
+    bars.vMax = DataLines - std::min<int>(DataLines, plWin.VisLines);
+    bars.hPos = plWin.HPos * plWin.CharWidth;
+    bars.hMax = plWin.TotWidth - std::min(plWin.rcRule.right, plWin.TotWidth);
+    return bars;
+}
+
+bool PriceList::Do_Vscroll(ScrollAction action, int pos) {
+    if (action == ScrollAction::EndScroll) {
+        bWinDraw = false;
+        return true;
+    }
+    int top = ScrollStep(TopLine, action, pos, plWin.VisLines);
+    if (top > DataLines)
+        top = 0;
+    top = std::clamp(top, 0, std::max(0, DataLines - plWin.VisLines));
+    TopLine = Narrow(top);
+    return false;
+}
+
+bool PriceList::Do_Hscroll(ScrollAction action, int pos) {
+    if (action == ScrollAction::EndScroll) {
+        AdjustColumns();
+        bWinDraw = false;
+        return true;
+    }
+    const int32_t fit = plWin.CharWidth > 0 ? plWin.rcRule.right / plWin.CharWidth : 0;
+    // The scroll bar counts pixels, HPos characters.
+    const int thumb = plWin.CharWidth > 0 ? pos / plWin.CharWidth : 0;
+    int32_t h = std::max(ScrollStep(plWin.HPos, action, thumb, fit), 0);
+    if (h + fit > plWin.TotChars)
+        h = std::max<int32_t>(plWin.TotChars - fit, 0);
+    plWin.HPos = Narrow(h);
+    return false;
 }
 
 void PriceList::AdjustColumns() {

@@ -1,15 +1,16 @@
 #pragma once
-// The price list's layout and cell texts: the layout record plWin (rows, columns and pixel edges
-// from the window size, the font and the column widths of the settings), the column geometry
-// under horizontal scrolling, and the money formatting that turns a configuration line into the
-// text of a cell (grouped with the country's thousands separator) and its width. The text
-// report and the printed quotation read the same cell texts. Also the part of the list's paint
-// that the total depends on: the total row's label, TotalMask, the row window and the total
-// text chTotalPrice that the information area and the report show.
+// The price list's layout, cell texts and painting: the layout record plWin (rows, columns and
+// pixel edges from the window size, the font and the column widths of the settings), the
+// column geometry under horizontal scrolling, the money formatting that turns a configuration
+// line into the text of a cell (grouped with the country's thousands separator) and its width,
+// the paint of rows, headings and grid, scrolling and the row under the mouse. The text report
+// and the printed quotation read the same cell texts, and the total text chTotalPrice that the
+// information area shows.
 //
 //     PriceList list(cfg, texts, pricing, settings, env.Country(), metrics);
 //     list.LoadColumnHeadings();              // when the windows are created
-//     list.PaintWindow(hdc, geometry);        // every paint of the list window
+//     list.Refresh(measure, geometry);        // after what invalidated the list
+//     list.Paint(hdc);                        // every paint of the list window
 //     list.GetPartQuantity(row);              // before the extended price of that row
 //     list.GetPriceDisplay(row, 4);
 //     std::string_view cell = list.CellText(); // valid until the next formatting call
@@ -21,6 +22,7 @@
 
 #include "display/fields.h"
 #include "engine/workcfg.h"
+#include "platform/dialog.h"
 #include "platform/environment.h"
 #include "platform/surface.h"
 #include "pricing/settings.h"
@@ -114,14 +116,34 @@ class PriceList {
     // label.
     void LoadColumnHeadings();
 
-    // The paint of the list window: the window filled white, a new layout unless the paint
-    // follows the end of a scroll, DispWin.
-    void PaintWindow(Surface& hdc, const PriceListGeometry& geometry);
-    // The total label, TotalMask, the first row shown, the total text, the font and the
-    // layout; then the total label removed again. Returns 0.
-    int DispWin(Surface& hdc, const PriceListGeometry& geometry);
+    // What the next paint of the list shows, brought up to date outside painting, after
+    // whatever invalidated the list: TotalMask, DataLines, the first row when ResetTop asks for
+    // the end (with the rows of the layout before this one), the total text, then a new
+    // layout unless this follows the end of a scroll (bWinDraw false). Clears ResetTop.
+    void Refresh(TextMeasure& measure, const PriceListGeometry& geometry);
     // Lays the window out: plWin, the money widths, HPos 0, the columns.
-    void DrawPriceListWin(Surface& hdc, const PriceListGeometry& geometry);
+    void DrawPriceListWin(TextMeasure& measure, const PriceListGeometry& geometry);
+    // Draws the whole window from the last Refresh: white, the rows (the total row with its
+    // label), the headings and the grid. Reads the configuration and never writes it, so a
+    // paint may come at any time, also in the middle of a command. Uses the cell formatting
+    // (Money, PartQty), like any caller of GetPriceDisplay.
+    void Paint(Surface& hdc);
+    // The column headings, the rule and the vertical grid lines.
+    void DrawHeadLines(Surface& hdc) const;
+
+    // Position and range of the window's scroll bars; max 0: the bar is hidden.
+    struct ScrollBars {
+        int vPos = 0;
+        int vMax = 0;
+        int hPos = 0;
+        int hMax = 0;
+    };
+    ScrollBars ScrollBarState() const;
+    // Scroll requests (the horizontal one counts LineUp and PageUp as left). Both return true
+    // at the end of a scroll: the list is to be painted again, without a new layout.
+    bool Do_Vscroll(ScrollAction action, int pos);
+    bool Do_Hscroll(ScrollAction action, int pos);
+
     // Hidden, Left and Right of every column, TotChars and TotWidth from HPos.
     void AdjustColumns();
 
@@ -158,6 +180,9 @@ class PriceList {
     int16_t DataLines = 2;
     bool bWinDraw = true;
 
+    // The text of line `row` as the list shows it: the total row carries the total label.
+    std::array<char, kLineChars> ShownLine(int row) const;
+
   private:
     // Room for any number the formats can print: an amount of 10^9 and more prints to more
     // than the 12 characters of the usual field and is formatted whole, never cut.
@@ -169,6 +194,7 @@ class PriceList {
     void BlankRaw(int16_t resultLth);
     void FormatGrouped(int16_t srcLth, int flag);
     bool NoDecimals() const;
+    bool ColumnVisible(int c) const;
 
     WorkConfig& cfg_;
     Texts& texts_;

@@ -149,7 +149,7 @@ int PartAdder::CompletePartLine(const CatRecord& r, int qty) {
     const int line = cfg_.areas().curline;
     if (fnIsDispPN(r.PartNum()) && line >= 0 && line < kMaxLines) {
         std::memcpy(cfg_.Line(line) + kColPartNum, r.PartNum().data(), kPartNumChars);
-        pricing_.GetPrice(r.data(), qty, CurType);
+        pricing_.GetPrice(r.PartNum(), qty, CurType);
         cfg_.Line(line)[kColQty] = QtyDigit(qty);
     }
     return StepCount() > 0 ? 4 : 0;

@@ -14,27 +14,10 @@ std::string AttrText(const std::array<AttrName, 10>& table, char code) {
 }
 
 int ScrolledNumber(int current, ScrollAction action, int pos, int total) {
-    int n = current;
-    switch (action) {
-        case ScrollAction::LineUp:
-            n -= 1;
-            break;
-        case ScrollAction::LineDown:
-            n += 1;
-            break;
-        case ScrollAction::PageUp:
-            n -= 5;
-            break;
-        case ScrollAction::PageDown:
-            n += 5;
-            break;
-        case ScrollAction::ThumbPosition:
-        case ScrollAction::ThumbTrack:
-            n = pos - 1;
-            break;
-        default:
-            break;
-    }
+    // The thumb counts from 1; dragging it moves the number at once.
+    const ScrollAction step =
+        action == ScrollAction::ThumbTrack ? ScrollAction::ThumbPosition : action;
+    const int n = ScrollStep(current, step, pos - 1, 5);
     return std::max(0, std::min(n, total - 1));
 }
 

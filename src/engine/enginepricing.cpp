@@ -4,8 +4,8 @@
 
 namespace zemo {
 
-int PricingLink::GetPrice(const uint8_t* record, int quantity, uint16_t partType) {
-    return p_.GetPrice(record, quantity, partType);
+int PricingLink::GetPrice(std::string_view partNum, int quantity, uint16_t partType) {
+    return p_.GetPrice(partNum, quantity, partType);
 }
 
 float PricingLink::LinePrice(int line) const {

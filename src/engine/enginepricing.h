@@ -4,6 +4,7 @@
 // forwards to the Pricing object of a run; tests give a small fake.
 
 #include <cstdint>
+#include <string_view>
 
 namespace zemo {
 
@@ -12,9 +13,9 @@ class Pricing;
 class EnginePricing {
   public:
     virtual ~EnginePricing() = default;
-    // Prices line curline for the record (part number at offset 6) with `quantity` units of
+    // Prices line curline for the part `partNum` (7 characters) with `quantity` units of
     // category `partType`, adding to TotPrice. Returns 0.
-    virtual int GetPrice(const uint8_t* record, int quantity, uint16_t partType) = 0;
+    virtual int GetPrice(std::string_view partNum, int quantity, uint16_t partType) = 0;
     // The unit price line `line` added (0 when its price column holds no number).
     virtual float LinePrice(int line) const = 0;
     virtual float TotPrice() const = 0;
@@ -26,7 +27,7 @@ class EnginePricing {
 class PricingLink : public EnginePricing {
   public:
     explicit PricingLink(Pricing& pricing) : p_(pricing) {}
-    int GetPrice(const uint8_t* record, int quantity, uint16_t partType) override;
+    int GetPrice(std::string_view partNum, int quantity, uint16_t partType) override;
     float LinePrice(int line) const override;
     float TotPrice() const override;
     void SetTotPrice(float total) override;

@@ -109,30 +109,25 @@ void PartSelection::ForEachListed(Visit visit) const {
     }
 }
 
-std::vector<CatRecord> PartSelection::ListedRecords() const {
-    std::vector<CatRecord> records;
-    ForEachListed([&](const CatRecord& r) {
-        records.push_back(r);
-        return true;
-    });
-    return records;
-}
-
 CatRecord PartSelection::RecordAt(int index) const {
-    CatRecord found;
-    int count = 0;
-    ForEachListed([&](const CatRecord& r) {
-        if (count++ < index)
-            return true;
-        found = r;
-        return false;
-    });
-    return found;
+    if (index < 0 || static_cast<size_t>(index) >= listed_.size())
+        return {};
+    return listed_[static_cast<size_t>(index)];
 }
 
 void PartSelection::AddItem(DialogHost& dlg, const CatRecord& record) {
     dlg.ListAdd(partsdlg::List,
                 FormatLboxItemText(prices_.PriceInSelection, record, CurType, prices_));
+}
+
+void PartSelection::FillList(DialogHost& dlg) {
+    dlg.ListReset(partsdlg::List);
+    listed_.clear();
+    ForEachListed([&](const CatRecord& r) {
+        listed_.push_back(r);
+        AddItem(dlg, r);
+        return true;
+    });
 }
 
 void PartSelection::InitParts(DialogHost& dlg) {
@@ -147,11 +142,7 @@ void PartSelection::InitParts(DialogHost& dlg) {
     dlg.SetText(Cancel, GetButton(texts_, Cancel));
     dlg.SetText(Help, GetButton(texts_, Help));
     undo_.ChangeCntls(0);
-    dlg.ListReset(List);
-    ForEachListed([&](const CatRecord& r) {
-        AddItem(dlg, r);
-        return true;
-    });
+    FillList(dlg);
     PartIndx = 0;
     dlg.ListSelect(List, 0);
     if (dlg.ListCount(List) == 0)
@@ -164,11 +155,7 @@ int PartSelection::Do_Category(DialogHost& dlg) {
         return 0;
     CatOn = true;
     CatPart = s;
-    dlg.ListReset(List);
-    ForEachListed([&](const CatRecord& r) {
-        AddItem(dlg, r);
-        return true;
-    });
+    FillList(dlg);
     if (dlg.ListCount(List) > 0) {
         PartIndx = 0;
         dlg.ListSelect(List, 0);
@@ -223,10 +210,7 @@ void LISTPARTSDLGPROC::Choose(DialogHost& dlg) {
         Close(dlg, 0);
     else
         UpdateHelp(dlg);
-    // Marked for clearing only when no message waits, so that a refusal is seen.
-    char& state = list_.texts().msg1[0];
-    if (state == ' ')
-        state = '1';
+    // A refusal waits in the message line and is shown now; otherwise the items come back.
     list_.info().DispDynam();
     list_.windows().InvalidatePriceList();
 }

@@ -63,8 +63,9 @@ class PartSelection {
     // The choice: 0 added or a category opened, > 0 failed (8 when nothing is selected).
     int DoSelection(DialogHost& dlg);
 
-    // The records of the list's entries, in list order (what FindPart counts through).
-    std::vector<CatRecord> ListedRecords() const;
+    // The records of the list's entries, in list order (what FindPart counts through), as the
+    // list was last filled.
+    const std::vector<CatRecord>& ListedRecords() const { return listed_; }
     // The record at list position `index`, as FindPart finds it; null when there is none.
     CatRecord RecordAt(int index) const;
 
@@ -91,6 +92,8 @@ class PartSelection {
     template <typename Visit>
     void ForEachListed(Visit visit) const;
     void AddItem(DialogHost& dlg, const CatRecord& record);
+    // Fills the list with what ForEachListed visits, keeping the records.
+    void FillList(DialogHost& dlg);
 
     const Catalogue& cat_;
     WorkConfig& cfg_;
@@ -102,6 +105,9 @@ class PartSelection {
     EngineWindows& windows_;
     NoDialogHelp noHelp_;
     DialogHelp* help_ = &noHelp_;
+    // The records of the list's entries, in list order, kept when the list is filled so that a
+    // selection does not walk the category again.
+    std::vector<CatRecord> listed_;
 };
 
 // Dialog 259: ends with 0 when it closed after a choice (also a failed one), 1 when cancelled

@@ -1,6 +1,7 @@
 #include "engine/undo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace zemo {
@@ -28,7 +29,96 @@ int LineQuantity(const char* line) {
 
 }  // namespace
 
+// The resource records removed one after the other, each at its index of the moment, and the
+// renumbering that makes of an index from before them all: an index above a removed record
+// moves down by one at each removal that moved later records (the last record's removal
+// renumbers nothing, as an Undo's usually are).
+class Removals {
+  public:
+    explicit Removals(int lastRes) : lastRes_(lastRes) {
+        for (int v = 0; v <= lastRes_ && v < kMaxResources; ++v)
+            map_[static_cast<size_t>(v)] = static_cast<uint16_t>(v);
+    }
+    void Removed(int index, uint16_t kind, bool movedLater) {
+        ++removals_;
+        lastKind_ = kind;
+        if (!movedLater)
+            return;
+        ++count_;
+        // The indices that name records above it are a tail of the map (it only grows).
+        for (int v = std::min(lastRes_, kMaxResources - 1); v >= 0; --v) {
+            uint16_t& m = map_[static_cast<size_t>(v)];
+            if (m <= index)
+                break;
+            --m;
+        }
+    }
+    uint16_t Map(uint16_t index) const {
+        if (count_ == 0)
+            return index;
+        // Beyond the records of the start every removal was below it.
+        if (index > lastRes_ || index >= kMaxResources)
+            return static_cast<uint16_t>(index - count_);
+        return map_[index];
+    }
+    // Removals that moved later records, and all removals.
+    int count() const { return count_; }
+    int removals() const { return removals_; }
+    // The kind of the record removed last.
+    uint16_t lastKind() const { return lastKind_; }
+
+  private:
+    int lastRes_;
+    int count_ = 0;
+    int removals_ = 0;
+    uint16_t lastKind_ = 0;
+    std::array<uint16_t, kMaxResources> map_{};
+};
+
 void Undo::DeleteResource(int index) {
+    const int before = cfg_.areas().LastRes();
+    Removals removed(before);
+    RemoveResource(index, -1, removed);
+    RenumberUses(removed, -1);
+    RebuildWindows(removed);
+}
+
+void Undo::RenumberUses(const Removals& removed, int exceptGroup) {
+    if (removed.count() == 0)
+        return;
+    const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    for (int g = 0; g <= lastGroup; ++g) {
+        if (g == exceptGroup)
+            continue;
+        for (int u = 0; u < kMaxUses; ++u) {
+            ResUse use = cfg_.Use(g, u);
+            if (use.UseKind == kUseNone)
+                continue;
+            const uint16_t moved = removed.Map(use.ResIdx);
+            if (moved != use.ResIdx) {
+                use.ResIdx = moved;
+                cfg_.SetUse(g, u, use);
+            }
+        }
+    }
+}
+
+void Undo::RebuildWindows(const Removals& removed) {
+    if (removed.removals() == 0)
+        return;
+    // When both windows lose their last resource, each shows its message as it closes; the
+    // one that went empty last speaks last.
+    const bool slotsLast = removed.lastKind() == kResSlot && cfg_.CountKind(kResBay) == 0;
+    if (slotsLast) {
+        windows_.RebuildBays();
+        windows_.RebuildSlots();
+    } else {
+        windows_.RebuildSlots();
+        windows_.RebuildBays();
+    }
+}
+
+void Undo::RemoveResource(int index, int ownGroup, Removals& removed) {
     WorkAreas& a = cfg_.areas();
     const int last = a.LastRes();
     if (index < 0 || index > last || last >= kMaxResources)
@@ -52,17 +142,18 @@ void Undo::DeleteResource(int index) {
         a.setLabelCount(static_cast<int16_t>(labels - 1));
     }
 
-    // The later records move down, and so does every use that names one of them.
+    // The later records move down, and so does every use that names one of them: those of
+    // the group being released now (it reads them next), the others' once after all removals.
+    const uint16_t kind = cfg_.ResKind(index);
     if (index < last) {
         std::memmove(cfg_.Res(index), cfg_.Res(index + 1),
                      static_cast<size_t>(last - index) * kResBytes);
-        const int lastGroup = std::min<int>(a.LastGroup(), kMaxGroups - 1);
-        for (int g = 0; g <= lastGroup; ++g) {
+        if (ownGroup >= 0 && ownGroup <= std::min<int>(a.LastGroup(), kMaxGroups - 1)) {
             for (int u = 0; u < kMaxUses; ++u) {
-                ResUse use = cfg_.Use(g, u);
+                ResUse use = cfg_.Use(ownGroup, u);
                 if (use.UseKind != kUseNone && use.ResIdx > index) {
                     --use.ResIdx;
-                    cfg_.SetUse(g, u, use);
+                    cfg_.SetUse(ownGroup, u, use);
                 }
             }
         }
@@ -70,13 +161,12 @@ void Undo::DeleteResource(int index) {
     // The record freed at the end keeps its bytes: a slot created there later takes only its
     // 15 descriptor bytes and keeps the last 3, and saved files carry them.
     a.setLastRes(static_cast<int16_t>(last - 1));
-
-    windows_.RebuildBays();
-    windows_.RebuildSlots();
+    removed.Removed(index, kind, index < last);
 }
 
 void Undo::ReleaseGroup(int g) {
     WorkAreas& a = cfg_.areas();
+    Removals removed(a.LastRes());
     for (int u = kMaxUses - 1; u >= 0; --u) {
         const ResUse use = cfg_.Use(g, u);
         if (use.UseKind == kUseNone || use.ResIdx > a.LastRes())
@@ -94,9 +184,11 @@ void Undo::ReleaseGroup(int g) {
         } else if (use.UseKind == kUseCreated) {
             if (slot && cfg_.Occupant(idx) == kOccupantFree)
                 a.setFreeSlots(static_cast<int16_t>(a.FreeSlots() - 1));
-            DeleteResource(idx);
+            RemoveResource(idx, g, removed);
         }
     }
+    RenumberUses(removed, g);
+    RebuildWindows(removed);
 }
 
 int Undo::DoUndo(int /*reason*/) {
@@ -203,17 +295,26 @@ int Undo::DeleteLines() {
 
 int Undo::CheckDel(int g) {
     const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    // What group g created, sorted, against every later group's taken uses in one pass.
+    std::array<uint16_t, kMaxUses> created{};
+    size_t n = 0;
     for (int u = 0; u < kMaxUses; ++u) {
-        const ResUse created = cfg_.Use(g, u);
-        if (created.UseKind != kUseCreated)
-            continue;
-        for (int h = g + 1; h <= lastGroup; ++h) {
-            for (int v = 0; v < kMaxUses; ++v) {
-                const ResUse taken = cfg_.Use(h, v);
-                if (taken.UseKind == kUseTaken && taken.ResIdx == created.ResIdx) {
-                    texts_.ZEMOGetMessage(36);
-                    return 4;
-                }
+        const ResUse use = cfg_.Use(g, u);
+        if (use.UseKind == kUseCreated)
+            created[n++] = use.ResIdx;
+    }
+    if (n == 0)
+        return 0;
+    std::sort(created.begin(), created.begin() + static_cast<std::ptrdiff_t>(n));
+    for (int h = g + 1; h <= lastGroup; ++h) {
+        for (int v = 0; v < kMaxUses; ++v) {
+            const ResUse taken = cfg_.Use(h, v);
+            if (taken.UseKind == kUseTaken &&
+                std::binary_search(created.begin(),
+                                   created.begin() + static_cast<std::ptrdiff_t>(n),
+                                   taken.ResIdx)) {
+                texts_.ZEMOGetMessage(36);
+                return 4;
             }
         }
     }

@@ -36,7 +36,7 @@ class Undo {
     // the first (a slot taken by a card of the same group is freed before it is removed).
     void ReleaseGroup(int g);
     // Removes resource record `index`: its label, the later records and every use index above
-    // it move down by one.
+    // it move down by one; the side windows are rebuilt.
     void DeleteResource(int index);
 
     // Removes the last group (reason 1 the Undo command, 2 a failed rule). Returns 0.
@@ -57,6 +57,15 @@ class Undo {
     void ChangeCntls(int enable);
 
   private:
+    // Removes resource record `index` as DeleteResource does, renumbering only group
+    // `ownGroup`'s uses and noting the removal in `removed`, so that the other groups' uses
+    // are renumbered once for every removal (RenumberUses).
+    void RemoveResource(int index, int ownGroup, class Removals& removed);
+    void RenumberUses(const class Removals& removed, int exceptGroup);
+    // The side windows, once after resources were removed: the window whose last resource went
+    // last is rebuilt last, so that its message is the one left in the message line.
+    void RebuildWindows(const class Removals& removed);
+
     WorkConfig& cfg_;
     Texts& texts_;
     EnginePricing& pricing_;

@@ -4,6 +4,23 @@
 
 namespace zemo {
 
+int ScrollStep(int current, ScrollAction action, int thumb, int page) {
+    switch (action) {
+        case ScrollAction::LineUp:
+            return current - 1;
+        case ScrollAction::LineDown:
+            return current + 1;
+        case ScrollAction::PageUp:
+            return current - page;
+        case ScrollAction::PageDown:
+            return current + page;
+        case ScrollAction::ThumbPosition:
+            return thumb;
+        default:
+            return current;
+    }
+}
+
 int DialogProc::FindListEntry(const DialogHost& dlg, int listId,
                               const std::string& selector) const {
     if (selector.size() < 2 || selector[0] != '#')

@@ -62,6 +62,11 @@ enum class ScrollAction {
     EndScroll
 };
 
+// Where a scroll action moves a position: a line is 1, a page `page`, ThumbPosition goes to
+// `thumb`; every other action leaves it. The caller limits the result.
+//     top = std::clamp(ScrollStep(top, action, pos, visibleRows), 0, last);
+int ScrollStep(int current, ScrollAction action, int thumb, int page);
+
 class DialogProc {
   public:
     virtual ~DialogProc() = default;

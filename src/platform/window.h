@@ -248,6 +248,10 @@ class WindowSystem {
     //     int cx = m.GetTextMetrics().aveCharWidth;
     virtual TextMeasure& Measure() = 0;
 
+    // The width of a vertical scroll bar and the height of a horizontal one, in pixels: the
+    // price list keeps room for both.
+    virtual int32_t ScrollBarSize() const { return 16; }
+
     // The event loop ends once the current event handler has returned.
     virtual void PostQuit(int code) = 0;
 };

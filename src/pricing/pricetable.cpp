@@ -9,28 +9,27 @@ namespace zemo {
 
 namespace {
 
-// Twice the records' count rounded up to a power of two keeps the probe sequences short.
-constexpr size_t kSlotBits = 15;
+// The records' count rounded up to a power of two, and more than half of it again, keeps the
+// probe sequences short (the table is at most 59% full).
+constexpr size_t kSlotBits = 14;
 constexpr size_t kSlots = size_t{1} << kSlotBits;
-static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
+static_assert(kSlots >= kMaxPriceRecords + kMaxPriceRecords / 2);
 
-// Column `col` (1-based) of an 80-column line; outside the line, a blank. The profile refuses
-// columns outside the line, so this guards only descriptors made some other way.
-char At(const char* line, int col) {
-    return col >= 1 && col <= TextFileReader::kColumns ? line[col - 1] : ' ';
-}
+using LineView = TextFileReader::LineView;
 
 // The characters of a field from column `pos` (1-based) over `lth` columns, commas left out,
-// packed to the left and blank-filled to `lth`, then a 0.
-void PackField(const char* line, int pos, int lth, std::array<char, kPriceTextBytes>& field) {
+// packed to the left and blank-filled to `lth`, then a 0. Columns outside the line read as
+// blanks (the profile refuses columns outside the 80, so that guards only descriptors made
+// some other way).
+void PackField(const LineView& line, int pos, int lth, std::array<char, kPriceTextBytes>& field) {
     field.fill(0);
     if (lth <= 0)
         return;
     lth = std::min(lth, kMaxFieldLth);
     char buf[kMaxFieldLth];
-    const char* from = line + pos - 1;
-    if (pos < 1 || pos + lth - 1 > TextFileReader::kColumns) {
-        for (int i = 0; i < lth; ++i) buf[i] = At(line, pos + i);
+    const char* from = line.text + pos - 1;
+    if (pos < 1 || pos + lth - 1 > line.length) {
+        for (int i = 0; i < lth; ++i) buf[i] = line.At(pos + i);
         from = buf;
     }
     size_t n = 0;
@@ -93,12 +92,12 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
                          desc, partType, eval, fPrice, fTax, out);
 }
 
-PriceTable::PriceTable() : slots_(kSlots, kEmpty) {}
+PriceTable::PriceTable() : slots_(kSlots) {}
 
 void PriceTable::Reset() {
     records_.clear();
-    entries_.clear();
-    std::fill(slots_.begin(), slots_.end(), kEmpty);
+    values_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
 }
 
 uint64_t PriceTable::Key(const char* pn) {
@@ -114,43 +113,47 @@ uint64_t PriceTable::KeyOf(std::string_view partNum) {
     return Key(pn);
 }
 
-size_t PriceTable::Slot(uint64_t key) const {
+size_t PriceTable::Home(uint64_t key) {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
 bool PriceTable::Append(const char* line, const PriceDesc& desc) {
+    return Append(LineView{line, TextFileReader::kColumns}, desc);
+}
+
+bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
     if (count() >= kMaxPriceRecords)
         return false;
-    const int index = count();
+    const auto index = static_cast<uint32_t>(count());
     PriceRecord& r = records_.emplace_back();
-    if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= TextFileReader::kColumns) {
-        std::memcpy(r.PricePN.data(), line + desc.PartPos - 1, kPartNumChars);
+    if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= line.length) {
+        std::memcpy(r.PricePN.data(), line.text + desc.PartPos - 1, kPartNumChars);
     } else {
         for (int i = 0; i < kPartNumChars; ++i)
-            r.PricePN[static_cast<size_t>(i)] = At(line, desc.PartPos + i);
+            r.PricePN[static_cast<size_t>(i)] = line.At(desc.PartPos + i);
     }
     PackField(line, desc.PricePos, desc.PriceLth, r.PriceText);
     PackField(line, desc.TaxPos, desc.TaxLth, r.TaxText);
-    const uint64_t key = Key(r.PricePN.data());
-    Values v;
+    Values& v = values_.emplace_back();
     v.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
     v.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
-    entries_.push_back({key, v});
-    for (size_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
-        uint16_t& slot = slots_[s];
-        if (slot == kEmpty) {
-            slot = static_cast<uint16_t>(index);
+    const uint64_t key = Key(r.PricePN.data());
+    for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
+        Slot& slot = slots_[s];
+        if (slot.index == kEmpty) {
+            slot = {key, index};
             break;
         }
-        if (entries_[static_cast<size_t>(slot)].key == key)
+        if (slot.key == key)
             break;  // an earlier record wins
     }
     return true;
 }
 
 int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
-    while (reader.MakeLine() > 0) {
-        if (!Append(reader.fBuf(), desc)) {
+    TextFileReader::LineView line;
+    while (reader.NextLine(line)) {
+        if (!Append(line, desc)) {
             initError = 13;
             return 8;
         }
@@ -159,7 +162,7 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
 }
 
 const PriceTable::Values& PriceTable::values(int i) const {
-    Values& v = entries_[static_cast<size_t>(i)].values;
+    Values& v = values_[static_cast<size_t>(i)];
     if (!v.read) {
         const PriceRecord& r = records_[static_cast<size_t>(i)];
         v.price = ReadField(r.PriceText, v.priceLth);
@@ -171,12 +174,12 @@ const PriceTable::Values& PriceTable::values(int i) const {
 
 int PriceTable::Find(std::string_view partNum) const {
     const uint64_t key = KeyOf(partNum);
-    for (size_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
-        const uint16_t slot = slots_[s];
-        if (slot == kEmpty)
+    for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
+        const Slot& slot = slots_[s];
+        if (slot.index == kEmpty)
             return -1;
-        if (entries_[static_cast<size_t>(slot)].key == key)
-            return slot;
+        if (slot.key == key)
+            return static_cast<int>(slot.index);
     }
 }
 

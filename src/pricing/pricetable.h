@@ -2,7 +2,8 @@
 // The price table: one 27-byte price record per line of the price list file and then of its
 // addenda file, in file order, and the look-up of a part number in it. The first record with
 // the part number wins; an index built while the table fills gives exactly that record without
-// scanning.
+// scanning. The lines are read where the file's bytes lie, without building each one in a
+// blank-filled buffer first.
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,8 @@ class PriceTable {
     int ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError);
     // Appends the record of one 80-column line; false when the table is full.
     bool Append(const char* line, const PriceDesc& desc);
+    // The same for a line as the reader shows it (columns past its length are blanks).
+    bool Append(const TextFileReader::LineView& line, const PriceDesc& desc);
 
     int count() const { return static_cast<int>(records_.size()); }
     const PriceRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
@@ -87,18 +90,19 @@ class PriceTable {
   private:
     static uint64_t Key(const char* pn);
     static uint64_t KeyOf(std::string_view partNum);
-    size_t Slot(uint64_t key) const;
+    static size_t Home(uint64_t key);
 
     std::vector<PriceRecord> records_;
-    // Per record, side by side for the look-up: its part number as a key and its field values.
-    struct Entry {
+    // Per record: its field values, read on first use.
+    mutable std::vector<Values> values_;
+    // Open addressing with the part number beside the record index, so that a probe reads one
+    // slot: the first record with a key, or kEmpty.
+    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+    struct Slot {
         uint64_t key = 0;
-        Values values;
+        uint32_t index = kEmpty;
     };
-    mutable std::vector<Entry> entries_;
-    // Open addressing: the index of the first record with a key, or kEmpty.
-    static constexpr uint16_t kEmpty = 0xFFFF;
-    std::vector<uint16_t> slots_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace zemo

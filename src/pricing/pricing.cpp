@@ -159,11 +159,6 @@ int Pricing::GetPrice(std::string_view partNum, int quantity, uint16_t partType)
     return 0;
 }
 
-int Pricing::GetPrice(const uint8_t* record, int quantity, uint16_t partType) {
-    return GetPrice(std::string_view(reinterpret_cast<const char*>(record) + 6, kPartNumChars),
-                    quantity, partType);
-}
-
 float Pricing::LinePrice(int line) const {
     if (line < 0 || line >= kMaxLines)
         return 0.0f;

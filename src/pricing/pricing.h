@@ -70,8 +70,6 @@ class Pricing : public PricingStartup {
     // `partType`: the unit price (or "????????") into the price column, quantity x unit price
     // added to the total. Pseudo part numbers ("$", "*", "#", "-") are left alone. Returns 0.
     int GetPrice(std::string_view partNum, int quantity, uint16_t partType);
-    // The same for a catalogue record (part number at offset 6) or a buffer laid out like one.
-    int GetPrice(const uint8_t* record, int quantity, uint16_t partType);
     // Prices every line again and rebuilds the total and the title.
     void ReCalc();
     // The Pricing menu commands 420 to 429. Returns 0, or 2 when the option does not exist or

@@ -111,6 +111,46 @@ void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
     column = static_cast<int>(std::min<size_t>(static_cast<size_t>(column) + len, 1u << 20));
 }
 
+bool TextFileReader::PlainLine(LineView& line) {
+    for (;;) {
+        if (ended_)
+            return false;
+        const size_t start = pos_;
+        const size_t stop = ScanToStop(start);
+        const uint8_t terminator = unixLines_ ? kLf : kCr;
+        if (stop >= blockEnd_ || data_[stop] != terminator)
+            return false;
+        // What MakeLine skips after the line's end: LF after CR, then one 0 byte; all in the
+        // block, or left to MakeLine.
+        size_t next = stop + 1;
+        if (!unixLines_ && next < blockEnd_ && data_[next] == kLf)
+            ++next;
+        if (next >= blockEnd_)
+            return false;
+        if (data_[next] == 0)
+            ++next;
+        const int length = static_cast<int>(std::min<size_t>(stop - start, kColumns));
+        const char* text = reinterpret_cast<const char*>(data_.data() + start);
+        pos_ = next;
+        ++LineNum_;
+        if (length == 0 || text[0] == '*')
+            continue;
+        if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
+            continue;
+        line = {text, length};
+        return true;
+    }
+}
+
+bool TextFileReader::NextLine(LineView& line) {
+    if (PlainLine(line))
+        return true;
+    if (MakeLine() <= 0)
+        return false;
+    line = {fBuf_.data(), kColumns};
+    return true;
+}
+
 int TextFileReader::MakeLine() {
     for (;;) {
         ++LineNum_;

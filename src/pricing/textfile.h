@@ -37,6 +37,20 @@ class TextFileReader {
 
     // The line: 80 columns and a terminating 0.
     const char* fBuf() const { return fBuf_.data(); }
+
+    // A delivered line seen where it lies: its first `length` columns (at most 80) are
+    // `text[0 .. length)`, and every later column is a blank, as in fBuf().
+    struct LineView {
+        const char* text = nullptr;
+        int length = 0;
+        // Column `col` (1-based); outside the line, a blank.
+        char At(int col) const { return col >= 1 && col <= length ? text[col - 1] : ' '; }
+    };
+    // The next delivered line, as MakeLine would build it, without copying it when it is a
+    // plain line (no tab, no marker or 0 byte, its end in the same block); otherwise MakeLine
+    // builds it and `line` shows fBuf(). The view stays valid until the next call. Returns
+    // false at the end of the data.
+    bool NextLine(LineView& line);
     // Physical lines started since the file was opened, comment and blank lines included.
     int LineNum() const { return LineNum_; }
     // A block read delivered nothing (an empty file, or the end of a file whose size is a
@@ -52,6 +66,8 @@ class TextFileReader {
     void Copy(size_t from, size_t len, int& column, int& count);
     // The first position from `pos` on that holds a stop byte, or the end of the block.
     size_t ScanToStop(size_t pos) const;
+    // Delivers the plain line at pos_ in place; false (nothing consumed) when it is not one.
+    bool PlainLine(LineView& line);
 
     Bytes data_;
     size_t pos_ = 0;         // BlockPos

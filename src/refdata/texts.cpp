@@ -78,6 +78,11 @@ int Texts::GetHeading(int number, int maxLength) {
 int Texts::ZEMOGetMessage(int number) {
     TextRequest req{kGroupMessages, static_cast<uint16_t>(number), kMsgLineChars, msg1.data()};
     GetText(req);
+    const std::string_view text(msg1.data(), kMsgLineChars);
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        message.DropWaiting();
+    else
+        message.Put();
     return 1;
 }
 
@@ -89,6 +94,7 @@ void Texts::ArmMsgText(std::string_view text) {
 void Texts::ClearMsg1() {
     std::fill(msg1.begin(), msg1.end() - 1, ' ');
     msg1.back() = 0;
+    message.DropWaiting();
 }
 
 std::string HeadingText(Texts& texts, int number, int maxLength) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "refdata/catalogue.h"
+#include "refdata/messageline.h"
 
 namespace zemo {
 
@@ -44,7 +45,8 @@ class Texts {
     // Heading `number` with at most maxLength (<= 80) characters into fBuf, terminated; returns
     // the number of characters delivered.
     int GetHeading(int number, int maxLength);
-    // Message `number` into msg1 with 45 characters, space filled; always returns 1.
+    // Message `number` into msg1 with 45 characters, space filled; always returns 1. A message
+    // that is all blanks (missing from the catalogue) leaves nothing waiting.
     int ZEMOGetMessage(int number);
 
     // The placeholder: armed by a text whose first character is not a space.
@@ -56,8 +58,10 @@ class Texts {
     // The message line: 45 characters and a terminator that is never overwritten.
     std::array<char, kMsgLineChars + 1> msg1{};
     std::array<char, kMsgTextBytes> MsgText{};
+    // Whether msg1 waits to be shown, or what the information area shows instead.
+    MessageLine message;
 
-    // Clears the message line to spaces.
+    // Clears msg1 to spaces: nothing waits any more.
     void ClearMsg1();
 
   private:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/dialogs.h"
-#include "commands/headlesswindow.h"
+#include "commands/title_window.h"
 #include "common/areas.h"
 #include "engine/listitems.h"
 #include "platform/headless/headless_dialog.h"
@@ -51,7 +51,7 @@ struct DialogWorld {
     Catalogue cat;
     Texts texts{cat};
     WorkAreas areas;
-    HeadlessMainWindow window;
+    test::TitleWindow window;
 };
 
 TEST(GetButton, DropsTheMnemonicMark) {

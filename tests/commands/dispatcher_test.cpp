@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -81,7 +82,7 @@ class DispatcherTest : public ::testing::Test {
         Write("PRICES.DAT", "D386        1000.00\r\nMON          300.00\r\n");
     }
     void TearDown() override {
-        session_.reset();
+        program_.reset();
         std::filesystem::remove_all(dir_);
     }
 
@@ -97,21 +98,30 @@ class DispatcherTest : public ::testing::Test {
         script_ = Script::Parse(answers, e);
         ASSERT_TRUE(script_) << e.why;
         ui_ = std::make_unique<WatchedUi>(events_, &*script_);
-        session_ = std::make_unique<Session>(*ui_, env_, window_, &fonts_);
-        window_.Attach(session_->cfg(), session_->texts());
+        program_ = std::make_unique<Program>(*ui_, env_, windows_, &fonts_);
+        session_ = &program_->session();
         session_->info().MessageShown = [&](std::string_view m) { events_.Line("message: ", m); };
         SessionOptions options;
         options.dataDirectory = dir_;
         options.altOutput = altOutput;
-        ASSERT_EQ(session_->Start(options), 0);
+        ASSERT_EQ(program_->Start(options), 0);
         session_->dispatcher().SetPrinter(&printer_);
         Paint();
         out_.str("");
     }
+    // What the window system does after a command: the windows settle and are painted.
     void Paint() {
-        if (window_.TakeInvalidated())
-            session_->PaintPriceList(window_.surface(), {Rect{0, 0, 640, 400}, 16, 16});
+        program_->Settle();
+        windows_.PaintInvalid();
     }
+    // Whether the price list waits for a paint; then it is painted.
+    bool TakeInvalidated() {
+        const HeadlessWindow* list = windows_.Get(WindowKind::PriceList);
+        const bool was = list && list->invalid();
+        Paint();
+        return was;
+    }
+    std::string PriceListTitle() { return windows_.Get(WindowKind::PriceList)->Caption(); }
     void ChooseSystem() {
         session_->Command(300);
         Paint();
@@ -127,7 +137,8 @@ class DispatcherTest : public ::testing::Test {
         out_.str("");
         return s;
     }
-    size_t Drawn() { return window_.surface().ops().size(); }
+    // Whether any window waits for a paint.
+    bool Redisplayed() { return windows_.AnyInvalid(); }
     bool Exists(const std::string& name) { return std::filesystem::exists(dir_ + "/" + name); }
 
     std::string dir_;
@@ -136,27 +147,25 @@ class DispatcherTest : public ::testing::Test {
     std::optional<Script> script_;
     std::unique_ptr<WatchedUi> ui_;
     ProcessEnvironment env_;
-    HeadlessMainWindow window_;
+    HeadlessWindowSystem windows_;
     CountingFonts fonts_;
     CountingPrinter printer_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<Program> program_;
+    Session* session_ = nullptr;
 };
 
 TEST_F(DispatcherTest, ADisabledCategoryButtonDoesNothingNotEvenARedisplay) {
     Start("pick D386\nenter\n");
-    const size_t drawn = Drawn();
     session_->Command(301);  // no system yet: button 2 is disabled
     EXPECT_EQ(Events(), "");
-    EXPECT_EQ(Drawn(), drawn);
-    EXPECT_FALSE(window_.TakeInvalidated());
+    EXPECT_FALSE(Redisplayed());
 
     ChooseSystem();
     EXPECT_EQ(Events(), "dialog 259: Systems\n");
     EXPECT_EQ(session_->areas().curline, 1);
-    const size_t after = Drawn();
     session_->Command(300);  // the system button is disabled once a system is chosen
     EXPECT_EQ(Events(), "");
-    EXPECT_EQ(Drawn(), after);
+    EXPECT_FALSE(Redisplayed());
     EXPECT_FALSE(ui_->outOfStep());
 }
 
@@ -164,9 +173,10 @@ TEST_F(DispatcherTest, GetConfigurationAndClearWaitWhileAPartsListIsOpen) {
     StartWithSystem();
     session_->cfg().PartsActive = 1;
     for (int command : {cmd::Clear, cmd::GetConfig}) {
-        const size_t drawn = Drawn();
         session_->Command(command);
-        EXPECT_GT(Drawn(), drawn) << command;  // the information area is redrawn
+        // The information area is brought up to date: the main window waits for its paint.
+        EXPECT_TRUE(windows_.Get(WindowKind::Main)->invalid()) << command;
+        Paint();
     }
     EXPECT_EQ(session_->areas().curline, 1);
     EXPECT_FALSE(ui_->outOfStep());  // no file dialog was opened
@@ -227,7 +237,7 @@ TEST_F(DispatcherTest, NumberOfSystemsIsReadBackWhateverTheDialogGave) {
     for (const char* n : expected) {
         session_->Command(cmd::NumSystems);
         EXPECT_EQ(session_->areas().NumSystems(), std::atoi(n));
-        EXPECT_TRUE(window_.TakeInvalidated());
+        EXPECT_TRUE(TakeInvalidated());
     }
     EXPECT_EQ(std::string(session_->info().chTotSys.data(), 6), std::string("  12 \0", 6));
     EXPECT_FALSE(ui_->outOfStep());
@@ -244,7 +254,7 @@ TEST_F(DispatcherTest, FontCommandsRemakeTheFontsEvenAfterCancel) {
     EXPECT_GT(fonts_.made, before);
     EXPECT_EQ(settings.hLineFont(), fonts_.made - 1);
     EXPECT_EQ(session_->list().plWin.Relayout, 1);
-    EXPECT_TRUE(window_.TakeInvalidated());
+    EXPECT_TRUE(TakeInvalidated());
 
     LogFont big = settings.record().PriceListFont();
     big.Height = 30;
@@ -269,11 +279,11 @@ TEST_F(DispatcherTest, APricingOptionRunsUnderTheHourglassAndNamesTheList) {
     EXPECT_TRUE(ui_->menu().IsChecked(cmd::FirstPricing + 1));
     EXPECT_FALSE(ui_->menu().IsChecked(cmd::FirstPricing));
     EXPECT_FLOAT_EQ(session_->TotPrice(), 900.0f);
-    EXPECT_NE(window_.PriceListTitle().find("Dealer prices"), std::string::npos);
-    EXPECT_TRUE(window_.TakeInvalidated());
+    EXPECT_NE(PriceListTitle().find("Dealer prices"), std::string::npos);
+    EXPECT_TRUE(TakeInvalidated());
 
     session_->Command(cmd::FirstPricing);
-    EXPECT_EQ(window_.PriceListTitle().substr(0, 11), "List prices");
+    EXPECT_EQ(PriceListTitle().substr(0, 11), "List prices");
     session_->Command(cmd::FirstPricing + 1);  // the discount dialog cancelled
     EXPECT_EQ(session_->PriceType(), 0);
     EXPECT_TRUE(ui_->menu().IsChecked(cmd::FirstPricing));
@@ -299,14 +309,14 @@ TEST_F(DispatcherTest, TheExportFollowsTheSaveWhateverItGave) {
 TEST_F(DispatcherTest, CustomerInformationAndLoadingSetTheMainWindowTitle) {
     StartWithSystem("type 698 AB\npress 234\nfile " + dir_ + "/c.cff\ntype 698 \"\"\npress 234\n" +
                     "file " + dir_ + "/c.CFF\n");
-    EXPECT_EQ(window_.Title(), "ZEMO for Windows");
+    EXPECT_EQ(program_->Title(), "ZEMO for Windows");
     session_->Command(cmd::CustomerInfo);
-    EXPECT_EQ(window_.Title(), "AB");
+    EXPECT_EQ(program_->Title(), "AB");
     session_->Command(cmd::SaveConfigAs);
     session_->Command(cmd::CustomerInfo);
-    EXPECT_EQ(window_.Title(), "ZEMO for Windows");
+    EXPECT_EQ(program_->Title(), "ZEMO for Windows");
     session_->Command(cmd::GetConfig);
-    EXPECT_EQ(window_.Title(), "AB");
+    EXPECT_EQ(program_->Title(), "AB");
     EXPECT_EQ(session_->areas().curline, 1);
     EXPECT_FALSE(ui_->outOfStep());
 }
@@ -314,16 +324,16 @@ TEST_F(DispatcherTest, CustomerInformationAndLoadingSetTheMainWindowTitle) {
 TEST_F(DispatcherTest, SlotAndBayButtonsOpenAndCloseTheirWindows) {
     Start("pick D386\nenter\n");
     session_->Command(cmd::Slots);  // button 8 disabled: nothing
-    EXPECT_FALSE(window_.SlotsWindowOpen());
+    EXPECT_FALSE(program_->SlotsWindowOpen());
     ChooseSystem();
     Events();
     session_->Command(cmd::Slots);
-    EXPECT_TRUE(window_.SlotsWindowOpen());
+    EXPECT_TRUE(program_->SlotsWindowOpen());
     EXPECT_EQ(session_->cfg().TotSlots, 2);
     session_->Command(cmd::Slots);
-    EXPECT_FALSE(window_.SlotsWindowOpen());
+    EXPECT_FALSE(program_->SlotsWindowOpen());
     session_->Command(cmd::Bays);  // the system has no bays
-    EXPECT_FALSE(window_.BaysWindowOpen());
+    EXPECT_FALSE(program_->BaysWindowOpen());
     EXPECT_EQ(Events(), "message: No bays\n");
 }
 
@@ -332,11 +342,11 @@ TEST_F(DispatcherTest, ExitAndUnknownCommands) {
     session_->texts().ZEMOGetMessage(30);
     session_->Command(999);  // nothing but the redisplay, which shows the waiting message
     EXPECT_EQ(Events(), "message: Saved\n");
-    EXPECT_FALSE(window_.QuitPosted());
+    EXPECT_FALSE(windows_.QuitPosted());
     session_->Command(cmd::HelpIndex);  // help: no help instance here
     EXPECT_EQ(Events(), "");
     session_->Command(cmd::Exit);
-    EXPECT_TRUE(window_.QuitPosted());
+    EXPECT_TRUE(windows_.QuitPosted());
 }
 
 }  // namespace

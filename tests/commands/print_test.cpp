@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "output/print.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_print.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -64,7 +65,7 @@ class PrintTest : public ::testing::Test {
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
     }
     void TearDown() override {
-        session_.reset();
+        program_.reset();
         std::filesystem::remove_all(dir_);
     }
     void Write(const std::string& name, std::string_view text) {
@@ -98,13 +99,13 @@ class PrintTest : public ::testing::Test {
         script_ = Script::Parse("pick D386\nenter\n" + answers, e);
         ASSERT_TRUE(script_) << e.why;
         ui_ = std::make_unique<PrintingUi>(events_, &*script_);
-        session_ = std::make_unique<Session>(*ui_, env_, window_);
-        window_.Attach(session_->cfg(), session_->texts());
+        program_ = std::make_unique<Program>(*ui_, env_, windows_);
+        session_ = &program_->session();
         SessionOptions options;
         options.dataDirectory = dir_;
-        ASSERT_EQ(session_->Start(options), 0);
-        session_->Command(300);
-        session_->PaintPriceList(window_.surface(), {Rect{0, 0, 640, 400}, 16, 16});
+        ASSERT_EQ(program_->Start(options), 0);
+        program_->Command(300);
+        windows_.PaintInvalid();
         ASSERT_EQ(session_->areas().curline, extraLines + 1);
     }
     // Prints on a recording device of `lines` lines a page; its pages as text.
@@ -137,8 +138,9 @@ class PrintTest : public ::testing::Test {
     std::optional<Script> script_;
     std::unique_ptr<PrintingUi> ui_;
     ProcessEnvironment env_;
-    HeadlessMainWindow window_;
-    std::unique_ptr<Session> session_;
+    HeadlessWindowSystem windows_;
+    std::unique_ptr<Program> program_;
+    Session* session_ = nullptr;
     std::vector<HeadlessPrintDevice::Line> rules_;
 };
 

@@ -62,7 +62,7 @@ until xwininfo -root -tree 2>/dev/null | grep -q '("zemow" '; do
 done
 sleep 1
 win=$(xdotool search --classname zemow | head -n 1)
-[ -n "$win" ] && xdotool windowactivate --sync "$win" 2>/dev/null || true
+[ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+8
 sleep 1
 kill -0 "$app" 2>/dev/null || fail "zemow ended while the test ran"

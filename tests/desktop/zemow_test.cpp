@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "commands/session.h"
-#include "desktop/sessionhost.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -23,12 +23,11 @@ namespace {
 // One zemow run on the demo data, its settings in a directory of its own.
 class Zemow {
   public:
-    Zemow() : windows(ui, fonts), host(windows), session(ui, env, host, &fonts) {
-        host.Attach(session);
+    Zemow() : windows(ui, fonts), program(ui, env, windows, &fonts) {
         SessionOptions options;
         options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
         options.settingsDirectory = settingsDir.path().toStdString();
-        started = host.Start(options);
+        started = program.Start(options);
     }
 
     QMainWindow* Main() const { return qobject_cast<QMainWindow*>(windows.MainWidget()); }
@@ -42,8 +41,7 @@ class Zemow {
     QtUi ui;
     QtWindowSystem windows;
     QtEnvironment env{ScreenSize{1024, 768}};
-    SessionHost host;
-    Session session;
+    Program program;
     int started = -1;
 };
 

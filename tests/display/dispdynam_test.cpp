@@ -27,17 +27,33 @@ class InfoAreaTest : public ::testing::Test {
         std::memcpy(startup.chTotSysHead.data(), "Systems:", 9);
         info.SetClientSize(800, 600);
         info.MessageShown = [this](std::string_view t) { shown.emplace_back(t); };
+        info.AreaChanged = [this] { ++changes; };
         w.metrics.InitFonts(w.surface);  // the start-up window's measurement
         w.pricing.total = 1234.5f;
         w.Paint();
-        info.RefreshAfterPaint();  // the first paint of the main window
+        info.Refresh();  // the windows appear
+        changes = 0;
         w.surface.ClearRecord();
+    }
+
+    // The update after a command (or a repaint), then the main window's paint.
+    void Update() {
+        info.DispDynam();
+        PaintArea();
+    }
+    void AfterRepaint() {
+        info.Refresh();
+        PaintArea();
+    }
+    void PaintArea() {
+        w.surface.ClearRecord();
+        info.Paint(w.surface);
     }
 
     std::vector<std::string> DrawnTexts() const { return w.surface.DrawnTexts(); }
     bool Erased() const {
         for (const Op& op : w.surface.ops())
-            if (op.kind == OpKind::Fill && op.rect == info.rclInfo && op.colour == kWhite)
+            if (op.kind == OpKind::Fill && op.rect == info.InfoRect() && op.colour == kWhite)
                 return true;
         return false;
     }
@@ -47,14 +63,15 @@ class InfoAreaTest : public ::testing::Test {
     test::DisplayWorld w;
     LoadStatus status;
     Startup startup{w.cat, w.texts, w.areas, status};
-    InfoArea info{w.cfg, w.texts, startup, w.pricing, *w.list, w.metrics, w.settings, w.surface};
+    InfoArea info{w.cfg, w.texts, startup, w.pricing, *w.list, w.metrics, w.settings};
     std::vector<std::string> shown;
+    int changes = 0;
 };
 
 TEST_F(InfoAreaTest, TheSixItemsAndTheirPlaces) {
-    info.DispDynam();
+    Update();
     EXPECT_EQ(DrawnTexts(), kItems);
-    EXPECT_FALSE(Erased()) << "a blank state draws over what is there";
+    EXPECT_EQ(changes, 1) << "every update asks for the main window's paint";
     // Labels are Units x CharWidth wide, values Units x DigitW; a value is followed by a line
     // one character on and the next item one more character on.
     std::vector<Rect> rects;
@@ -71,20 +88,23 @@ TEST_F(InfoAreaTest, TheSixItemsAndTheirPlaces) {
     EXPECT_EQ(rects[1].left, 168);
     EXPECT_EQ(rects[1].right, 168 + 88);
     EXPECT_EQ(rects[2].left, 256 + 16);
-    EXPECT_EQ(lines, (std::vector<int32_t>{264, 496, 640}));
+    // The two border lines first, then the lines after the values.
+    EXPECT_EQ(lines, (std::vector<int32_t>{0, 0, 264, 496, 640}));
     // The area lies under the buttons: its top one pixel below them.
-    EXPECT_EQ(info.rclInfo.top, 16 * 5 / 4 + 11);
-    EXPECT_EQ(info.rclInfo.bottom, info.rclInfo.top + 16 + 3 * w.metrics.yDesc);
-    EXPECT_EQ(info.rclInfo.right, 800);
+    const Rect area = info.InfoRect();
+    EXPECT_EQ(area.top, 16 * 5 / 4 + 11);
+    EXPECT_EQ(area.bottom, area.top + 16 + 3 * w.metrics.yDesc);
+    EXPECT_EQ(area.right, 800);
     for (const Rect& r : rects) {
-        EXPECT_EQ(r.top, info.rclInfo.top + w.metrics.yDesc);
-        EXPECT_EQ(r.bottom, info.rclInfo.bottom - w.metrics.yDesc);
+        EXPECT_EQ(r.top, area.top + w.metrics.yDesc);
+        EXPECT_EQ(r.bottom, area.bottom - w.metrics.yDesc);
     }
 }
 
 TEST_F(InfoAreaTest, AMessageIsShownOnceAndStaysUntilTheNextCommand) {
     w.texts.ZEMOGetMessage(5);
-    info.DispDynam();  // the end of the command
+    EXPECT_EQ(w.texts.message.state(), MessageLine::State::Waiting);
+    Update();  // the end of the command
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], std::string("The text report was written").append(18, ' '));
     ASSERT_EQ(DrawnTexts().size(), 1u);
@@ -94,25 +114,23 @@ TEST_F(InfoAreaTest, AMessageIsShownOnceAndStaysUntilTheNextCommand) {
             EXPECT_EQ(op.colour, kRed);
         }
     }
-    EXPECT_EQ(w.texts.msg1[0], '1');
-    EXPECT_EQ(std::string(w.texts.msg1.data() + 1, 44), std::string(44, ' '));
+    EXPECT_EQ(w.texts.message.state(), MessageLine::State::Showing);
+    EXPECT_EQ(std::string(w.texts.msg1.data(), 45), std::string(45, ' '));
 
     // The repaints that follow draw it again and announce nothing.
-    w.surface.ClearRecord();
     w.Paint();
-    info.RefreshAfterPaint();
-    info.RefreshAfterPaint();
+    AfterRepaint();
+    AfterRepaint();
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(DrawnTexts(), (std::vector<std::string>(2, shown[0])));
+    EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{shown[0]}));
     ASSERT_TRUE(info.MessageOnDisplay());
 
     // The next command without a message of its own: erased, the items back.
-    w.surface.ClearRecord();
-    info.DispDynam();
+    Update();
     EXPECT_TRUE(Erased());
     EXPECT_EQ(DrawnTexts(), kItems);
     EXPECT_FALSE(info.MessageOnDisplay());
-    EXPECT_EQ(w.texts.msg1[0], ' ');
+    EXPECT_EQ(w.texts.message.state(), MessageLine::State::Items);
 }
 
 TEST_F(InfoAreaTest, ANewMessageReplacesTheOneOnDisplay) {
@@ -122,30 +140,58 @@ TEST_F(InfoAreaTest, ANewMessageReplacesTheOneOnDisplay) {
     info.DispDynam();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].substr(0, 30), "This file name may not be used");
-    w.surface.ClearRecord();
-    info.RefreshAfterPaint();
+    AfterRepaint();
     EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{shown[1]}));
 }
 
-TEST_F(InfoAreaTest, AMessageWaitingAtAPaintIsShownNotDiscarded) {
+TEST_F(InfoAreaTest, AMessageWaitingAtARepaintIsShownNotDiscarded) {
     w.texts.ZEMOGetMessage(27);
-    info.RefreshAfterPaint();
+    AfterRepaint();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].substr(0, 30), "This file name may not be used");
 }
 
-TEST_F(InfoAreaTest, APaintWithNoMessageErasesAndDrawsTheItems) {
-    info.RefreshAfterPaint();
+TEST_F(InfoAreaTest, APaintDrawsWhatTheLineSaysAndMovesNothingOn) {
+    AfterRepaint();
     EXPECT_TRUE(Erased());
     EXPECT_EQ(DrawnTexts(), kItems);
+    // A message waiting at a paint is not drawn, not announced and still waits.
+    w.texts.ZEMOGetMessage(27);
+    PaintArea();
+    PaintArea();
+    EXPECT_EQ(DrawnTexts(), kItems);
     EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(w.texts.message.Waiting());
+}
+
+// The message line's states: a message that is all blanks (missing from the catalogue) leaves
+// nothing waiting, while one that starts with a blank or a digit is a message like any other.
+TEST_F(InfoAreaTest, WhatCountsAsAWaitingMessage) {
+    struct Case {
+        const char* text;
+        bool waits;
+    };
+    for (const Case& c : {Case{"1 slot left", true}, Case{" indented", true}, Case{"", false}}) {
+        CatalogueBuilder b;
+        b.Message(61, c.text);
+        Bytes file = b.Build();
+        Catalogue cat;
+        int16_t err = 0;
+        ASSERT_EQ(cat.Load(file, err), 0);
+        Texts texts(cat);
+        texts.Index();
+        texts.ZEMOGetMessage(c.text[0] ? 61 : 62);
+        EXPECT_EQ(texts.message.Waiting(), c.waits) << "[" << c.text << "]";
+        texts.ClearMsg1();
+        EXPECT_FALSE(texts.message.Waiting());
+    }
 }
 
 TEST_F(InfoAreaTest, NumberOfSystemsAndTotalFollowTheirSources) {
     std::memcpy(info.chTotSys.data(), "3     ", 6);
     w.areas.setNumSystems(3);
     w.Paint();
-    info.DispDynam();
+    Update();
     EXPECT_EQ(DrawnTexts()[3], "3,703.50      ");
     EXPECT_EQ(DrawnTexts()[5], "3     ");
 }

@@ -80,11 +80,13 @@ struct DisplayWorld {
         areas.curline = std::max(areas.curline, i + 1);
     }
 
-    // A paint of the list window with a client area of `height` pixels.
+    // What follows an invalidation of the list window with a client area of `height` pixels:
+    // its refresh and its paint.
     void Paint(int32_t width = 640, int32_t height = 400) {
         PriceListGeometry g{Rect{0, 0, width, height}, HeadlessSurface::kScrollBarSize,
                             HeadlessSurface::kScrollBarSize};
-        list->PaintWindow(surface, g);
+        list->Refresh(surface, g);
+        list->Paint(surface);
     }
 
     Bytes file;

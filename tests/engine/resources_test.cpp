@@ -90,7 +90,7 @@ class ResourcesTest : public ::testing::Test, protected EngineRig {
         std::memcpy(l + kColDescr, r.Descr().data(), kDescrChars);
         std::memcpy(l, r.PartNum().data(), 7);
         l[kColQty] = static_cast<char>('0' + qty);
-        pricing.GetPrice(r.data(), qty, 0);
+        pricing.GetPrice(r.PartNum(), qty, 0);
         ++areas.curline;
         const int g = areas.LastGroup();
         cfg.SetLineCount(g, static_cast<int16_t>(cfg.LineCount(g) + 1));

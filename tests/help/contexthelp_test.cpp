@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "engine/listitems.h"
@@ -16,10 +15,12 @@
 #include "help/recording_viewer.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -80,7 +81,7 @@ class ContextHelpTest : public ::testing::Test {
         Write("PRCP01.HLP", kHelp);
     }
     void TearDown() override {
-        session_.reset();
+        program_.reset();
         std::filesystem::remove_all(dir_);
     }
     void Write(const std::string& name, std::string_view text) {
@@ -93,20 +94,22 @@ class ContextHelpTest : public ::testing::Test {
         ASSERT_TRUE(script_) << e.why;
         ui_ = std::make_unique<HeadlessUi>(events_, &*script_);
         library_ = std::make_unique<HelpFileLibrary>(dir_, viewer_);
-        session_ = std::make_unique<Session>(*ui_, env_, window_);
-        window_.Attach(session_->cfg(), session_->texts());
+        program_ = std::make_unique<Program>(*ui_, env_, windows_);
+        session_ = &program_->session();
         session_->SetHelpLibrary(library_.get());
         SessionOptions options;
         options.dataDirectory = dir_;
         options.helpCreationBox = box;
-        ASSERT_EQ(session_->Start(options), 0);
+        ASSERT_EQ(program_->Start(options), 0);
     }
     ContextHelp& help() { return session_->help(); }
     std::string HelpPan() { return std::string(help().HelpPan.data()); }
+    // What the window system does after a command: the windows settle and are painted.
     void Paint() {
-        if (window_.TakeInvalidated())
-            session_->PaintPriceList(window_.surface(), {Rect{0, 0, 640, 400}, 16, 16});
+        program_->Settle();
+        windows_.PaintInvalid();
     }
+    int ListInvalidations() { return windows_.Get(WindowKind::PriceList)->invalidations(); }
     // The middle of the row that shows configuration line `line`, in window coordinates.
     int32_t RowY(int line) {
         const PriceList& list = session_->list();
@@ -122,8 +125,9 @@ class ContextHelpTest : public ::testing::Test {
     RecordingViewer viewer_;
     std::unique_ptr<HelpFileLibrary> library_;
     ProcessEnvironment env_;
-    HeadlessMainWindow window_;
-    std::unique_ptr<Session> session_;
+    HeadlessWindowSystem windows_;
+    std::unique_ptr<Program> program_;
+    Session* session_ = nullptr;
 };
 
 TEST_F(ContextHelpTest, APartNumberIsLookedUpInTheLowestPoolAndItsFirstHelpEntry) {
@@ -169,7 +173,7 @@ TEST_F(ContextHelpTest, TheHelpMenuShowsItsPanels) {
     EXPECT_EQ(out_.str(), "");
     EXPECT_TRUE(help().MenuItemHelp(206));
     EXPECT_EQ(viewer_.shown.back(), "206: No help for this topic");
-    session_.reset();
+    program_.reset();
     EXPECT_EQ(viewer_.closed, 1);
 }
 
@@ -200,7 +204,7 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
     Paint();
     // A second paint scrolls with the layout that the first one made.
     session_->cfg().ResetTop = true;
-    window_.InvalidatePriceList();
+    program_->InvalidatePriceList();
     Paint();
     ASSERT_EQ(session_->areas().curline, 3);
     ASSERT_EQ(session_->list().FindButtonField(RowY(2)), 2);  // D386, its text line, MON
@@ -241,15 +245,15 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
 
     // A click under the information cursor shows the panel and marks nothing.
     session_->MouseMovePriceList(inPartNum, RowY(0), cursor);
-    const int invalidations = window_.invalidations();
+    const int invalidations = ListInvalidations();
     session_->ClickPriceList(RowY(0));
     EXPECT_EQ(viewer_.shown, (std::vector<std::string>{"SYSHLP: The desktop"}));
-    EXPECT_EQ(window_.invalidations(), invalidations);
+    EXPECT_EQ(ListInvalidations(), invalidations);
     // Elsewhere a click marks the line's group.
     session_->MouseMovePriceList(inPrice, RowY(0), cursor);
     session_->ClickPriceList(RowY(0));
     EXPECT_EQ(viewer_.shown.size(), 1u);
-    EXPECT_GT(window_.invalidations(), invalidations);
+    EXPECT_GT(ListInvalidations(), invalidations);
 }
 
 TEST_F(ContextHelpTest, TheDialogsHelpButtonsFollowTheSelectedRecord) {

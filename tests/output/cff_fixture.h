@@ -84,7 +84,7 @@ class QueueUi : public Ui {
 class RecordingPricing : public EnginePricing {
   public:
     explicit RecordingPricing(const WorkAreas& areas) : areas_(areas) {}
-    int GetPrice(const uint8_t*, int, uint16_t) override { return 0; }
+    int GetPrice(std::string_view, int, uint16_t) override { return 0; }
     float LinePrice(int) const override { return 0.0f; }
     float TotPrice() const override { return total; }
     void SetTotPrice(float t) override { total = t; }

@@ -89,10 +89,11 @@ TEST(HeadlessDialog, StartsFromTheTemplateAndNotesControlsItLacks) {
 TEST(HeadlessUi, DialogAnsweredFromTheScript) {
     ScriptedRun r("select 10 2\ntype 11 \"5 %\"\nok\nstate\n");
     RecordingProc proc;
-    EXPECT_EQ(r.ui.RunDialog(270, proc), 1);
+    // A dialog without a template: its controls are whatever the procedure makes.
+    EXPECT_EQ(r.ui.RunDialog(1234, proc), 1);
     EXPECT_EQ(proc.picked, 1);
     EXPECT_EQ(proc.typed, "5 %");
-    EXPECT_EQ(r.out.str(), "dialog 270: Test \xC3\xBC\n");
+    EXPECT_EQ(r.out.str(), "dialog 1234: Test \xC3\xBC\n");
     EXPECT_FALSE(r.ui.outOfStep());
     ASSERT_TRUE(r.script.Peek());  // the main window command is left for the main loop
     EXPECT_EQ(r.script.Peek()->words[0], "state");

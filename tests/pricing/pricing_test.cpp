@@ -256,12 +256,6 @@ TEST_F(PricingTest, PricesALineAndAddsToTheTotal) {
         EXPECT_EQ(Column(2), "keep it!") << pseudo;
     }
     EXPECT_EQ(pricing.TotPrice(), 300);
-    // The catalogue record form: the part number at offset 6.
-    uint8_t record[40] = {};
-    std::memcpy(record + 6, "P200   ", 7);
-    areas.curline = 3;
-    pricing.GetPrice(record, 1, 301);
-    EXPECT_EQ(Column(3), "  200.00");
 }
 
 TEST_F(PricingTest, APriceTooWideForTheColumnLosesDecimalsNotTheLine) {

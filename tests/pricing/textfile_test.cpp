@@ -20,7 +20,40 @@ struct Delivered {
     bool readFailed = false;
 };
 
+// The lines as NextLine shows them (in place where it can), without the counts.
+Delivered ReadInPlace(std::string_view bytes) {
+    TextFileReader r;
+    Delivered d;
+    if (r.OpenBytes(ToBytes(bytes)) != 0) {
+        d.readFailed = r.readFailed();
+        return d;
+    }
+    TextFileReader::LineView view;
+    while (r.NextLine(view) && d.lines.size() <= 100000) {
+        EXPECT_LE(view.length, TextFileReader::kColumns);
+        std::string line;
+        for (int col = 1; col <= TextFileReader::kColumns; ++col) line += view.At(col);
+        line.erase(line.find_last_not_of(' ') + 1);
+        d.lines.push_back(line);
+        d.lineNums.push_back(r.LineNum());
+    }
+    d.readFailed = r.readFailed();
+    return d;
+}
+
+Delivered ReadAllBuilt(std::string_view bytes);
+
+// Every file is read both ways, which must agree line for line and in the line numbers.
 Delivered ReadAll(std::string_view bytes) {
+    Delivered built = ReadAllBuilt(bytes);
+    Delivered inPlace = ReadInPlace(bytes);
+    EXPECT_EQ(inPlace.lines, built.lines);
+    EXPECT_EQ(inPlace.lineNums, built.lineNums);
+    EXPECT_EQ(inPlace.readFailed, built.readFailed);
+    return built;
+}
+
+Delivered ReadAllBuilt(std::string_view bytes) {
     TextFileReader r;
     Delivered d;
     if (r.OpenBytes(ToBytes(bytes)) != 0) {

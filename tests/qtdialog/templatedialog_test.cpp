@@ -20,18 +20,20 @@
 #include <sstream>
 
 #include "commands/dialogs.h"
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
+#include "commands/title_window.h"
 #include "common/areas.h"
 #include "common/atomicfile.h"
 #include "engine/slots.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/qt/dialog/dialogwindow.h"
 #include "platform/qt/dialog/templatedialog.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -97,7 +99,7 @@ struct CustomerWorld {
     Catalogue cat;
     Texts texts{cat};
     WorkAreas areas;
-    HeadlessMainWindow window;
+    test::TitleWindow window;
 };
 
 // A scripted host whose dialogs are the Qt ones.
@@ -130,14 +132,14 @@ struct SessionWorld {
               "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
         Write("PRICES.DAT",
               "D386        1000.00\r\nT486        2000.00\r\nCOPRO        250.00\r\n");
-        session = std::make_unique<Session>(ui, env, window);
-        window.Attach(session->cfg(), session->texts());
+        program = std::make_unique<Program>(ui, env, windows);
+        session = &program->session();
         SessionOptions options;
         options.dataDirectory = dir;
-        started = session->Start(options) == 0;
+        started = program->Start(options) == 0;
     }
     ~SessionWorld() {
-        session.reset();
+        program.reset();
         std::filesystem::remove_all(dir);
     }
     void Write(const std::string& name, std::string_view text) {
@@ -152,8 +154,9 @@ struct SessionWorld {
     EventLog events{out};
     QtDialogUi ui{events};
     ProcessEnvironment env;
-    HeadlessMainWindow window;
-    std::unique_ptr<Session> session;
+    HeadlessWindowSystem windows;
+    std::unique_ptr<Program> program;
+    Session* session = nullptr;
     bool started = false;
 };
 

@@ -17,16 +17,17 @@
 #include <thread>
 #include <vector>
 
-#include "commands/headlesswindow.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "help/helplibrary.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/print/qtprint.h"
 #include "publisher/builder.h"
+#include "windows/program.h"
 
 namespace zemo {
 namespace {
@@ -119,7 +120,7 @@ class QtPrintTest : public ::testing::Test {
         Write("PRICES.DAT", "D386        1000.00\r\n");
     }
     void TearDown() override {
-        session_.reset();
+        program_.reset();
         std::filesystem::remove_all(dir_);
     }
     void Write(const std::string& name, std::string_view text) {
@@ -132,13 +133,13 @@ class QtPrintTest : public ::testing::Test {
         script_ = Script::Parse("pick D386\nenter\n" + answers, e);
         ASSERT_TRUE(script_) << e.why;
         ui_ = std::make_unique<DesktopPrintUi>(events_, &*script_);
-        session_ = std::make_unique<Session>(*ui_, env_, window_);
-        window_.Attach(session_->cfg(), session_->texts());
+        program_ = std::make_unique<Program>(*ui_, env_, windows_);
+        session_ = &program_->session();
         SessionOptions options;
         options.dataDirectory = dir_;
-        ASSERT_EQ(session_->Start(options), 0);
-        session_->Command(300);
-        session_->PaintPriceList(window_.surface(), {Rect{0, 0, 640, 400}, 16, 16});
+        ASSERT_EQ(program_->Start(options), 0);
+        program_->Command(300);
+        windows_.PaintInvalid();
         ASSERT_EQ(session_->areas().curline, 2);
     }
     std::string dir_;
@@ -147,8 +148,9 @@ class QtPrintTest : public ::testing::Test {
     std::optional<Script> script_;
     std::unique_ptr<DesktopPrintUi> ui_;
     ProcessEnvironment env_;
-    HeadlessMainWindow window_;
-    std::unique_ptr<Session> session_;
+    HeadlessWindowSystem windows_;
+    std::unique_ptr<Program> program_;
+    Session* session_ = nullptr;
 };
 
 // The list position of printer `name` among the desktop's printers, from 1; 0 when missing.

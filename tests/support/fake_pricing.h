@@ -22,9 +22,9 @@ using Prices = std::map<std::string, float>;
 class FakePricing : public EnginePricing {
   public:
     FakePricing(WorkAreas& areas, const Prices& prices) : areas_(areas), prices_(prices) {}
-    int GetPrice(const uint8_t* record, int quantity, uint16_t partType) override {
+    int GetPrice(std::string_view partNum, int quantity, uint16_t partType) override {
         lastType = partType;
-        std::string pn(reinterpret_cast<const char*>(record + 6), 7);
+        std::string pn(partNum.substr(0, 7));
         pn.erase(pn.find_last_not_of(' ') + 1);
         auto it = prices_.find(pn);
         char* col = areas_.line(areas_.curline) + kColPrice;

@@ -106,6 +106,10 @@ class HeadlessUi : public Ui {
     }
 
     const std::optional<OutOfStep>& outOfStep() const { return outOfStep_; }
+
+    // Called after every event that an open dialog has handled, while it stays open: where a
+    // window system repaints the windows that the dialog uncovers.
+    std::function<void()> InsideDialog;
     EventLog& events() { return events_; }
 
   private:

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 
 #include "common/charset.h"
 
 namespace zemo {
+
+bool ParseScriptNumber(const std::string& word, int min, int max, int& value) {
+    long long v = 0;
+    const char* end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, v);
+    if (word.empty() || ec != std::errc() || at != end || v < min || v > max)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
 
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line,
                                                          std::string& why) {

@@ -35,6 +35,10 @@ class Script {
     size_t next_ = 0;
 };
 
+// A number of a script line: decimal digits, "-" before them for a negative one, from `min` to
+// `max`; false for anything else. A number beyond the range is refused, never wrapped.
+bool ParseScriptNumber(const std::string& word, int min, int max, int& value);
+
 // The first character of the line's words that the window character set lacks (as UTF-8, or
 // the bytes that are not UTF-8), for the script error that names it; nullopt when every word
 // converts.

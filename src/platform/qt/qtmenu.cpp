@@ -51,11 +51,9 @@ bool QtMenu::IsEnabled(int command) const {
 }
 
 void QtMenu::ApplyText(QAction* action, const std::string& text) {
-    // The program's texts already carry "&" as the mnemonic; a literal "&&" stays as it is.
-    const size_t tab = text.find('\t');
-    action->setText(ToQt(std::string_view(text).substr(0, tab)));
-    if (tab != std::string::npos)
-        action->setShortcut(QKeySequence(ToQt(std::string_view(text).substr(tab + 1))));
+    // The program's texts already carry "&" as the mnemonic. What follows a "\t" shows as the
+    // item's key hint; the key itself reaches the window that acts on it.
+    action->setText(ToQt(text));
 }
 
 void QtMenu::Apply(int command) {

@@ -32,8 +32,8 @@ class QtMenu : public MenuHost {
 
     void CheckItem(int command, bool checked) override;
     void EnableItem(int command, bool enabled) override;
-    // Texts with "&" marking the mnemonic, as the program makes them for menu items; a text
-    // with a "\t" shows what follows it as the item's key hint.
+    // Texts with "&" marking the mnemonic, as the program makes them for menu items; what
+    // follows a "\t" shows as the item's key hint.
     void SetItemText(int command, std::string_view text) override;
     // Removes an item (the pricing items past the profile's last option).
     void RemoveItem(int command);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -15,9 +14,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <type_traits>
 
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qttext.h"
 #include "resources/menu.h"
 
@@ -386,6 +387,22 @@ void QtWindowHost::SliderReleased(int id) {
         proc_.OnScroll(*this, id, ScrollAction::EndScroll, 0);
 }
 
+int32_t QtWindowSystem::ScrollBarSize() const {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void QtWindowHost::LayoutBars() {
+    if (!client_)
+        return;
+    const int size = system_.ScrollBarSize();
+    const int w = client_->width();
+    const int h = client_->height();
+    if (QScrollBar* v = Bar(kWindowVScroll))
+        v->setGeometry(w - size, 0, size, h - size);
+    if (QScrollBar* hb = Bar(kWindowHScroll))
+        hb->setGeometry(0, h - size, w - size, size);
+}
+
 void QtWindowHost::SetScrollRange(int bar, int min, int max) {
     QScrollBar* b = Bar(bar);
     if (!b)
@@ -422,6 +439,11 @@ void QtWindowHost::CreateButton(int id, std::string_view text, const Rect& place
     }
     auto* button = new QPushButton(ToQt(text), client_);
     button->setAccessibleName(ToQt(text));
+    // The main window's buttons have accelerators (Ctrl+1 to Ctrl+8): the tooltip says which.
+    if (kind_ == WindowKind::Main)
+        for (const Accelerator& a : Accelerators())
+            if (a.command == id)
+                button->setToolTip(QStringLiteral("Ctrl+%1").arg(QLatin1Char(a.key)));
     button->setGeometry(ToQRect(place));
     button->setEnabled(enabled);
     button->setAutoDefault(false);
@@ -511,7 +533,7 @@ void QtWindowHost::SetCursor(CursorShape shape) {
             client_->setCursor(Qt::WaitCursor);
             break;
         case CursorShape::Info:
-            client_->setCursor(Qt::WhatsThisCursor);
+            client_->setCursor(InfoCursor());
             break;
     }
 }
@@ -537,6 +559,7 @@ void QtWindowHost::Paint(QPaintDevice& device, const QRect& dirty) {
 }
 
 void QtWindowHost::Resized(const QSize& client) {
+    LayoutBars();
     proc_.OnSize(*this, client.width(), client.height());
 }
 
@@ -674,23 +697,17 @@ bool QtWindowSystem::MakeChild(QtWindowHost& host, const WindowParams& params) {
     auto* client = new ClientWidget(&host);
     client->setFocusPolicy(Qt::StrongFocus);
     client->setAccessibleName(ToQt(params.caption));
-    QWidget* content = client;
     if (params.kind == WindowKind::PriceList) {
-        content = new QWidget;
-        auto* grid = new QGridLayout(content);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(0);
-        auto* v = new QScrollBar(Qt::Vertical);
-        auto* h = new QScrollBar(Qt::Horizontal);
-        grid->addWidget(client, 0, 0);
-        grid->addWidget(v, 0, 1);
-        grid->addWidget(h, 1, 0);
+        // The window's own bars lie inside its client area, along its right and bottom edges
+        // (the list keeps room for them).
+        auto* v = new QScrollBar(Qt::Vertical, client);
+        auto* h = new QScrollBar(Qt::Horizontal, client);
         v->hide();
         h->hide();
         host.WireBar(kWindowVScroll, v);
         host.WireBar(kWindowHScroll, h);
     }
-    frame->setWidget(content);
+    frame->setWidget(client);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     area_->addSubWindow(frame, flags);
     frame->setWindowTitle(ToQt(params.caption));

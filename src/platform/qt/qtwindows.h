@@ -99,6 +99,7 @@ class QtWindowHost : public WindowHost {
         bool endPending = false;
     };
     void WireBar(int id, QScrollBar* bar);
+    void LayoutBars();
     void BarAction(int id, int action);
     void BarReleased(int id);
     void SliderReleased(int id);
@@ -127,6 +128,9 @@ class QtWindowSystem : public WindowSystem {
     WindowHost* CreateWindow(const WindowParams& params, WindowProc& proc) override;
     WindowHost* Find(WindowKind kind) override;
     TextMeasure& Measure() override { return measure_; }
+    int Measurements() const { return measure_.measurements(); }
+    // The style's scroll bar width.
+    int32_t ScrollBarSize() const;
     // Ends the event loop with `code` once control is back in it (also when asked before the
     // loop runs).
     void PostQuit(int code) override;

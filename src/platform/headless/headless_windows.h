@@ -1,0 +1,142 @@
+#pragma once
+// The scripted host's windows: every window of the window contract kept in memory (caption,
+// place, scroll bars, controls, focus, timers, whether it waits for a paint), painted on a
+// recording HeadlessSurface when the host asks, and events sent to the window procedures the
+// way a window system would send them.
+//
+//     HeadlessWindowSystem windows;
+//     Program program(ui, env, windows);        // the core creates its windows here
+//     windows.Send(WindowKind::Main, [](WindowProc& p, WindowHost& w) { p.OnCommand(w, 301); });
+//     windows.PaintInvalid();                   // what a window system does when idle
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_surface.h"
+#include "platform/window.h"
+
+namespace zemo {
+
+class HeadlessWindowSystem;
+
+class HeadlessWindow : public WindowHost {
+  public:
+    struct ScrollBar {
+        int min = 0;
+        int max = 0;
+        int pos = 0;
+    };
+    struct Control {
+        bool button = true;  // else a scroll bar control
+        std::string text;
+        Rect place;
+        bool enabled = true;
+    };
+
+    HeadlessWindow(HeadlessWindowSystem& system, const WindowParams& params, WindowProc& proc);
+
+    WindowKind Kind() const override { return kind_; }
+    void Invalidate() override {
+        invalid_ = true;
+        ++invalidations_;
+    }
+    void InvalidateRect(const Rect&) override { Invalidate(); }
+    void Update() override;
+    void SetCaption(std::string_view text) override { caption_ = std::string(text); }
+    std::string Caption() const override { return caption_; }
+    Rect Place() const override { return place_; }
+    void Move(const Rect& place) override;
+    Rect ClientRect() const override { return Rect{0, 0, place_.Width(), place_.Height()}; }
+    void BringToTop() override { ++raised_; }
+    void Destroy() override;
+    void SetScrollRange(int bar, int min, int max) override;
+    void SetScrollPos(int bar, int pos) override { bars_[bar].pos = pos; }
+    int ScrollPos(int bar) const override;
+    void CreateButton(int id, std::string_view text, const Rect& place) override;
+    void CreateScrollBar(int id, const Rect& place) override;
+    void DestroyControl(int id) override { controls_.erase(id); }
+    void EnableControl(int id, bool enabled) override;
+    bool IsControlEnabled(int id) const override;
+    void SetControlText(int id, std::string_view text) override;
+    void SetFocus() override;
+    bool HasFocus() const override;
+    void SetTimer(int id, int milliseconds) override { timers_[id] = milliseconds; }
+    void KillTimer(int id) override { timers_.erase(id); }
+    void SetCursor(CursorShape shape) override { cursor_ = shape; }
+    void CaptureMouse(bool capture) override { captured_ = capture; }
+
+    // What tests and the scripted runs look at.
+    bool invalid() const { return invalid_; }
+    // How often the window was invalidated.
+    int invalidations() const { return invalidations_; }
+    // The paint: the procedure draws on `surface`; the window no longer waits for one.
+    void Paint(Surface& surface);
+    WindowProc& proc() { return proc_; }
+    const ScrollBar* scrollBar(int bar) const;
+    const Control* control(int id) const;
+    const std::map<int, int>& timers() const { return timers_; }
+    CursorShape cursor() const { return cursor_; }
+    int raised() const { return raised_; }
+    bool destroyed() const { return destroyed_; }
+
+  private:
+    HeadlessWindowSystem& system_;
+    WindowKind kind_;
+    WindowProc& proc_;
+    std::string caption_;
+    Rect place_;
+    std::map<int, ScrollBar> bars_;
+    std::map<int, Control> controls_;
+    std::map<int, int> timers_;
+    CursorShape cursor_ = CursorShape::Arrow;
+    bool captured_ = false;
+    bool invalid_ = true;
+    bool destroyed_ = false;
+    int raised_ = 0;
+    int invalidations_ = 0;
+};
+
+class HeadlessWindowSystem : public WindowSystem {
+  public:
+    HeadlessWindowSystem();
+    ~HeadlessWindowSystem() override;
+
+    WindowHost* CreateWindow(const WindowParams& params, WindowProc& proc) override;
+    WindowHost* Find(WindowKind kind) override { return Get(kind); }
+    TextMeasure& Measure() override { return measure_; }
+    void PostQuit(int code) override {
+        quit_ = true;
+        quitCode_ = code;
+    }
+
+    HeadlessWindow* Get(WindowKind kind);
+    // Sends one event to the window of `kind` (nothing when there is none), as the window
+    // system's dispatch does; windows destroyed by earlier events are gone first.
+    void Send(WindowKind kind, const std::function<void(WindowProc&, WindowHost&)>& event);
+    // Paints every window that waits for a paint, in the order of the kinds, on surface().
+    void PaintInvalid();
+    // Whether any window waits for a paint.
+    bool AnyInvalid() const;
+
+    HeadlessSurface& surface() { return surface_; }
+    bool QuitPosted() const { return quit_; }
+    int quitCode() const { return quitCode_; }
+    // The window with the keyboard focus, if any.
+    HeadlessWindow* focus() { return focus_; }
+    void SetFocusTo(HeadlessWindow* w) { focus_ = w; }
+    void Destroyed(HeadlessWindow& w);
+
+  private:
+    std::map<WindowKind, std::unique_ptr<HeadlessWindow>> windows_;
+    std::vector<std::unique_ptr<HeadlessWindow>> gone_;
+    HeadlessSurface surface_;
+    HeadlessSurface measure_;
+    HeadlessWindow* focus_ = nullptr;
+    bool quit_ = false;
+    int quitCode_ = 0;
+};
+
+}  // namespace zemo

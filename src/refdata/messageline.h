@@ -1,0 +1,53 @@
+#pragma once
+// The state of the message line under the buttons: whether the information area shows its six
+// items, has a message waiting to be shown, or shows one. The text itself is in Texts::msg1
+// while it waits; once shown it is kept here and msg1 is blank again. Paints only read it.
+//
+//     MessageLine line;
+//     line.Put();                        // ZEMOGetMessage put a message into msg1
+//     line.Show(msg1);                   // the next update: it is on display now
+//     line.Update();                     // the update after the next command: the items again
+
+#include <string>
+#include <string_view>
+
+namespace zemo {
+
+class MessageLine {
+  public:
+    enum class State {
+        Items,    // the date, the total and the number of systems
+        Waiting,  // a message is in msg1 and shows at the next update
+        Showing,  // a message is on display until the next update or message
+    };
+
+    State state() const { return state_; }
+    bool Waiting() const { return state_ == State::Waiting; }
+    // The message on display (empty unless Showing).
+    const std::string& Shown() const { return shown_; }
+
+    // A message has been put into msg1.
+    void Put() { state_ = State::Waiting; }
+    // The waiting message `text` goes on display.
+    void Show(std::string_view text) {
+        shown_ = std::string(text);
+        state_ = State::Showing;
+    }
+    // An update with no message waiting: a message on display goes, the items come back.
+    void ShowItems() {
+        shown_.clear();
+        state_ = State::Items;
+    }
+    // A waiting message is dropped unseen (the area is to be drawn anew with its items); one
+    // on display stays.
+    void DropWaiting() {
+        if (state_ == State::Waiting)
+            state_ = shown_.empty() ? State::Items : State::Showing;
+    }
+
+  private:
+    State state_ = State::Items;
+    std::string shown_;
+};
+
+}  // namespace zemo

@@ -1,0 +1,34 @@
+#pragma once
+// The main window (CLIENTWNDPROC): the eight buttons, the information area under them, the
+// menu's and the accelerators' commands, the cursor keys that scroll the price list, and the
+// close box that ends the program.
+//
+//     MainWndProc proc(program);
+//     proc.OnCommand(host, 301);               // button 2, Ctrl+2 and the menu alike
+//     proc.OnKey(host, Key::PageDown, 0);      // the price list scrolls by a window
+
+#include "platform/window.h"
+
+namespace zemo {
+
+class Program;
+
+class MainWndProc : public WindowProc {
+  public:
+    explicit MainWndProc(Program& program) : program_(program) {}
+
+    void OnCreate(WindowHost& w) override;
+    void OnSize(WindowHost& w, int32_t width, int32_t height) override;
+    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnCommand(WindowHost& w, int id) override;
+    // Page Up/Down and Up/Down scroll the list vertically, Left/Right horizontally, each
+    // followed by the end of the scroll; every key also gets default processing (false).
+    bool OnKey(WindowHost& w, Key key, unsigned held) override;
+    void OnClose(WindowHost& w) override;
+    void OnDestroy(WindowHost& w) override;
+
+  private:
+    Program& program_;
+};
+
+}  // namespace zemo

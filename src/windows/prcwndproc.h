@@ -1,0 +1,35 @@
+#pragma once
+// The price list window (PRCWNDPROC): paints the list, scrolls it, keeps its place and size in
+// the settings (CheckWin), marks the group of the line clicked, and turns the Delete key into
+// Delete Mark (225); every other key is swallowed.
+//
+//     PrcWndProc proc(program);
+//     proc.OnMouse(host, {MouseAction::Down, MouseButton::Left, 10, 40, kHeldLeftButton});
+
+#include "platform/window.h"
+
+namespace zemo {
+
+class Program;
+
+class PrcWndProc : public WindowProc {
+  public:
+    explicit PrcWndProc(Program& program) : program_(program) {}
+
+    void OnCreate(WindowHost& w) override;
+    void OnSize(WindowHost& w, int32_t width, int32_t height) override;
+    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
+    void OnMouse(WindowHost& w, const MouseEvent& event) override;
+    bool OnKey(WindowHost& w, Key key, unsigned held) override;
+
+    // Records the window's place and size in the settings (PriceWin), restoring a window made
+    // smaller than five rows or five characters to ten rows or six characters. Returns 0 when
+    // the main window does not exist yet.
+    int CheckWin(WindowHost& w);
+
+  private:
+    Program& program_;
+};
+
+}  // namespace zemo

@@ -1,0 +1,209 @@
+#include "windows/program.h"
+
+#include <algorithm>
+
+namespace zemo {
+
+namespace {
+// The start-up window's place.
+constexpr Rect kStartupPlace{50, 50, 250, 200};
+}  // namespace
+
+Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts)
+    : ui_(ui),
+      windows_(windows),
+      buttons_(ui.Menu()),
+      session_(std::make_unique<Session>(ui, env, *this, fonts)),
+      startProc_(session_->status(), session_->metrics()),
+      mainProc_(*this),
+      listProc_(*this),
+      slotsProc_(*this, WindowKind::Slots),
+      baysProc_(*this, WindowKind::Bays) {
+    InfoArea& info = session_->info();
+    info.AreaChanged = [this] {
+        if (WindowHost* main = windows_.Find(WindowKind::Main))
+            main->Invalidate();
+    };
+}
+
+Program::~Program() {
+    // The windows go before the procedures that handle them.
+    for (WindowKind kind : {WindowKind::Bays, WindowKind::Slots, WindowKind::PriceList,
+                            WindowKind::Main, WindowKind::Startup})
+        if (WindowHost* w = windows_.Find(kind))
+            w->Destroy();
+}
+
+int Program::Start(const SessionOptions& options) {
+    starting_ = true;
+    // Shown before the data files are read, which keeps the event loop waiting.
+    if (WindowHost* start =
+            windows_.CreateWindow({WindowKind::Startup, "", kStartupPlace}, startProc_))
+        start->Update();
+    const int rc = session_->Start(options);
+    starting_ = false;
+    if (rc != 0)
+        return rc;
+    repaintDue_ = true;
+    Settle();
+    return 0;
+}
+
+bool Program::CreateWindows() {
+    if (WindowHost* start = windows_.Find(WindowKind::Startup))
+        start->Destroy();
+    const Prm& prm = session_->settings().record();
+    const Rect mainPlace{prm.MainWin(0), prm.MainWin(1), prm.MainWin(0) + prm.MainWin(2),
+                         prm.MainWin(1) + prm.MainWin(3)};
+    WindowHost* main =
+        windows_.CreateWindow({WindowKind::Main, kMainWindowTitle, mainPlace}, mainProc_);
+    if (!main)
+        return false;
+    title_ = main->Caption();
+    main->SetFocus();
+    const Rect listPlace{prm.PriceWin(0), prm.PriceWin(1), prm.PriceWin(0) + prm.PriceWin(2),
+                         prm.PriceWin(1) + prm.PriceWin(3)};
+    return windows_.CreateWindow({WindowKind::PriceList, listTitle_, listPlace}, listProc_) !=
+           nullptr;
+}
+
+void Program::Command(int command) {
+    session_->Command(command);
+    Settle();
+}
+
+void Program::ClickLine(int line) {
+    session_->ClickLine(line);
+    Settle();
+}
+
+void Program::ClickPriceList(int32_t y) {
+    session_->ClickPriceList(y);
+    Settle();
+}
+
+void Program::ScrollList(int bar, ScrollAction action, int pos) {
+    WindowHost* list = windows_.Find(WindowKind::PriceList);
+    if (!list)
+        return;
+    PriceList& pl = session_->list();
+    const bool ended =
+        bar == kWindowHScroll ? pl.Do_Hscroll(action, pos) : pl.Do_Vscroll(action, pos);
+    SetListScrollBars(*list);
+    if (ended) {
+        InvalidatePriceList();
+        Settle();
+    }
+}
+
+void Program::MainWindowSized(int32_t width, int32_t height) {
+    session_->info().SetClientSize(width, height);
+    repaintDue_ = true;
+    Settle();
+}
+
+void Program::InvalidatePriceList() {
+    listDue_ = true;
+    if (WindowHost* list = windows_.Find(WindowKind::PriceList))
+        list->Invalidate();
+}
+
+PriceListGeometry Program::ListGeometry(const WindowHost& list) const {
+    const int32_t bar = windows_.ScrollBarSize();
+    return PriceListGeometry{list.ClientRect(), bar, bar};
+}
+
+void Program::SetListScrollBars(WindowHost& list) {
+    const PriceList::ScrollBars b = session_->list().ScrollBarState();
+    list.SetScrollRange(kWindowVScroll, 0, b.vMax);
+    list.SetScrollPos(kWindowVScroll, b.vPos);
+    list.SetScrollRange(kWindowHScroll, 0, b.hMax);
+    list.SetScrollPos(kWindowHScroll, b.hPos);
+}
+
+void Program::SettleSideWindow(WindowKind kind, bool& changed) {
+    WindowHost* w = windows_.Find(kind);
+    if (!w)
+        return;
+    if (changed) {
+        w->Invalidate();
+        changed = false;
+    } else {
+        w->BringToTop();
+    }
+}
+
+void Program::Settle() {
+    if (starting_ || (!listDue_ && !repaintDue_))
+        return;
+    if (listDue_) {
+        if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
+            session_->list().Refresh(windows_.Measure(), ListGeometry(*list));
+            SetListScrollBars(*list);
+        }
+        WorkConfig& cfg = session_->cfg();
+        SettleSideWindow(WindowKind::Slots, cfg.SlotsChanged);
+        SettleSideWindow(WindowKind::Bays, cfg.BaysChanged);
+    }
+    listDue_ = false;
+    repaintDue_ = false;
+    session_->info().Refresh();
+}
+
+void Program::SetTitle(std::string_view title) {
+    title_ = std::string(title);
+    if (WindowHost* main = windows_.Find(WindowKind::Main))
+        main->SetCaption(title);
+}
+
+std::string Program::Title() const {
+    return title_;
+}
+
+void Program::SetPriceListTitle(std::string_view title) {
+    listTitle_ = std::string(title);
+    if (WindowHost* list = windows_.Find(WindowKind::PriceList))
+        list->SetCaption(title);
+}
+
+bool Program::SlotsWindowOpen() const {
+    return windows_.Find(WindowKind::Slots) != nullptr;
+}
+
+bool Program::BaysWindowOpen() const {
+    return windows_.Find(WindowKind::Bays) != nullptr;
+}
+
+void Program::ExitSide(WindowKind kind) {
+    WindowHost* w = windows_.Find(kind);
+    if (!w)
+        return;
+    SideWindow(kind).KeepPlace(*w);
+    w->Destroy();
+}
+
+std::optional<WindowGeometry> Program::Geometry() const {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    const WindowHost* list = windows_.Find(WindowKind::PriceList);
+    if (!main || !list)
+        return std::nullopt;
+    auto box = [](const Rect& r) {
+        return std::array<int16_t, 4>{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                                      static_cast<int16_t>(r.Width()),
+                                      static_cast<int16_t>(r.Height())};
+    };
+    WindowGeometry g;
+    g.mainWin = box(main->Place());
+    g.priceWin = box(list->Place());
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays}) {
+        if (const WindowHost* w = windows_.Find(kind)) {
+            const Rect p = w->Place();
+            const std::array<int16_t, 2> pos{static_cast<int16_t>(p.left),
+                                             static_cast<int16_t>(p.top)};
+            (kind == WindowKind::Slots ? g.slotsPos : g.baysPos) = pos;
+        }
+    }
+    return g;
+}
+
+}  // namespace zemo

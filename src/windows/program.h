@@ -1,0 +1,114 @@
+#pragma once
+// The program over the window contract: one run's Session, its five windows as window
+// procedures, and the main window that the commands see (captions, buttons, side windows,
+// invalidation) made of them. A host (the Qt program, zemo run, the tests) builds one around
+// its Ui, Environment and WindowSystem, starts it, and from then on only forwards the events
+// of the windows it was asked to create to their procedures.
+//
+//     Program program(ui, env, windows, &fonts);
+//     if (program.Start(options) != 0) { program.ShowStartupFailure(); return 1; }
+//     // host event loop until WindowSystem::PostQuit; zemo run instead sends commands:
+//     program.Command(301);
+//
+// After every event the core handles, Settle brings what the next paints show up to date:
+// the price list's first row, total and layout, the information area, the side windows. A
+// paint itself only reads, so the window system may paint at any time, also while a dialog
+// is open in the middle of a command.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/mainwindow.h"
+#include "commands/session.h"
+#include "platform/environment.h"
+#include "platform/font.h"
+#include "platform/ui.h"
+#include "platform/window.h"
+#include "windows/mainwndproc.h"
+#include "windows/prcwndproc.h"
+#include "windows/resourcewndproc.h"
+#include "windows/startwndproc.h"
+#include "windows/windowbuttons.h"
+
+namespace zemo {
+
+class Program : public MainWindow {
+  public:
+    Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts = nullptr);
+    ~Program() override;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The start-up window, then Session::Start (which makes the main windows once the data
+    // is read); the windows settled for their first paints. 0, or 8 when start-up failed.
+    int Start(const SessionOptions& options);
+    // The start-up failure box, for a failed Start.
+    void ShowStartupFailure() { session_->ShowStartupFailure(); }
+
+    // A command as the main window receives it (menu item, accelerator, button), then Settle.
+    void Command(int command);
+    // A click on configuration line `line` of the price list: marked or unmarked, then Settle.
+    void ClickLine(int line);
+    // A left click at height y of the price list window: the help panel under the information
+    // cursor, or else the line there marked or unmarked; then Settle.
+    void ClickPriceList(int32_t y);
+    // A scroll request to the price list window, as its scroll bars or the main window's keys
+    // send it.
+    void ScrollList(int bar, ScrollAction action, int pos);
+    // Brings what the next paints show up to date after an event (see the top of this file).
+    void Settle();
+    // The main window has a new size: the information area follows it.
+    void MainWindowSized(int32_t width, int32_t height);
+
+    Session& session() { return *session_; }
+    WindowSystem& windows() { return windows_; }
+    // The side window procedure of kind Slots or Bays.
+    ResourceWndProc& SideWindow(WindowKind kind) {
+        return kind == WindowKind::Slots ? slotsProc_ : baysProc_;
+    }
+    // Where the price list's layout is made: the list window's client area and scroll bars.
+    PriceListGeometry ListGeometry(const WindowHost& list) const;
+
+    // MainWindow.
+    bool CreateWindows() override;
+    void SetTitle(std::string_view title) override;
+    std::string Title() const override;
+    void SetPriceListTitle(std::string_view title) override;
+    MainButtons& Buttons() override { return buttons_; }
+    void PostQuit() override { windows_.PostQuit(0); }
+    std::optional<WindowGeometry> Geometry() const override;
+    TextMeasure& Measure() override { return windows_.Measure(); }
+
+    // EngineWindows.
+    bool SlotsWindowOpen() const override;
+    bool BaysWindowOpen() const override;
+    void ExitSlots() override { ExitSide(WindowKind::Slots); }
+    void CreateSlotsWindow() override { slotsProc_.Create(); }
+    void ExitBays() override { ExitSide(WindowKind::Bays); }
+    void CreateBaysWindow() override { baysProc_.Create(); }
+    void InvalidatePriceList() override;
+
+  private:
+    void ExitSide(WindowKind kind);
+    void SetListScrollBars(WindowHost& list);
+    void SettleSideWindow(WindowKind kind, bool& changed);
+
+    Ui& ui_;
+    WindowSystem& windows_;
+    WindowButtons buttons_;
+    std::unique_ptr<Session> session_;
+    StartWndProc startProc_;
+    MainWndProc mainProc_;
+    PrcWndProc listProc_;
+    ResourceWndProc slotsProc_;
+    ResourceWndProc baysProc_;
+    std::string title_;
+    std::string listTitle_;
+    bool starting_ = false;    // Start runs: the windows settle once it has finished
+    bool listDue_ = false;     // the price list was invalidated since the last Settle
+    bool repaintDue_ = false;  // a window was resized since the last Settle
+};
+
+}  // namespace zemo

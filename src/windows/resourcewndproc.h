@@ -1,0 +1,60 @@
+#pragma once
+// The slot and the bay windows (SLOTSWNDPROC, BAYSWNDPROC): a table of the configuration's
+// slots (bays), five rows at a time with a scroll bar beyond five, each row the resource's
+// number and its occupant; a click on a row opens the slot dialog 679 (bay dialog 240) for it;
+// OK and the close box close the window and keep its place in the settings.
+//
+//     ResourceWndProc slots(program, WindowKind::Slots);
+//     slots.Create();     // 4 and message 42 when the configuration has no slot
+
+#include <cstdint>
+#include <string>
+
+#include "display/fields.h"
+#include "platform/window.h"
+
+namespace zemo {
+
+class Program;
+
+// The controls of a side window.
+inline constexpr int kSideOkButton = 402;
+inline constexpr int kSideScrollBar = 415;
+inline constexpr int kSideRows = 5;
+
+class ResourceWndProc : public WindowProc {
+  public:
+    ResourceWndProc(Program& program, WindowKind kind);
+
+    // CreateSlotsWindow / CreateBaysWindow: counts the resources (TotSlots, TotBays), opens
+    // the window at its place of the settings. 0 when it was made and also when it could not
+    // be; 4 with message 42 (43) when the configuration has none.
+    int Create();
+    // The place the window is closed with goes to the settings (SlotsPos, BaysPos).
+    void KeepPlace(const WindowHost& w);
+
+    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnCommand(WindowHost& w, int id) override;
+    void OnClose(WindowHost& w) override;
+    void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
+    void OnMouse(WindowHost& w, const MouseEvent& event) override;
+
+    // The first resource shown (TopSlot, TopBay), the number counted at creation and the cell
+    // the window is laid out in (bxChar, byChar of the slot and bay font).
+    int top() const { return top_; }
+    int total() const;
+    const FontMetrics& cells() const { return cells_; }
+
+  private:
+    uint16_t ResKind() const;
+    int Rows() const;
+    void SetScrollBar(WindowHost& w) const;
+    void OpenDialog(WindowHost& w, int index);
+
+    Program& program_;
+    WindowKind kind_;
+    int top_ = 0;
+    FontMetrics cells_;
+};
+
+}  // namespace zemo

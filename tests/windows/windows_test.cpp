@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/dispatcher.h"
+#include "common/atomicfile.h"
+#include "common/bytes.h"
+#include "engine/workcfg.h"
+#include "platform/headless/events.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
+#include "platform/headless/script.h"
+#include "publisher/builder.h"
+#include "windows/program.h"
+
+namespace zemo {
+namespace {
+
+// A run of the program over the headless windows, on a small catalogue in a temporary data
+// directory: a tower with seven slots and no bays, a card that takes a slot and offers a
+// cable, a monitor. Each test gives the script lines that answer the dialogs it opens.
+class WindowsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zemo-windows-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        CatalogueBuilder b;
+        auto sys = b.Record(0, 300, "T486", "Tower 486");
+        b.Slots(sys, 7, 16, 'F', "I");
+        auto card = b.Record(1, 302, "CARD", "Network card");
+        b.NeedSlot(card, 1, 16, 'F', "I");
+        b.Option(card, b.Record(2, 310, "CABLE", "Network cable"));
+        b.Record(5, 301, "MON", "Monitor");
+        b.Heading(7, "Part");
+        b.Heading(8, "Description");
+        b.Heading(12, "Total");
+        b.Heading(67, "free");
+        b.Heading(70, "Slots");
+        b.Heading(71, "Slot");
+        b.Heading(72, "Card");
+        b.Heading(73, "Click a slot for its details");
+        b.Message(43, "No bays");
+        Bytes file = b.Build();
+        ASSERT_FALSE(file.empty()) << b.error();
+        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
+        Write("pricing.pro",
+              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
+              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
+        Write("PRICES.DAT",
+              "T486        2000.00\r\nCARD         150.00\r\nCABLE         10.00\r\n"
+              "MON          300.00\r\n");
+    }
+    void TearDown() override {
+        program_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void Write(const std::string& name, std::string_view text) {
+        ASSERT_TRUE(SaveFileAtomically(
+            dir_ + "/" + name,
+            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    }
+
+    // Starts the program; `answers` are the script lines the dialogs read.
+    void Start(const std::string& answers) {
+        ScriptError e;
+        script_ = Script::Parse(answers, e);
+        ASSERT_TRUE(script_) << e.why;
+        ui_ = std::make_unique<HeadlessUi>(events_, &*script_);
+        program_ = std::make_unique<Program>(*ui_, env_, *windows_);
+        session().info().MessageShown = [&](std::string_view m) { events_.Line("message: ", m); };
+        SessionOptions options;
+        options.dataDirectory = dir_;
+        ASSERT_EQ(program_->Start(options), 0);
+        windows_->PaintInvalid();
+    }
+    Session& session() { return program_->session(); }
+    // A command, then the paints a window system makes once it is idle.
+    void Command(int command) {
+        program_->Command(command);
+        windows_->PaintInvalid();
+    }
+    HeadlessWindow& Window(WindowKind kind) {
+        HeadlessWindow* w = windows_->Get(kind);
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    template <typename Event>
+    void Send(WindowKind kind, Event event) {
+        windows_->Send(kind, [&](WindowProc& p, WindowHost& w) { event(p, w); });
+        windows_->PaintInvalid();
+    }
+    // What the window of `kind` draws when it is painted now.
+    std::vector<std::string> PaintOf(WindowKind kind) {
+        windows_->surface().ClearRecord();
+        Window(kind).Paint(windows_->surface());
+        return windows_->surface().DrawnTexts();
+    }
+    static bool Has(const std::vector<std::string>& texts, std::string_view text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::string Events() {
+        std::string s = out_.str();
+        out_.str("");
+        return s;
+    }
+
+    std::string dir_;
+    std::ostringstream out_;
+    EventLog events_{out_};
+    std::optional<Script> script_;
+    std::unique_ptr<HeadlessUi> ui_;
+    ProcessEnvironment env_;
+    std::unique_ptr<HeadlessWindowSystem> windows_ = std::make_unique<HeadlessWindowSystem>();
+    std::unique_ptr<Program> program_;
+};
+
+const std::string kTowerAndCard = "pick T486\nenter\npick CARD\nenter\nyes\n";
+
+TEST_F(WindowsTest, TheWindowsAppearWithTheirButtonsAndCaptions) {
+    Start("");
+    EXPECT_EQ(windows_->Get(WindowKind::Startup), nullptr) << "gone once start-up succeeded";
+    HeadlessWindow& main = Window(WindowKind::Main);
+    EXPECT_EQ(main.Caption(), "ZEMO for Windows");
+    EXPECT_TRUE(main.HasFocus());
+    for (int command : kUsBut) {
+        ASSERT_NE(main.control(command), nullptr) << command;
+        EXPECT_EQ(main.IsControlEnabled(command), command == 300) << command;
+    }
+    EXPECT_EQ(Window(WindowKind::PriceList).Caption().substr(0, 12), "List prices ");
+    const Prm& prm = session().settings().record();
+    EXPECT_EQ(Window(WindowKind::PriceList).Place(),
+              (Rect{prm.PriceWin(0), prm.PriceWin(1), prm.PriceWin(0) + prm.PriceWin(2),
+                    prm.PriceWin(1) + prm.PriceWin(3)}));
+}
+
+TEST_F(WindowsTest, TheListPaintsRowsHeadingsAndTheTotalRow) {
+    Start(kTowerAndCard);
+    Command(300);
+    Command(302);
+    ASSERT_EQ(session().areas().curline, 3);
+    const std::vector<std::string> drawn = PaintOf(WindowKind::PriceList);
+    const std::string total(session().list().TotalText());
+    EXPECT_EQ(total, "2,010.00");
+    for (const std::string text : {"T486   ", "Tower 486", "2,000.00", "Network card", "CABLE  ",
+                                   "10.00", "Part", "Description", total.c_str()})
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const std::string& d) {
+            return d.find(text) == 0;
+        })) << text;
+    // The total row's label is drawn, never written into the configuration line.
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const std::string& d) {
+        return d.find("Total") != std::string::npos && d.find("Tower") == std::string::npos;
+    }));
+    EXPECT_EQ(std::string(session().cfg().Line(4), kLineChars), std::string(kLineChars, ' '));
+    // The information area shows the same total.
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), session().list().TotalField()));
+}
+
+TEST_F(WindowsTest, AClickMarksTheGroupAndDeleteRemovesIt) {
+    Start(kTowerAndCard);
+    Command(300);
+    Command(302);
+    const PriceList& list = session().list();
+    const int32_t cardRow = list.plWin.rcData.top + 1 * session().metrics().LineWidth + 1;
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 20, cardRow, kHeldLeftButton});
+    });
+    EXPECT_TRUE(Window(WindowKind::PriceList).HasFocus());
+    EXPECT_EQ(session().areas().lLine()[1].background, kMarked.background);
+    EXPECT_EQ(session().areas().lLine()[2].background, kMarked.background) << "its option too";
+    bool handled = false;
+    Send(WindowKind::PriceList,
+         [&](WindowProc& p, WindowHost& w) { handled = p.OnKey(w, Key::Delete, kHeldNone); });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(session().areas().curline, 1);
+    // Other keys are swallowed by the list and do nothing.
+    Send(WindowKind::PriceList,
+         [&](WindowProc& p, WindowHost& w) { handled = p.OnKey(w, Key::PageDown, kHeldNone); });
+    EXPECT_TRUE(handled);
+}
+
+TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
+    Start(kTowerAndCard + "pick MON\nenter\n");
+    Command(300);
+    Command(302);
+    Command(301);
+    // Four rows of 16 pixels, with 24 for the headings and 16 for the scroll bar; 300 pixels
+    // show less than the 79 characters of the columns.
+    HeadlessWindow& listWindow = Window(WindowKind::PriceList);
+    const Rect p = listWindow.Place();
+    listWindow.Move(Rect{p.left, p.top, p.left + 300, p.top + 104});
+    windows_->PaintInvalid();
+    const PriceList& list = session().list();
+    ASSERT_EQ(list.plWin.VisLines, 4);
+    ASSERT_EQ(list.DataLines, 6);
+    EXPECT_EQ(list.TopLine, 0) << "a change of size keeps the first row";
+    EXPECT_EQ(list.TopLine, 0);
+    auto key = [&](Key k) {
+        bool handled = true;
+        Send(WindowKind::Main,
+             [&](WindowProc& proc, WindowHost& w) { handled = proc.OnKey(w, k, kHeldNone); });
+        EXPECT_FALSE(handled) << "every key also gets default processing";
+    };
+    key(Key::PageUp);
+    EXPECT_EQ(list.TopLine, 0);
+    EXPECT_EQ(listWindow.ScrollPos(kWindowVScroll), 0);
+    EXPECT_EQ(listWindow.scrollBar(kWindowVScroll)->max, 2);
+    key(Key::Down);
+    EXPECT_EQ(list.TopLine, 1);
+    key(Key::PageDown);
+    EXPECT_EQ(list.TopLine, 2) << "the end of the list stops it";
+    key(Key::Home);
+    EXPECT_EQ(list.TopLine, 2) << "Home scrolls nothing";
+    // A scroll repaint keeps the layout; the next command lays the list out again.
+    key(Key::Right);
+    EXPECT_EQ(list.plWin.HPos, 1);
+    Command(cmd::PriceInSelection);
+    EXPECT_EQ(list.plWin.HPos, 1) << "a command that leaves the list alone keeps the layout";
+}
+
+TEST_F(WindowsTest, TheSlotWindowShowsFiveRowsScrollsAndOpensTheSlotDialog) {
+    Start(kTowerAndCard + "ok\n");
+    Command(300);
+    Command(302);
+    Command(cmd::Slots);
+    HeadlessWindow& slots = Window(WindowKind::Slots);
+    ResourceWndProc& proc = program_->SideWindow(WindowKind::Slots);
+    const int bx = proc.cells().bxChar;
+    const int by = proc.cells().byChar;
+    EXPECT_EQ(slots.Place().Width(), 50 * bx) << "seven slots: room for the scroll bar";
+    EXPECT_EQ(slots.Place().Height(), 12 * by);
+    EXPECT_EQ(slots.Caption(), "Slots");
+    ASSERT_NE(slots.control(kSideScrollBar), nullptr);
+    EXPECT_EQ(slots.scrollBar(kSideScrollBar)->max, 2);
+    std::vector<std::string> drawn = PaintOf(WindowKind::Slots);
+    EXPECT_TRUE(Has(drawn, "1"));
+    EXPECT_TRUE(Has(drawn, "Network card                  "));
+    EXPECT_TRUE(Has(drawn, "5"));
+    EXPECT_FALSE(Has(drawn, "6"));
+
+    Send(WindowKind::Slots, [&](WindowProc& p, WindowHost& w) {
+        p.OnScroll(w, kSideScrollBar, ScrollAction::PageDown, 0);
+    });
+    EXPECT_EQ(proc.top(), 2);
+    drawn = PaintOf(WindowKind::Slots);
+    EXPECT_TRUE(Has(drawn, "3"));
+    EXPECT_TRUE(Has(drawn, "7"));
+    EXPECT_FALSE(Has(drawn, "2"));
+
+    // Row 1 is slot 3: its dialog; the heading row opens nothing.
+    Events();
+    Send(WindowKind::Slots, [&](WindowProc& p, WindowHost& w) {
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 10, by / 2, kHeldLeftButton});
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 10, by + 1, kHeldLeftButton});
+    });
+    EXPECT_EQ(Events().substr(0, 11), "dialog 679:");
+    EXPECT_FALSE(ui_->outOfStep());
+    EXPECT_EQ(slots.scrollBar(kSideScrollBar)->max, 2) << "restored after the dialog";
+
+    // Closing keeps the place for the next opening.
+    slots.Move(Rect{40, 50, 40 + slots.Place().Width(), 50 + slots.Place().Height()});
+    Send(WindowKind::Slots, [&](WindowProc& p, WindowHost& w) { p.OnClose(w); });
+    EXPECT_FALSE(program_->SlotsWindowOpen());
+    EXPECT_EQ(session().settings().record().SlotsPos(0), 40);
+    EXPECT_EQ(session().settings().record().SlotsPos(1), 50);
+    Command(cmd::Slots);
+    EXPECT_EQ(Window(WindowKind::Slots).Place().left, 40);
+}
+
+TEST_F(WindowsTest, NoBaysOpensNoWindowAndSaysSo) {
+    Start("pick T486\nenter\n");
+    Command(300);
+    Events();
+    Command(cmd::Bays);
+    EXPECT_FALSE(program_->BaysWindowOpen());
+    EXPECT_EQ(Events(), "message: No bays\n");
+}
+
+TEST_F(WindowsTest, AFailedStartLeavesTheStartupWindowToItsTimer) {
+    std::filesystem::remove(dir_ + "/zemow.cfg");
+    script_ = Script::Parse("", *std::make_unique<ScriptError>());
+    ui_ = std::make_unique<HeadlessUi>(events_, &*script_);
+    program_ = std::make_unique<Program>(*ui_, env_, *windows_);
+    SessionOptions options;
+    options.dataDirectory = dir_;
+    ASSERT_NE(program_->Start(options), 0);
+    HeadlessWindow& start = Window(WindowKind::Startup);
+    EXPECT_EQ(start.Caption(), "ZEMO for Windows v2.00W");
+    EXPECT_EQ(start.timers().at(kStartupTimer), kStartupTimerMs);
+    EXPECT_EQ(windows_->Get(WindowKind::Main), nullptr);
+    Send(WindowKind::Startup, [&](WindowProc& p, WindowHost& w) { p.OnTimer(w, kStartupTimer); });
+    EXPECT_EQ(windows_->Get(WindowKind::Startup), nullptr);
+}
+
+// What a run leaves: its events, the configuration's lines, the saved file and the report.
+struct RunResult {
+    std::string events;
+    std::string lines;
+    std::string saved;
+    std::string report;
+    int topLine = 0;
+    std::string shown;  // the information area's total and message
+    bool operator==(const RunResult&) const = default;
+};
+
+// A window system repaints uncovered windows inside a modal dialog's loop. The same run with
+// every window painted after every event of every dialog ends exactly as without those paints.
+TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
+    RunResult runs[2];
+    for (int painted = 0; painted < 2; ++painted) {
+        SCOPED_TRACE(painted ? "painted inside dialogs" : "plain");
+        out_.str("");
+        windows_ = std::make_unique<HeadlessWindowSystem>();
+        Start(kTowerAndCard + "pick MON\nenter\nfile " + dir_ + "/RUN.CFF\n");
+        size_t insidePaints = 0;
+        if (painted)
+            ui_->InsideDialog = [&] {
+                for (WindowKind k : {WindowKind::Main, WindowKind::PriceList, WindowKind::Slots})
+                    if (HeadlessWindow* w = windows_->Get(k))
+                        w->Invalidate();
+                windows_->PaintInvalid();
+                ++insidePaints;
+            };
+        // A list of four rows, so that showing the end moves its first row.
+        HeadlessWindow& listWindow = Window(WindowKind::PriceList);
+        const Rect p = listWindow.Place();
+        listWindow.Move(Rect{p.left, p.top, p.right, p.top + 104});
+        Command(300);
+        Command(cmd::Slots);
+        Command(302);
+        Command(301);
+        Command(cmd::SaveConfigAs);
+        ASSERT_FALSE(ui_->outOfStep());
+        if (painted) {
+            EXPECT_GT(insidePaints, 5u);
+        }
+        const WorkAreas& a = session().areas();
+        runs[painted] = {Events(),
+                         std::string(session().cfg().Line(0), kLineChars * (a.curline + 2)),
+                         "",
+                         session().report().Report(),
+                         session().list().TopLine,
+                         std::string(session().list().TotalField()) +
+                             session().info().MessageOnDisplay().value_or("")};
+        std::ifstream f(dir_ + "/RUN.CFF", std::ios::binary);
+        runs[painted].saved.assign(std::istreambuf_iterator<char>(f), {});
+        EXPECT_FALSE(runs[painted].saved.empty());
+        program_.reset();
+        ui_.reset();
+    }
+    EXPECT_EQ(runs[0].events, runs[1].events);
+    EXPECT_EQ(runs[0].lines, runs[1].lines);
+    EXPECT_EQ(runs[0].saved, runs[1].saved);
+    EXPECT_EQ(runs[0].report, runs[1].report);
+    EXPECT_EQ(runs[0].topLine, runs[1].topLine);
+    EXPECT_EQ(runs[0].shown, runs[1].shown);
+    EXPECT_GT(runs[0].topLine, 0);
+}
+
+}  // namespace
+}  // namespace zemo
