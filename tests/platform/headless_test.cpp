@@ -144,7 +144,7 @@ TEST(HeadlessUi, OutOfStepEndsTheDialogAsCancel) {
     }
 }
 
-// A parts list (259) whose procedure finds entries by their window-text name.
+// A parts list (259) whose entries stand for records named in the window character set.
 class NamedListProc : public DialogProc {
   public:
     void OnInit(DialogHost& dlg) override {
@@ -154,11 +154,11 @@ class NamedListProc : public DialogProc {
         if (id == 406 || id == 234)
             dlg.End(1);
     }
-    int FindListEntry(const DialogHost& dlg, int listId, const std::string& sel) const override {
-        for (int i = 0; i < dlg.ListCount(listId); ++i)
-            if (dlg.ListText(listId, i) == sel)
-                return i;
-        return -1;
+    std::vector<ListedEntry> ListedEntries(int listId) const override {
+        if (listId != 257)
+            return {};
+        return {{"DRV    ", "Drive                         "},
+                {"MUE    ", "M\xFCller                        "}};
     }
 };
 
@@ -168,6 +168,35 @@ TEST(HeadlessUi, PickSelectorIsMatchedInTheWindowCharacterSet) {
     NamedListProc proc;
     EXPECT_EQ(r.ui.RunDialog(259, proc), 1);
     EXPECT_FALSE(r.ui.outOfStep()) << r.ui.outOfStep()->why;
+}
+
+// A script's selector among a list's entries: by place, then part number, then description.
+TEST(HeadlessUi, FindListEntryBySelector) {
+    HeadlessDialog dlg(259);
+    for (const char* t : {"one", "two", "three"}) dlg.ListAdd(257, t);
+    const std::vector<ListedEntry> records = {
+        {"A      ", "Alpha                         "},
+        {"B      ", "A                             "},
+        {"A      ", "Again                         "},
+    };
+    struct Case {
+        const char* selector;
+        bool withRecords;
+        int expected;
+    };
+    for (const Case& c : {
+             Case{"#3", false, 2},  // places count the list's entries
+             Case{"#4", false, -1}, Case{"#0", true, -1},
+             Case{"#1x", true, -1},  // not a place, and no name either
+             Case{"#99999999999999999999", true, -1},
+             Case{"A", true, 0},                            // a part number before a description
+             Case{"Again", true, 2}, Case{"A ", true, -1},  // the selector's own blanks count
+             Case{"Alpha", false, -1},  // names need the records behind the entries
+         })
+        EXPECT_EQ(FindListEntry(dlg, 257, c.withRecords ? records : std::vector<ListedEntry>{},
+                                c.selector),
+                  c.expected)
+            << c.selector;
 }
 
 TEST(HeadlessUi, MessageBoxEventAndAnswers) {
