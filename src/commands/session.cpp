@@ -74,6 +74,7 @@ void Session::Command(int command) {
         help_.HelpCommand(command);
         return;
     }
+    texts_.message.BeginAction();
     dispatcher_.siract = static_cast<int16_t>(command);
     dispatcher_.ProcInput();
 }

@@ -73,7 +73,7 @@ void InfoArea::Update(bool afterRepaint) {
         texts_.ClearMsg1();
         if (MessageShown)
             MessageShown(text);
-    } else if (!afterRepaint) {
+    } else if (!afterRepaint && !line.ShownByThisAction()) {
         line.ShowItems();
     }
     if (AreaChanged)

@@ -205,6 +205,7 @@ void LISTPARTSDLGPROC::Close(DialogHost& dlg, int result) {
 }
 
 void LISTPARTSDLGPROC::Choose(DialogHost& dlg) {
+    list_.texts().message.BeginAction();
     const int result = list_.DoSelection(dlg);
     if (result > 0 || (!StaysOpen(list_.CurType) && !list_.CatOn))
         Close(dlg, 0);

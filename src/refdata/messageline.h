@@ -6,7 +6,8 @@
 //     MessageLine line;
 //     line.Put();                        // ZEMOGetMessage put a message into msg1
 //     line.Show(msg1);                   // the next update: it is on display now
-//     line.Update();                     // the update after the next command: the items again
+//     line.BeginAction();                // the user's next command or choice
+//     line.ShowItems();                  // its update: the items again
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ class MessageLine {
     bool Waiting() const { return state_ == State::Waiting; }
     // The message on display (empty unless Showing).
     const std::string& Shown() const { return shown_; }
+    // Whether the message on display was shown by the user's current command or choice: the
+    // updates that follow within the same command (the parts list dialog's and the
+    // dispatcher's) leave it on display, so that a refusal can be read.
+    bool ShownByThisAction() const { return state_ == State::Showing && !earlier_; }
+
+    // The user starts a command or a choice: a message on display belongs to an earlier one
+    // and goes at this one's update.
+    void BeginAction() { earlier_ = true; }
 
     // A message has been put into msg1.
     void Put() { state_ = State::Waiting; }
@@ -32,6 +41,7 @@ class MessageLine {
     void Show(std::string_view text) {
         shown_ = std::string(text);
         state_ = State::Showing;
+        earlier_ = false;
     }
     // An update with no message waiting: a message on display goes, the items come back.
     void ShowItems() {
@@ -48,6 +58,7 @@ class MessageLine {
   private:
     State state_ = State::Items;
     std::string shown_;
+    bool earlier_ = false;
 };
 
 }  // namespace zemo

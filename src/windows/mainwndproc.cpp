@@ -11,6 +11,7 @@ void MainWndProc::OnCreate(WindowHost& w) {
 }
 
 void MainWndProc::OnSize(WindowHost& w, int32_t width, int32_t height) {
+    static_cast<WindowButtons&>(program_.Buttons()).FitTo(width);
     w.Invalidate();
     program_.MainWindowSized(width, height);
 }

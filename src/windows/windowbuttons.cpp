@@ -1,5 +1,7 @@
 #include "windows/windowbuttons.h"
 
+#include <algorithm>
+
 namespace zemo {
 
 WindowButtons::WindowButtons(MenuHost& menu) : menu_(menu) {
@@ -10,15 +12,30 @@ WindowButtons::WindowButtons(MenuHost& menu) : menu_(menu) {
 int WindowButtons::DispButtons(WindowHost& main, Texts& texts, const FontMetrics& metrics,
                                const ScaleFactors& scale) {
     main_ = &main;
-    const int h = metrics.cyChar * 5 / 4 + 10;
-    const int w = static_cast<int>(16.0f * static_cast<float>(metrics.cxChar) * scale.Xfac);
+    texts_ = &texts;
+    height_ = metrics.cyChar * 5 / 4 + 10;
+    fullWidth_ = static_cast<int>(16.0f * static_cast<float>(metrics.cxChar) * scale.Xfac);
+    Place(fullWidth_);
+    return fullWidth_;
+}
+
+void WindowButtons::Place(int width) {
+    width_ = width;
     for (size_t i = 0; i < kUsBut.size(); ++i) {
         const int command = kUsBut[i];
-        const int x = static_cast<int>(i) * w;
-        main.CreateButton(command, GetButton(texts, command), Rect{x, 0, x + w, h});
-        main.EnableControl(command, enabled_[command]);
+        const int x = static_cast<int>(i) * width;
+        main_->CreateButton(command, GetButton(*texts_, command), Rect{x, 0, x + width, height_});
+        main_->EnableControl(command, enabled_[command]);
     }
-    return w;
+}
+
+void WindowButtons::FitTo(int32_t clientWidth) {
+    if (!main_ || !texts_ || clientWidth <= 0)
+        return;
+    const int shared = static_cast<int>(clientWidth / static_cast<int32_t>(kUsBut.size()));
+    const int width = std::min(fullWidth_, shared);
+    if (width != width_)
+        Place(width);
 }
 
 void WindowButtons::Enable(int command, bool enabled) {

@@ -26,6 +26,10 @@ class WindowButtons : public MainButtons {
     // Returns the width of a button.
     int DispButtons(WindowHost& main, Texts& texts, const FontMetrics& metrics,
                     const ScaleFactors& scale);
+    // The main window's client area is now `clientWidth` wide. When eight buttons of their
+    // full width do not fit (a screen smaller than the window's default size), they share the
+    // width, so that none lies out of reach; a wider window gives them their full width again.
+    void FitTo(int32_t clientWidth);
     // The main window is gone.
     void Detach() { main_ = nullptr; }
 
@@ -34,8 +38,14 @@ class WindowButtons : public MainButtons {
     void EnableMenuItem(int command, bool enabled) override { menu_.EnableItem(command, enabled); }
 
   private:
+    void Place(int width);
+
     MenuHost& menu_;
     WindowHost* main_ = nullptr;
+    Texts* texts_ = nullptr;
+    int height_ = 0;
+    int fullWidth_ = 0;  // 16 average characters, scaled
+    int width_ = 0;      // as placed now
     std::map<int, bool> enabled_;
 };
 

@@ -125,7 +125,14 @@ TEST_F(InfoAreaTest, AMessageIsShownOnceAndStaysUntilTheNextCommand) {
     EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{shown[0]}));
     ASSERT_TRUE(info.MessageOnDisplay());
 
+    // A second update within the same command (the parts list dialog's, then the
+    // dispatcher's) leaves it on display: a refusal can be read once the dialog has closed.
+    Update();
+    ASSERT_TRUE(info.MessageOnDisplay());
+    EXPECT_EQ(shown.size(), 1u);
+
     // The next command without a message of its own: erased, the items back.
+    w.texts.message.BeginAction();
     Update();
     EXPECT_TRUE(Erased());
     EXPECT_EQ(DrawnTexts(), kItems);
