@@ -56,7 +56,15 @@ int Session::Start(const SessionOptions& options) {
     list_.LoadColumnHeadings();
     const std::string_view type = pricing_.type();
     window_.SetPriceListTitle(type.substr(0, std::min(type.size(), type.find('\0'))));
-    ui_.Menu().CheckItem(cmd::FirstPricing, true);
+    // The menu in the catalogue's words, the pricing options named after the profile's.
+    std::vector<std::string> pricingHeadings;
+    for (int i = 0; i < pricing_.TotPriceDescs(); ++i) {
+        std::string heading(pricing_.Desc(i).HeadingText());
+        heading.resize(std::min(heading.size(), heading.find('\0')));
+        heading.erase(heading.find_last_not_of(' ') + 1);
+        pricingHeadings.push_back(std::move(heading));
+    }
+    NLSUpdateMenu(ui_.Menu(), texts_, pricingHeadings);
     // A message that start-up left waiting shows when the windows first appear.
     info_.Refresh();
     window_.InvalidatePriceList();

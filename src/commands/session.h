@@ -20,6 +20,7 @@
 #include "display/dispdynam.h"
 #include "display/errorbox.h"
 #include "display/fields.h"
+#include "display/menutexts.h"
 #include "display/pricelist.h"
 #include "engine/addpart.h"
 #include "engine/bays.h"

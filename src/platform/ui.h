@@ -28,6 +28,8 @@ class MenuHost {
     virtual void CheckItem(int command, bool checked) = 0;
     virtual void EnableItem(int command, bool enabled) = 0;
     virtual void SetItemText(int command, std::string_view text) = 0;
+    // Takes an item out of the menu (the pricing items past the profile's last option).
+    virtual void RemoveItem(int /*command*/) {}
 };
 
 // The file-name dialog in its save form (also used for loading).
