@@ -6,7 +6,7 @@ set -eu
 # ZEMO_SETUP_EXTRA="clang libclang-rt-14-dev" ./scripts/setup.sh
 packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libyaml-cpp-dev
           libcairo2-dev poppler-utils
-          fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick"
+          fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick xdotool"
 [ "${ZEMO_SETUP_EXTRA:-}" ] && packages="$packages $ZEMO_SETUP_EXTRA"
 
 missing=""
