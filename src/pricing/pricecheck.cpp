@@ -128,12 +128,28 @@ class Checker {
     void Read(const std::string& directory, const Reading& reading, const PriceDesc& desc,
               const std::vector<int>& options) {
         const std::string who = OptionsText(options);
+        // Columns that two fields share: the tax then holds digits of the price, or the price
+        // digits of the part number.
+        const auto overlap = [](int pos1, int lth1, int pos2, int lth2) {
+            return lth1 > 0 && lth2 > 0 && pos1 < pos2 + lth2 && pos2 < pos1 + lth1;
+        };
+        if (overlap(desc.TaxPos, desc.TaxLth, desc.PricePos, desc.PriceLth))
+            Add(Severity::Warning, PricingProfile::kProfileName,
+                who + ": the tax field (" + Columns(desc.TaxPos, desc.TaxLth) +
+                    ") shares columns with the price field (" +
+                    Columns(desc.PricePos, desc.PriceLth) + ")");
+        if (overlap(desc.PartPos, kPartNumChars, desc.PricePos, desc.PriceLth))
+            Add(Severity::Warning, PricingProfile::kProfileName,
+                who + ": the part number (" + Columns(desc.PartPos, kPartNumChars) +
+                    ") shares columns with the price field (" +
+                    Columns(desc.PricePos, desc.PriceLth) + ")");
         std::map<std::string, std::string> priced;  // part number -> where it is first priced
         bool first = true;
         for (const std::string& name : {reading.file, reading.addenda}) {
             if (name.empty())
                 continue;
-            const std::optional<Bytes> bytes = ReadWholeFile(directory + name);
+            const std::optional<Bytes> bytes =
+                ReadWholeFile(directory + name, TextFileReader::kMaxFileBytes);
             TextFileReader reader;
             if (!bytes || reader.OpenBytes(*bytes) != 0) {
                 if (first)
@@ -322,7 +338,8 @@ int PriceCheckReport::ExitStatus() const {
 
 PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& catalogue) {
     PriceCheckReport report;
-    const std::optional<Bytes> bytes = ReadWholeFile(directory + PricingProfile::kProfileName);
+    const std::optional<Bytes> bytes =
+        ReadWholeFile(directory + PricingProfile::kProfileName, TextFileReader::kMaxFileBytes);
     PricingProfile profile;
     LoadStatus status;
     if (!bytes) {

@@ -95,8 +95,6 @@ TEST_F(BatchTest, OutOfStepWithDialogsTheAliasesLeaveOpen) {
         // no configuration has been saved or loaded: Save Configuration asks for a name
         {"save\n", "zemo: -: the script ended while a file dialog was waiting\n"},
         {"command 451\nstate\n", "zemo: -:2: 'state' follows Exit (line 1)\n"},
-        {"command 226\nselect 269 4\n",
-         "zemo: -:2: entry 4 of list 269 does not exist (dialog 268 is open)\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Run(c.script);
@@ -127,6 +125,23 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
         // a word that is no command at all, while a dialog waits
         {"command 276\nfrobnicate 3\n", "zemo: -:2: unknown command 'frobnicate'\n"},
         {"command 300\nPick #1\nbogus\n", "zemo: -:3: unknown command 'bogus'\n"},
+        // a number beyond 16 bits is refused, never wrapped (4294967530 is 234 modulo 2^32)
+        {"command 300\npress 4294967530\n", "zemo: -:2: press takes one control number\n"},
+        {"command 226\nselect 269 4294967297\n",
+         "zemo: -:2: select takes a control number and an entry number\n"},
+        {"command 4294967596\n", "zemo: -:1: command takes one number\n"},
+        // a control or an entry that the open dialog does not have
+        {"command 276\npress 999\n", "zemo: -:2: dialog 278 has no control 999\n"},
+        {"command 276\ntype 271 5\n", "zemo: -:2: dialog 278 has no control 271\n"},
+        {"command 226\nselect 269 4\n",
+         "zemo: -:2: entry 4 of list 269 does not exist (dialog 268 is open)\n"},
+        {"command 226\ndblclick 269 0\n",
+         "zemo: -:2: entry 0 of list 269 does not exist (dialog 268 is open)\n"},
+        // a text the window character set cannot hold is refused, never saved with "?"
+        {"state\ncustomer 2 \"\xCE\xA9mega Ltd\"\n",
+         "zemo: -:2: the character '\xCE\xA9' is not in the window character set\n"},
+        {"save-as \"quote \xE2\x82\xAC\xE2\x88\x9A\"\n",
+         "zemo: -:1: the character '\xE2\x88\x9A' is not in the window character set\n"},
     };
     for (const Case& c : cases) {
         Outcome r = Run(c.script);

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_ui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -34,13 +35,9 @@ const DialogWords* WordsFor(int templateId) {
     return nullptr;
 }
 
+// Control and entry numbers are 16-bit, as the dialogs' own are.
 bool ParseIndex(const std::string& word, int& value) {
-    char* end = nullptr;
-    long v = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != 0)
-        return false;
-    value = static_cast<int>(v);
-    return true;
+    return ParseScriptNumber(word, INT16_MIN, INT16_MAX, value);
 }
 
 // Why a dialog answer line cannot be parsed: a dialog word with the wrong number of arguments,
@@ -84,12 +81,11 @@ bool IsDialogWord(const std::string& kw) {
     return false;
 }
 
+// A script word as window text. Every line is checked before it runs (a text the window
+// character set cannot hold is a script error there), so the conversion always succeeds;
+// nothing is ever replaced by "?".
 std::string ToWindowText(const std::string& utf8) {
-    if (auto t = Utf8ToCp1252(utf8))
-        return *t;
-    std::string out;
-    for (char c : utf8) out += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
-    return out;
+    return Utf8ToCp1252(utf8).value_or(std::string());
 }
 
 }  // namespace
@@ -314,6 +310,31 @@ void HeadlessUi::FlushClipboard() {
     }
 }
 
+namespace {
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+}  // namespace
+
+int FindListEntry(const DialogHost& dlg, int listId, const std::vector<ListedEntry>& entries,
+                  const std::string& selector) {
+    if (selector.size() >= 2 && selector[0] == '#' &&
+        selector.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const int count =
+            entries.empty() ? dlg.ListCount(listId) : static_cast<int>(entries.size());
+        const long k = std::strtol(selector.c_str() + 1, nullptr, 10);
+        return k >= 1 && k <= count ? static_cast<int>(k - 1) : -1;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (TrimBlanks(entries[i].partNumber) == selector)
+            return static_cast<int>(i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (TrimBlanks(entries[i].description) == selector)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
     proc.OnInit(dlg);
@@ -332,9 +353,17 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         auto bad = [&](const std::string& why) {
             MarkOutOfStep(line->number, why + " (" + name + " is open)");
         };
+        // A control or entry the dialog does not have is a fault of the line itself.
+        auto wrong = [&](const std::string& why) { MarkOutOfStep(line->number, why, true); };
+        const DialogTemplate* form = FindDialogTemplate(templateId);
+        auto has = [&](int control) {
+            return !form || control == kIdOkCommand || control == kIdCancelCommand ||
+                   form->Find(control) != nullptr;
+        };
         auto pickEntry = [&](const std::string& selector) {
             // Part numbers and descriptions are window characters; the script is UTF-8.
-            int index = proc.FindListEntry(dlg, words->listId, ToWindowText(selector));
+            const int index = FindListEntry(dlg, words->listId, proc.ListedEntries(words->listId),
+                                            ToWindowText(selector));
             if (index < 0) {
                 bad("'" + selector + "' matches no entry");
                 return false;
@@ -360,6 +389,9 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             proc.OnCommand(dlg, kIdOkCommand, Notify::Clicked);
         } else if (kw == "cancel" && w.size() == 1) {
             proc.OnCommand(dlg, proc.CancelId(), Notify::Clicked);
+        } else if ((kw == "press" || kw == "type" || kw == "select" || kw == "dblclick") &&
+                   w.size() >= 2 && ParseIndex(w[1], id) && !has(id)) {
+            wrong(name + " has no control " + w[1]);
         } else if (kw == "press" && w.size() == 2 && ParseIndex(w[1], id)) {
             proc.OnCommand(dlg, id, Notify::Clicked);
         } else if (kw == "type" && w.size() == 3 && ParseIndex(w[1], id)) {
@@ -368,7 +400,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         } else if ((kw == "select" || kw == "dblclick") && w.size() == 3 && ParseIndex(w[1], id) &&
                    ParseIndex(w[2], k)) {
             if (k < 1 || k > dlg.ListCount(id)) {
-                bad("entry " + w[2] + " of list " + w[1] + " does not exist");
+                wrong("entry " + w[2] + " of list " + w[1] + " does not exist (" + name +
+                      " is open)");
             } else {
                 dlg.ListSelect(id, k - 1);
                 proc.OnCommand(dlg, id, kw == "select" ? Notify::SelChange : Notify::DblClick);

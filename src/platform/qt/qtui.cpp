@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/dialog/templatedialog.h"
+#include "platform/qt/print/qtprint.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
 
@@ -144,6 +145,20 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
                                              "cannot store. Choose another name.")
                                  .arg(path));
     }
+}
+
+std::vector<PrinterEntry> QtUi::Printers() const {
+    return QtPrinters();
+}
+
+std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
+                                            std::string_view port) {
+    return CreateQtPrintDevice(driver, device, port,
+                               [this] { return FileDialog(PdfFileDialog()); });
+}
+
+void QtUi::ServeMessages() {
+    QCoreApplication::processEvents();
 }
 
 bool QtUi::SetClipboardText(std::string_view text) {

@@ -32,6 +32,14 @@ class QtUi : public Ui {
     bool SetClipboardText(std::string_view text) override;
     bool FontDialog(LogFont& font) override;
 
+    // The printers CUPS knows, then the PDF file device (platform/qt/print).
+    std::vector<PrinterEntry> Printers() const override;
+    // A CUPS queue's device, or the PDF file device, which asks for its file.
+    std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
+                                          std::string_view port) override;
+    // The windows keep painting while a job prints.
+    void ServeMessages() override;
+
     // The next file dialog is answered with `path` without being shown (a file named on the
     // command line is opened as Get Configuration opens one).
     void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }

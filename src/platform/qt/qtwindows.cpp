@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <type_traits>
 
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qttext.h"
 #include "resources/menu.h"
 
@@ -532,7 +533,7 @@ void QtWindowHost::SetCursor(CursorShape shape) {
             client_->setCursor(Qt::WaitCursor);
             break;
         case CursorShape::Info:
-            client_->setCursor(Qt::WhatsThisCursor);
+            client_->setCursor(InfoCursor());
             break;
     }
 }
