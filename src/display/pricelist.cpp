@@ -385,7 +385,7 @@ void PriceList::GetPriceDisplay(int row, int col) {
     }
     // Read as "%8f"; a field that holds no number counts as 0.
     float unit = 0.0f;
-    ScanFloat(field, kPriceChars, unit);
+    static_cast<void>(ScanFloat(field, kPriceChars, unit));
     if (col == 4) {
         const float extended = unit * PartQty;
         FormatAmount(extended, kAmountSrc, TotalMask[4] == '0');
@@ -398,8 +398,8 @@ void PriceList::GetPartQuantity(int row) {
     const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
     chRawPrice.fill(' ');
     if (q != ' ') {
-        float qty = 0.0f;
-        ScanFloat(std::string_view(&q, 1), 1, qty);
+        float qty = 0.0f;  // a quantity that is no digit counts as 0
+        static_cast<void>(ScanFloat(std::string_view(&q, 1), 1, qty));
         PartQty = qty * static_cast<float>(cfg_.areas().NumSystems());
         const std::string text = FormatFixed(PartQty, kQuantitySrc, 0);
         std::memcpy(chRawPrice.data(), text.data(), std::min(text.size(), chRawPrice.size() - 1));

@@ -13,11 +13,11 @@ namespace zemo {
 // counted), then at most `width` characters of [sign] digits [. digits] [e [sign] digits]
 // (width 0: no limit). Returns false, leaving `out` alone, when no number can be read. A value
 // beyond the range of float becomes an infinity, a value below it 0.
-bool ScanFloat(std::string_view text, int width, float& out);
+[[nodiscard]] bool ScanFloat(std::string_view text, int width, float& out);
 
 // Reads a decimal integer as "%d" does: white space, an optional sign, digits. Values beyond
 // the range of int are held at its limits. Returns false when no digit follows.
-bool ScanInt(std::string_view text, int& out);
+[[nodiscard]] bool ScanInt(std::string_view text, int& out);
 
 // A number as a user types it into a dialog field: blanks around it, digits, and (unless
 // `wholeOnly`) one "." with digits after it; no sign, no exponent, nothing else. nullopt for
