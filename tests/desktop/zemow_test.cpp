@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,10 +33,13 @@ namespace {
 // One zemow run on the demo data, its settings in a directory of its own.
 class Zemow {
   public:
-    Zemow() : windows(ui, fonts), program(ui, env, windows, &fonts) {
+    // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own).
+    explicit Zemow(const QString& settings = {})
+        : windows(ui, fonts), program(ui, env, windows, &fonts) {
         SessionOptions options;
         options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
-        options.settingsDirectory = settingsDir.path().toStdString();
+        options.settingsDirectory =
+            (settings.isEmpty() ? settingsDir.path() : settings).toStdString();
         started = program.Start(options);
         if (QWidget* main = windows.MainWidget()) {
             main->show();
@@ -243,6 +247,25 @@ TEST(ZemowKeyboard, ControlEightOpensTheSlotWindow) {
     ASSERT_NE(slots, nullptr);
     EXPECT_EQ(z.windows.MdiArea()->subWindowList().size(), 2);
     EXPECT_TRUE(slots->frame()->isVisible());
+}
+
+TEST(ZemowSettings, SaveSettingsKeepsThePriceListsPlaceForTheNextRun) {
+    QTemporaryDir settings;
+    const QRect moved(24, 96, 520, 300);
+    {
+        Zemow z(settings.path());
+        ASSERT_EQ(z.started, 0);
+        // Where a user dragged and sized the window to.
+        z.Window(WindowKind::PriceList)->frame()->setGeometry(moved);
+        QApplication::processEvents();
+        QAction* save = z.ui.menu().Action(277);
+        ASSERT_NE(save, nullptr);
+        save->trigger();
+        ASSERT_TRUE(QFile::exists(settings.filePath(QStringLiteral("ZEMOW.PRM"))));
+    }
+    Zemow again(settings.path());
+    ASSERT_EQ(again.started, 0);
+    EXPECT_EQ(again.Window(WindowKind::PriceList)->frame()->geometry(), moved);
 }
 
 TEST(ZemowClipboard, CopyPutsTheReportOnTheClipboard) {
