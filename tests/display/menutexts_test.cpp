@@ -25,7 +25,7 @@ struct MenuWorld {
         for (const auto& [n, text] : headings) b.Heading(static_cast<uint16_t>(n), text);
         file = b.Build();
         int16_t err = 0;
-        cat.Load(file, err);
+        EXPECT_EQ(cat.Load(file, err), 0) << "the test catalogue does not load";
         texts.Index();
     }
     Bytes file;
