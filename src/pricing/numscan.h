@@ -3,6 +3,7 @@
 // classic "%Nf" and "%d" conversions and fixed-point printing, independent of the locale (the
 // files always use "." as decimal point, whatever the country settings say).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ std::optional<double> ReadTypedNumber(std::string_view text, bool wholeOnly);
 
 // The value printed as "%.Nf" (no width), with "." as decimal point.
 std::string FormatFixed(double value, int decimals);
+
+// The same into `buf` (at least kFixedBytes), without a string: the length written, or 0 when
+// the value cannot be printed there. Prices (up to 10^15, at most 3 decimals) take a short way
+// that gives exactly what the general conversion gives.
+inline constexpr size_t kFixedBytes = 400;
+size_t FormatFixedTo(char* buf, double value, int decimals);
 
 // The value printed as "%W.Nf": right-aligned in at least `width` characters.
 std::string FormatFixed(double value, int width, int decimals);

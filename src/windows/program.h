@@ -95,7 +95,6 @@ class Program : public MainWindow {
     void SetListScrollBars(WindowHost& list);
     void SettleSideWindow(WindowKind kind, bool& changed);
 
-    Ui& ui_;
     WindowSystem& windows_;
     WindowButtons buttons_;
     std::unique_ptr<Session> session_;
