@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -73,21 +74,25 @@ using ModalStep = std::function<void(QWidget& modal)>;
 // rejected, so that a broken step never hangs the run.
 void WithModals(std::vector<ModalStep> steps, const std::function<void()>& action) {
     size_t next = 0;
-    QPointer<QWidget> last;
-    int ticksOnLast = 0;
+    // Every dialog answered so far: one that is active again after a dialog it opened has
+    // closed is still waiting for its own step to finish, not a new dialog.
+    std::vector<QPointer<QWidget>> answered;
+    int ticksOnAnswered = 0;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (modal == last.data()) {
-            if (++ticksOnLast < 300)
+        const bool seen = std::any_of(answered.begin(), answered.end(),
+                                      [modal](const QPointer<QWidget>& w) { return w == modal; });
+        if (seen) {
+            if (++ticksOnAnswered < 1000)
                 return;
             ADD_FAILURE() << "a dialog stayed open: " << modal->windowTitle().toStdString();
         } else if (next < steps.size()) {
-            last = modal;
-            ticksOnLast = 0;
+            answered.emplace_back(modal);
+            ticksOnAnswered = 0;
             // Answered from a call of its own: a step that opens the next dialog runs that
             // dialog's loop, in which this timer must fire again.
             QPointer<QWidget> target = modal;
