@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands/menutexts.h"
+
 namespace zemo {
 
 Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* fonts)
@@ -51,20 +53,14 @@ int Session::Start(const SessionOptions& options) {
     if (help_.InitHelp(helpLibrary_, ui_, options.helpCreationBox) == 0)
         helpLibrary_->XHASSOCIATEHELPINSTANCE(help_.hwndHelpInstance);
     help_.UpdateMenu(ui_.Menu());
+    LocaliseMenu(ui_.Menu(), texts_, pricing_.TotPriceDescs(),
+                 [this](int k) { return std::string(pricing_.Desc(k).HeadingText()); });
     WindowTitle_ = window_.Title().substr(0, kWindowTitleChars);
     ValidButtons(window_.Buttons(), 300, 0);
     list_.LoadColumnHeadings();
     const std::string_view type = pricing_.type();
     window_.SetPriceListTitle(type.substr(0, std::min(type.size(), type.find('\0'))));
-    // The menu in the catalogue's words, the pricing options named after the profile's.
-    std::vector<std::string> pricingHeadings;
-    for (int i = 0; i < pricing_.TotPriceDescs(); ++i) {
-        std::string heading(pricing_.Desc(i).HeadingText());
-        heading.resize(std::min(heading.size(), heading.find('\0')));
-        heading.erase(heading.find_last_not_of(' ') + 1);
-        pricingHeadings.push_back(std::move(heading));
-    }
-    NLSUpdateMenu(ui_.Menu(), texts_, pricingHeadings);
+    ui_.Menu().CheckItem(cmd::FirstPricing, true);
     // A message that start-up left waiting shows when the windows first appear.
     info_.Refresh();
     window_.InvalidatePriceList();

@@ -20,7 +20,6 @@
 #include "display/dispdynam.h"
 #include "display/errorbox.h"
 #include "display/fields.h"
-#include "display/menutexts.h"
 #include "display/pricelist.h"
 #include "engine/addpart.h"
 #include "engine/bays.h"

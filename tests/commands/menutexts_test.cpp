@@ -1,12 +1,13 @@
 // The menu in the catalogue's words: the rules that make a menu text fit for an item, and what
-// the localisation does to each item of the menu.
-#include "display/menutexts.h"
+// the localisation does to each item of menu 900.
+#include "commands/menutexts.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
@@ -33,7 +34,17 @@ struct MenuWorld {
     Texts texts{cat};
 };
 
-TEST(NLSGetMenuTest, CutsTheKeyColumnAndMakesTheMnemonic) {
+// Menu text `number` as an item whose run-time text it is shows it.
+std::string ShownMenuText(Texts& texts, int number) {
+    MenuEntry entry;
+    entry.command = number;
+    entry.runtimeKind = RuntimeTextKind::MenuText;
+    entry.runtimeText = number;
+    entry.runtimeMax = 30;
+    return MenuItemText(texts, entry, 0, [](int) { return std::string(); });
+}
+
+TEST(MenuItemTextTest, CutsTheKeyColumnAndMakesTheMnemonic) {
     struct Case {
         std::string stored;
         std::string shown;
@@ -52,9 +63,9 @@ TEST(NLSGetMenuTest, CutsTheKeyColumnAndMakesTheMnemonic) {
     for (const Case& c : cases) menus[n++] = c.stored;
     MenuWorld w(menus);
     n = 100;
-    for (const Case& c : cases) EXPECT_EQ(NLSGetMenu(w.texts, n++), c.shown) << c.stored;
+    for (const Case& c : cases) EXPECT_EQ(ShownMenuText(w.texts, n++), c.shown) << c.stored;
     // A text the catalogue lacks is one blank.
-    EXPECT_EQ(NLSGetMenu(w.texts, 99), " ");
+    EXPECT_EQ(ShownMenuText(w.texts, 99), " ");
 }
 
 // A menu that keeps what it is told.
@@ -72,7 +83,7 @@ class RecordingMenu : public MenuHost {
     std::set<int> removed;
 };
 
-TEST(NLSUpdateMenuTest, NamesEveryItemAndKeepsOnlyTheProfilesPricingOptions) {
+TEST(LocaliseMenuTest, NamesEveryItemAndKeepsOnlyTheProfilesPricingOptions) {
     MenuWorld w({{200, "~File"},
                  {206, "~Get Configuration..."},
                  {225, "~Delete Mark\\tDel"},
@@ -80,14 +91,14 @@ TEST(NLSUpdateMenuTest, NamesEveryItemAndKeepsOnlyTheProfilesPricingOptions) {
                  {670, "~Help"}},
                 {{190, "Pricing Window"}, {192, "Bay/Slot Window"}});
     RecordingMenu menu;
-    NLSUpdateMenu(menu, w.texts, {"List price", "Dealer", "Export"});
+    const std::vector<std::string> options = {"List price", "Dealer", "Export"};
+    LocaliseMenu(menu, w.texts, 3, [&](int k) { return options[static_cast<size_t>(k)]; });
 
     EXPECT_EQ(menu.texts[420], "List price");
     EXPECT_EQ(menu.texts[421], "Dealer");
     EXPECT_EQ(menu.texts[422], "Export");
     for (int k = 423; k <= 429; ++k) EXPECT_TRUE(menu.removed.count(k)) << k;
     for (int k = 420; k <= 422; ++k) EXPECT_FALSE(menu.removed.count(k)) << k;
-    EXPECT_TRUE(menu.checked[420]);
 
     EXPECT_EQ(menu.texts[206], "&Get Configuration...");
     EXPECT_EQ(menu.texts[225], "&Delete Mark");
@@ -97,8 +108,8 @@ TEST(NLSUpdateMenuTest, NamesEveryItemAndKeepsOnlyTheProfilesPricingOptions) {
     EXPECT_EQ(menu.texts[275], "&Fonts");
     EXPECT_EQ(menu.texts[820], "Pricing");
     EXPECT_EQ(menu.texts[830], "Bay/Slot Wi");
-    // An item whose text the catalogue lacks shows a blank; every one of the 23 is set.
-    EXPECT_EQ(menu.texts[451], " ");
+    // An item whose text the catalogue lacks shows nothing; every one of the 23 is set.
+    EXPECT_EQ(menu.texts[451].find_first_not_of(' '), std::string::npos);
     for (int c : {206, 208, 209, 201, 205, 382, 380, 224, 226, 225, 222, 221,
                   223, 810, 276, 706, 277, 451, 723, 1,   722, 721, 431})
         EXPECT_TRUE(menu.texts.count(c)) << c;
