@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "engine/refusal.h"
 #include "help/helplibrary.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
@@ -121,6 +123,9 @@ class Runner {
           script_(script),
           err_(err) {}
 
+    // What is printed once a script line's command has been painted.
+    std::function<void()> AfterStep;
+
     int Run() {
         ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
@@ -134,6 +139,8 @@ class Runner {
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
+            if (AfterStep)
+                AfterStep();
             ui_.FlushClipboard();
             if (windows_.QuitPosted())
                 return AfterExit(*line);
@@ -515,7 +522,22 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
+    // With --explain, the explanation of a refusal follows the event that showed it (its
+    // message, or the error box), or else the script line's own events.
+    const RefusalLog& refusals = program.session().refusals();
+    uint64_t explained = refusals.Serial();
+    auto explain = [&] {
+        if (!options.explain || refusals.Serial() == explained || !refusals.Last())
+            return;
+        explained = refusals.Serial();
+        for (const std::string& line : RefusalText(*refusals.Last())) events.Line("why: ", line);
+    };
+    events.SetAfterLine([&](const std::string& line) {
+        if (line.rfind("message: ", 0) == 0 || line.rfind("box: ", 0) == 0)
+            explain();
+    });
     Runner runner(program, ui, windows, *script, err);
+    runner.AfterStep = explain;
     const int rc = runner.Run();
     out.flush();
     return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);
