@@ -129,7 +129,7 @@ class Runner {
     int Run() {
         ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
-        while (const ScriptLine* line = script_.Take()) {
+        while (const ScriptLine* line = script_.TakeCommand()) {
             int rc = Execute(*line);
             ui_.ClearPendingAnswers();
             if (!ui_.events().stream())
@@ -472,14 +472,14 @@ std::optional<std::string> ReadScript(const RunOptions& options, std::istream& i
 
 int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     ReadFailure why = ReadFailure::None;
-    const std::optional<std::string> text = ReadScript(options, in, why);
+    std::optional<std::string> text = ReadScript(options, in, why);
     if (!text) {
         err << "zemo: cannot read script '" << options.scriptPath
             << "': " << ReadFailureText(why, kMaxScriptBytes) << "\n";
         return 2;
     }
     ScriptError parseError;
-    std::optional<Script> script = Script::Parse(*text, parseError);
+    std::optional<Script> script = Script::Parse(std::move(*text), parseError);
     if (!script) {
         err << "zemo: " << options.scriptPath << ":" << parseError.line << ": " << parseError.why
             << "\n";

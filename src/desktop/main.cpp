@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "commands/session.h"
+#include "common/filewriter.h"
 #include "help/helplibrary.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
@@ -25,6 +29,36 @@
 #include "windows/program.h"
 
 namespace {
+
+// The exit status of a program that cannot go on (an exception that nothing caught).
+constexpr int kCannotGoOn = 4;
+
+// Says why the program ends, on standard error and in a box, and ends it.
+[[noreturn]] void CannotGoOn(const char* why) {
+    std::fprintf(stderr, "zemow: %s\n", why);
+    QMessageBox::critical(
+        nullptr, QStringLiteral("ZEMO for Windows"),
+        QStringLiteral("The program cannot go on: %1").arg(QString::fromUtf8(why)));
+    std::exit(kCannotGoOn);
+}
+
+// An exception that escapes an event handler ends the program with its reason, instead of
+// unwinding through the event loop (which Qt does not allow).
+class GuardedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            CannotGoOn("out of memory");
+        } catch (const std::exception& e) {
+            CannotGoOn(e.what());
+        } catch (...) {
+            CannotGoOn("an internal error");
+        }
+    }
+};
 
 struct Options {
     zemo::SessionOptions session;
@@ -85,10 +119,8 @@ Options ParseCommandLine(const QApplication& app) {
     return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int Main(int argc, char** argv) {
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
     QApplication::setWindowIcon(zemo::AppIcon());
@@ -106,6 +138,10 @@ int main(int argc, char** argv) {
                                       helpWindow);
     zemo::Program program(ui, env, windows, &fonts);
     program.session().SetHelpLibrary(&helpLibrary);
+    // F1 on a highlighted menu item: its panel from the help table.
+    ui.menu().SetHelpSink([&program](int item) {
+        program.session().help().MenuItemHelp(static_cast<uint16_t>(item));
+    });
     if (program.Start(options.session) != 0) {
         program.ShowStartupFailure();
         return 1;
@@ -120,4 +156,20 @@ int main(int argc, char** argv) {
                 windows.PostQuit(0);
         });
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zemo::RemoveTemporaryFilesOnSignals();
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("zemow: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zemow: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fputs("zemow: internal error\n", stderr);
+    }
+    return kCannotGoOn;
 }

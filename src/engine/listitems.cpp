@@ -53,29 +53,12 @@ std::string_view FindHelpPanel(const CatRecord& record) {
     return {};
 }
 
-namespace {
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-}  // namespace
-
-int FindRecordEntry(const std::vector<CatRecord>& records, const std::string& selector) {
-    const int count = static_cast<int>(records.size());
-    if (selector.size() >= 2 && selector[0] == '#' &&
-        selector.find_first_not_of("0123456789", 1) == std::string::npos) {
-        const long k = std::strtol(selector.c_str() + 1, nullptr, 10);
-        return k >= 1 && k <= count ? static_cast<int>(k - 1) : -1;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (TrimBlanks(records[static_cast<size_t>(i)].PartNum()) == selector)
-            return i;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (TrimBlanks(records[static_cast<size_t>(i)].Descr()) == selector)
-            return i;
-    }
-    return -1;
+std::vector<ListedEntry> ListedEntriesOf(const std::vector<CatRecord>& records) {
+    std::vector<ListedEntry> entries;
+    entries.reserve(records.size());
+    for (const CatRecord& r : records)
+        entries.push_back({std::string(r.PartNum()), std::string(r.Descr())});
+    return entries;
 }
 
 }  // namespace zemo

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
 
@@ -62,9 +63,7 @@ std::string FormatLboxItemText(bool withPrice, const CatRecord& record, uint16_t
 // The help panel of a record (its first entry 323), or empty.
 std::string_view FindHelpPanel(const CatRecord& record);
 
-// The list position a script selector names among `records` (the records of a list's
-// entries, in order): "#K" the K-th, else the first whose part number with trailing blanks
-// removed equals it, else the first whose description with trailing blanks removed does; -1.
-int FindRecordEntry(const std::vector<CatRecord>& records, const std::string& selector);
+// What the entries of a list stand for: the part number and description of each record.
+std::vector<ListedEntry> ListedEntriesOf(const std::vector<CatRecord>& records);
 
 }  // namespace zemo

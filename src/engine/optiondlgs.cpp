@@ -121,11 +121,10 @@ void CHOOSEEXOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
     }
 }
 
-int CHOOSEEXOPTIONDLGPROC::FindListEntry(const DialogHost& dlg, int listId,
-                                         const std::string& selector) const {
+std::vector<ListedEntry> CHOOSEEXOPTIONDLGPROC::ListedEntries(int listId) const {
     if (listId != optiondlg::List)
-        return DialogProc::FindListEntry(dlg, listId, selector);
-    return FindRecordEntry(GroupMembers(block_.OwnerRec, block_.GroupNum), selector);
+        return {};
+    return ListedEntriesOf(GroupMembers(block_.OwnerRec, block_.GroupNum));
 }
 
 }  // namespace zemo

@@ -70,9 +70,8 @@ class CHOOSEEXOPTIONDLGPROC : public DialogProc {
 
     void OnInit(DialogHost& dlg) override;
     void OnCommand(DialogHost& dlg, int id, Notify code) override;
-    // "#K", a member's part number or its description.
-    int FindListEntry(const DialogHost& dlg, int listId,
-                      const std::string& selector) const override;
+    // The group's members listed.
+    std::vector<ListedEntry> ListedEntries(int listId) const override;
 
     // Fills the member list and selects the member at SelIndex.
     void DispExOpts(DialogHost& dlg);

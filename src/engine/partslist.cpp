@@ -238,11 +238,10 @@ void LISTPARTSDLGPROC::OnClose(DialogHost& dlg) {
     Close(dlg, 1);
 }
 
-int LISTPARTSDLGPROC::FindListEntry(const DialogHost& dlg, int listId,
-                                    const std::string& selector) const {
+std::vector<ListedEntry> LISTPARTSDLGPROC::ListedEntries(int listId) const {
     if (listId != partsdlg::List)
-        return DialogProc::FindListEntry(dlg, listId, selector);
-    return FindRecordEntry(list_.ListedRecords(), selector);
+        return {};
+    return ListedEntriesOf(list_.ListedRecords());
 }
 
 }  // namespace zemo

@@ -120,9 +120,8 @@ class LISTPARTSDLGPROC : public DialogProc {
     void OnCommand(DialogHost& dlg, int id, Notify code) override;
     void OnClose(DialogHost& dlg) override;
     int CancelId() const override { return partsdlg::Cancel; }
-    // "#K", a part number or a description of the records listed.
-    int FindListEntry(const DialogHost& dlg, int listId,
-                      const std::string& selector) const override;
+    // The records listed.
+    std::vector<ListedEntry> ListedEntries(int listId) const override;
 
   private:
     void Choose(DialogHost& dlg);

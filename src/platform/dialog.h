@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemo {
 
@@ -67,6 +68,14 @@ enum class ScrollAction {
 //     top = std::clamp(ScrollStep(top, action, pos, visibleRows), 0, last);
 int ScrollStep(int current, ScrollAction action, int thumb, int page);
 
+// What an entry of a dialog's list stands for, where it stands for a catalogue record: the
+// record's part number and description as stored (blank padded). Hosts that select entries by
+// name (the scripted runs) match against these.
+struct ListedEntry {
+    std::string partNumber;
+    std::string description;
+};
+
 class DialogProc {
   public:
     virtual ~DialogProc() = default;
@@ -75,9 +84,9 @@ class DialogProc {
     virtual void OnScroll(DialogHost& /*dlg*/, int /*id*/, ScrollAction /*action*/, int /*pos*/) {}
     // The command that the dialog's Cancel sends (Escape).
     virtual int CancelId() const { return kIdCancelCommand; }
-    // The list entry a scripted selector names ("#3", a part number, a description), or -1.
-    // By default only "#K" is understood.
-    virtual int FindListEntry(const DialogHost& dlg, int listId, const std::string& selector) const;
+    // The records behind the entries of list `listId`, in the list's order; empty when its
+    // entries stand for no records (then only their places name them).
+    virtual std::vector<ListedEntry> ListedEntries(int /*listId*/) const { return {}; }
     // The system menu's Close; by default the same as Cancel.
     virtual void OnClose(DialogHost& dlg) { OnCommand(dlg, CancelId(), Notify::Clicked); }
 };

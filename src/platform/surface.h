@@ -66,13 +66,4 @@ class Surface : public TextMeasure {
     virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) = 0;
 };
 
-// A window that can be drawn on outside its paint handler (GetDC / ReleaseDC): the surface is
-// valid until it is released.
-class SurfaceHost {
-  public:
-    virtual ~SurfaceHost() = default;
-    virtual Surface& GetDC() = 0;
-    virtual void ReleaseDC(Surface& surface) = 0;
-};
-
 }  // namespace zemo

@@ -148,7 +148,8 @@ class Checker {
         for (const std::string& name : {reading.file, reading.addenda}) {
             if (name.empty())
                 continue;
-            const std::optional<Bytes> bytes = ReadWholeFile(directory + name);
+            const std::optional<Bytes> bytes =
+                ReadWholeFile(directory + name, TextFileReader::kMaxFileBytes);
             TextFileReader reader;
             if (!bytes || reader.OpenBytes(*bytes) != 0) {
                 if (first)
@@ -337,7 +338,8 @@ int PriceCheckReport::ExitStatus() const {
 
 PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& catalogue) {
     PriceCheckReport report;
-    const std::optional<Bytes> bytes = ReadWholeFile(directory + PricingProfile::kProfileName);
+    const std::optional<Bytes> bytes =
+        ReadWholeFile(directory + PricingProfile::kProfileName, TextFileReader::kMaxFileBytes);
     PricingProfile profile;
     LoadStatus status;
     if (!bytes) {

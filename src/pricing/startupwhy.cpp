@@ -244,7 +244,8 @@ std::string ExplainPriceListFailure(const Bytes* profile, const LoadStatus& stat
 }
 
 std::string ExplainStartupFailure(const std::string& directory, const LoadStatus& status) {
-    const std::optional<Bytes> profile = ReadWholeFile(directory + PricingProfile::kProfileName);
+    const std::optional<Bytes> profile =
+        ReadWholeFile(directory + PricingProfile::kProfileName, TextFileReader::kMaxFileBytes);
     switch (status.InitStatus) {
         case kInitProfile:
             if (!profile)

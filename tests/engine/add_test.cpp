@@ -355,10 +355,10 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     EXPECT_EQ(dlg.ListText(433, 1), Item("A group", "->"));
     EXPECT_EQ(dlg.GetText(155), "List prices");
     EXPECT_TRUE(dlg.IsEnabled(407));
-    EXPECT_EQ(proc.FindListEntry(dlg, 433, "A"), 0);
-    EXPECT_EQ(proc.FindListEntry(dlg, 433, "A group"), 1);
-    EXPECT_EQ(proc.FindListEntry(dlg, 433, "#2"), 1);
-    EXPECT_EQ(proc.FindListEntry(dlg, 433, "#3"), -1);
+    EXPECT_EQ(FindListEntry(dlg, 433, proc.ListedEntries(433), "A"), 0);
+    EXPECT_EQ(FindListEntry(dlg, 433, proc.ListedEntries(433), "A group"), 1);
+    EXPECT_EQ(FindListEntry(dlg, 433, proc.ListedEntries(433), "#2"), 1);
+    EXPECT_EQ(FindListEntry(dlg, 433, proc.ListedEntries(433), "#3"), -1);
     dlg.ListSelect(433, 1);
     proc.OnCommand(dlg, 433, Notify::DblClick);
     EXPECT_TRUE(dlg.ended());
@@ -872,11 +872,12 @@ TEST_F(PartsDialogTest, PickNamesEntriesByPositionPartNumberOrDescription) {
     HeadlessDialog dlg(259);
     areas.setSysPartNum("SYS");
     proc.OnInit(dlg);
-    EXPECT_EQ(proc.FindListEntry(dlg, 257, "#1"), 0);
-    EXPECT_EQ(proc.FindListEntry(dlg, 257, "CARD"), 1);
-    EXPECT_EQ(proc.FindListEntry(dlg, 257, "Plain part"), 3);
-    EXPECT_EQ(proc.FindListEntry(dlg, 257, "TCARD"), -1);  // not valid here, not listed
-    EXPECT_EQ(proc.FindListEntry(dlg, 257, "#5"), -1);
+    EXPECT_EQ(FindListEntry(dlg, 257, proc.ListedEntries(257), "#1"), 0);
+    EXPECT_EQ(FindListEntry(dlg, 257, proc.ListedEntries(257), "CARD"), 1);
+    EXPECT_EQ(FindListEntry(dlg, 257, proc.ListedEntries(257), "Plain part"), 3);
+    EXPECT_EQ(FindListEntry(dlg, 257, proc.ListedEntries(257), "TCARD"),
+              -1);  // not valid here, not listed
+    EXPECT_EQ(FindListEntry(dlg, 257, proc.ListedEntries(257), "#5"), -1);
 }
 
 }  // namespace

@@ -31,6 +31,32 @@ TEST(Script, WordsQuotesCommentsAndCase) {
     EXPECT_TRUE(s.AtEnd());
 }
 
+// A command's line stays as it was while its dialogs take their answers, however many; a line
+// without its final LF is still a line.
+TEST(Script, ACommandStaysValidWhileItsAnswersAreTaken) {
+    std::string text = "command 300\n";
+    for (int i = 0; i < 5000; ++i) text += "pick P" + std::to_string(i) + "\n# note\n";
+    text += "STATE";
+    Script s = Parse(text);
+    const ScriptLine* command = s.TakeCommand();
+    ASSERT_TRUE(command);
+    for (int i = 0; i < 5000; ++i) {
+        const ScriptLine* answer = s.Take();
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->words[1], "P" + std::to_string(i));
+        ASSERT_EQ(answer->number, 2 + 2 * i);
+    }
+    EXPECT_EQ(command->text, "command 300");
+    EXPECT_EQ(command->number, 1);
+    ASSERT_TRUE(s.Peek());
+    EXPECT_EQ(s.Peek()->words, (std::vector<std::string>{"state"}));
+    const ScriptLine* last = s.TakeCommand();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->number, 10002);
+    EXPECT_TRUE(s.AtEnd());
+    EXPECT_EQ(s.TakeCommand(), nullptr);
+}
+
 TEST(Script, UnterminatedQuoteIsAnError) {
     ScriptError e;
     EXPECT_FALSE(Script::Parse("state\npick \"Desk\n", e));
@@ -118,7 +144,7 @@ TEST(HeadlessUi, OutOfStepEndsTheDialogAsCancel) {
     }
 }
 
-// A parts list (259) whose procedure finds entries by their window-text name.
+// A parts list (259) whose entries stand for records named in the window character set.
 class NamedListProc : public DialogProc {
   public:
     void OnInit(DialogHost& dlg) override {
@@ -128,11 +154,11 @@ class NamedListProc : public DialogProc {
         if (id == 406 || id == 234)
             dlg.End(1);
     }
-    int FindListEntry(const DialogHost& dlg, int listId, const std::string& sel) const override {
-        for (int i = 0; i < dlg.ListCount(listId); ++i)
-            if (dlg.ListText(listId, i) == sel)
-                return i;
-        return -1;
+    std::vector<ListedEntry> ListedEntries(int listId) const override {
+        if (listId != 257)
+            return {};
+        return {{"DRV    ", "Drive                         "},
+                {"MUE    ", "M\xFCller                        "}};
     }
 };
 
@@ -142,6 +168,35 @@ TEST(HeadlessUi, PickSelectorIsMatchedInTheWindowCharacterSet) {
     NamedListProc proc;
     EXPECT_EQ(r.ui.RunDialog(259, proc), 1);
     EXPECT_FALSE(r.ui.outOfStep()) << r.ui.outOfStep()->why;
+}
+
+// A script's selector among a list's entries: by place, then part number, then description.
+TEST(HeadlessUi, FindListEntryBySelector) {
+    HeadlessDialog dlg(259);
+    for (const char* t : {"one", "two", "three"}) dlg.ListAdd(257, t);
+    const std::vector<ListedEntry> records = {
+        {"A      ", "Alpha                         "},
+        {"B      ", "A                             "},
+        {"A      ", "Again                         "},
+    };
+    struct Case {
+        const char* selector;
+        bool withRecords;
+        int expected;
+    };
+    for (const Case& c : {
+             Case{"#3", false, 2},  // places count the list's entries
+             Case{"#4", false, -1}, Case{"#0", true, -1},
+             Case{"#1x", true, -1},  // not a place, and no name either
+             Case{"#99999999999999999999", true, -1},
+             Case{"A", true, 0},                            // a part number before a description
+             Case{"Again", true, 2}, Case{"A ", true, -1},  // the selector's own blanks count
+             Case{"Alpha", false, -1},  // names need the records behind the entries
+         })
+        EXPECT_EQ(FindListEntry(dlg, 257, c.withRecords ? records : std::vector<ListedEntry>{},
+                                c.selector),
+                  c.expected)
+            << c.selector;
 }
 
 TEST(HeadlessUi, MessageBoxEventAndAnswers) {

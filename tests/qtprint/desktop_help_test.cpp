@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,8 @@ class ZemowWithHelp {
           program(ui, env, windows, &fonts),
           session(program.session()) {
         session.SetHelpLibrary(&library);
+        ui.menu().SetHelpSink(
+            [this](int item) { session.help().MenuItemHelp(static_cast<uint16_t>(item)); });
         SessionOptions options;
         options.dataDirectory = kDemo;
         options.settingsDirectory = settingsDir.path().toStdString();
@@ -65,6 +68,15 @@ TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     EXPECT_EQ(z.helpWindow.shownKey(), "722");
     z.ui.menu().Action(721)->trigger();
     EXPECT_EQ(z.helpWindow.shownKey(), "index");
+    // F1 in the File menu: the highlighted item's panel, or the menu's own.
+    QMenu* file = z.ui.menu().Action(200)->menu();
+    ASSERT_NE(file, nullptr);
+    file->setActiveAction(z.ui.menu().Action(224));
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(z.helpWindow.shownKey(), "224");
+    file->setActiveAction(nullptr);
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(z.helpWindow.shownKey(), "200");
 
     // A saved quotation: the desktop D325SX on the first line of the price list.
     z.ui.AnswerNextFileDialog(std::string(ZEMO_SOURCE_DIR) +

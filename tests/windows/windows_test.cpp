@@ -276,6 +276,50 @@ TEST_F(WindowsTest, TheSlotWindowShowsFiveRowsScrollsAndOpensTheSlotDialog) {
     EXPECT_EQ(Window(WindowKind::Slots).Place().left, 40);
 }
 
+// Every size change of the price list window goes to the settings; one below five rows or
+// five characters is undone to ten rows or six characters.
+TEST_F(WindowsTest, ThePriceListsPlaceAndSizeGoToTheSettings) {
+    Start("");
+    HeadlessWindow& list = Window(WindowKind::PriceList);
+    const int cx = session().metrics().cxChar;
+    const int cy = session().metrics().cyChar;
+    const Rect start = list.Place();
+    struct Case {
+        int width;
+        int height;
+        int keptWidth;
+        int keptHeight;
+    };
+    for (const Case& c : {Case{400, 200, 400, 200}, Case{400, 5 * cy - 1, 400, 10 * cy},
+                          Case{5 * cx - 1, 200, 6 * cx, 200}}) {
+        list.Move(Rect{start.left + 3, start.top, start.left + 3 + c.width, start.top + c.height});
+        const Prm& prm = session().settings().record();
+        EXPECT_EQ(list.Place().Width(), c.keptWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(list.Place().Height(), c.keptHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(prm.PriceWin(0), start.left + 3);
+        EXPECT_EQ(prm.PriceWin(2), c.keptWidth);
+        EXPECT_EQ(prm.PriceWin(3), c.keptHeight);
+    }
+}
+
+// After a change the open side windows follow the list's repaint: the one whose resources
+// changed is painted again, the other only brought to the front.
+TEST_F(WindowsTest, ChangedSideWindowsArePaintedAgainTheOthersRaised) {
+    Start(kTowerAndCard + "pick MON\nenter\n");
+    Command(300);
+    Command(cmd::Slots);
+    HeadlessWindow* slots = &Window(WindowKind::Slots);
+    Command(302);  // the card takes a slot
+    slots = &Window(WindowKind::Slots);
+    EXPECT_FALSE(session().cfg().SlotsChanged);
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Slots), "Network card                  "));
+    const int raised = slots->raised();
+    const int invalidations = slots->invalidations();
+    Command(301);  // the monitor takes none
+    EXPECT_EQ(slots->raised(), raised + 1);
+    EXPECT_EQ(slots->invalidations(), invalidations);
+}
+
 TEST_F(WindowsTest, NoBaysOpensNoWindowAndSaysSo) {
     Start("pick T486\nenter\n");
     Command(300);

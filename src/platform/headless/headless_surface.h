@@ -1,7 +1,7 @@
 #pragma once
 // The scripted host's drawing surface: fixed metrics for every font (a cell of 8 by 16 pixels
 // unless a test changes a character's width) and a record of everything drawn, so that tests
-// can look at painted cells. Also serves as its own SurfaceHost (GetDC gives itself).
+// can look at painted cells.
 
 #include <array>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace zemo {
 
-class HeadlessSurface : public Surface, public SurfaceHost {
+class HeadlessSurface : public Surface {
   public:
     static constexpr int32_t kCharWidth = 8;
     static constexpr int32_t kHeight = 16;
@@ -44,9 +44,6 @@ class HeadlessSurface : public Surface, public SurfaceHost {
     void FillRect(const Rect& rect, Colour colour) override;
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
-
-    Surface& GetDC() override { return *this; }
-    void ReleaseDC(Surface&) override {}
 
     // Tests: a proportional font in miniature.
     void SetCharWidth(char c, int32_t width) { widths_[static_cast<unsigned char>(c)] = width; }

@@ -310,6 +310,31 @@ void HeadlessUi::FlushClipboard() {
     }
 }
 
+namespace {
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+}  // namespace
+
+int FindListEntry(const DialogHost& dlg, int listId, const std::vector<ListedEntry>& entries,
+                  const std::string& selector) {
+    if (selector.size() >= 2 && selector[0] == '#' &&
+        selector.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const int count =
+            entries.empty() ? dlg.ListCount(listId) : static_cast<int>(entries.size());
+        const long k = std::strtol(selector.c_str() + 1, nullptr, 10);
+        return k >= 1 && k <= count ? static_cast<int>(k - 1) : -1;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (TrimBlanks(entries[i].partNumber) == selector)
+            return static_cast<int>(i);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (TrimBlanks(entries[i].description) == selector)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
     HeadlessDialog dlg(templateId);
     proc.OnInit(dlg);
@@ -337,7 +362,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         };
         auto pickEntry = [&](const std::string& selector) {
             // Part numbers and descriptions are window characters; the script is UTF-8.
-            int index = proc.FindListEntry(dlg, words->listId, ToWindowText(selector));
+            const int index = FindListEntry(dlg, words->listId, proc.ListedEntries(words->listId),
+                                            ToWindowText(selector));
             if (index < 0) {
                 bad("'" + selector + "' matches no entry");
                 return false;

@@ -139,6 +139,12 @@ class HeadlessUi : public Ui {
                                         {kPdfDeviceName, kPdfDeviceValue}};
 };
 
+// The entry of list `listId` that a script's selector names: "#K" the K-th (K from 1), else
+// the first entry whose part number, then the first whose description, with trailing blanks
+// removed equals the selector, among the records the procedure lists; -1 when none does.
+int FindListEntry(const DialogHost& dlg, int listId, const std::vector<ListedEntry>& entries,
+                  const std::string& selector);
+
 // "box: CAPTION: TEXT" with line breaks written as " / ".
 std::string BoxEventText(std::string_view caption, std::string_view text);
 

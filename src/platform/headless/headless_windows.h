@@ -116,7 +116,8 @@ class HeadlessWindowSystem : public WindowSystem {
     // Sends one event to the window of `kind` (nothing when there is none), as the window
     // system's dispatch does; windows destroyed by earlier events are gone first.
     void Send(WindowKind kind, const std::function<void(WindowProc&, WindowHost&)>& event);
-    // Paints every window that waits for a paint, in the order of the kinds, on surface().
+    // Paints every window that waits for a paint, in the order of the kinds, on surface(),
+    // whose record then holds that round's drawing only.
     void PaintInvalid();
     // Whether any window waits for a paint.
     bool AnyInvalid() const;

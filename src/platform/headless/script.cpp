@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <sstream>
 
 #include "common/charset.h"
 
@@ -73,29 +72,88 @@ std::string CharacterError(const std::string& character) {
     return "the character '" + character + "' is not in the window character set";
 }
 
-std::optional<Script> Script::Parse(const std::string& text, ScriptError& error) {
-    Script script;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
+namespace {
+
+// Whether a script line holds nothing to run: blank, or a "#" comment.
+bool Skipped(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+}  // namespace
+
+bool Script::Next(size_t& pos, int& number, std::string_view& line) const {
+    // Lines as getline gives them: up to each LF, and a last one without it.
+    while (pos < text_.size()) {
+        const size_t lf = text_.find('\n', pos);
+        const size_t end = lf == std::string::npos ? text_.size() : lf;
+        line = std::string_view(text_).substr(pos, end - pos);
+        pos = lf == std::string::npos ? text_.size() : lf + 1;
         ++number;
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#')
-            continue;
+        if (!Skipped(line))
+            return true;
+    }
+    return false;
+}
+
+ScriptLine Script::Make(int number, std::string_view text) {
+    std::string line(text);
+    std::string why;
+    std::vector<std::string> words =
+        SplitScriptWords(line, why).value_or(std::vector<std::string>{});
+    if (!words.empty()) {
+        std::string& kw = words[0];
+        std::transform(kw.begin(), kw.end(), kw.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return {number, std::move(words), std::move(line)};
+}
+
+std::optional<Script> Script::Parse(std::string text, ScriptError& error) {
+    Script script;
+    script.text_ = std::move(text);
+    size_t pos = 0;
+    int number = 0;
+    std::string_view line;
+    while (script.Next(pos, number, line)) {
         std::string why;
-        auto words = SplitScriptWords(line, why);
-        if (!words) {
+        if (!SplitScriptWords(std::string(line), why)) {
             error = {number, why};
             return std::nullopt;
         }
-        std::string& kw = (*words)[0];
-        std::transform(kw.begin(), kw.end(), kw.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        script.lines_.push_back({number, std::move(*words), line});
     }
     return script;
+}
+
+bool Script::AtEnd() const {
+    size_t pos = pos_;
+    int number = number_;
+    std::string_view line;
+    return !Next(pos, number, line);
+}
+
+const ScriptLine* Script::Peek() const {
+    size_t pos = pos_;
+    int number = number_;
+    std::string_view line;
+    if (!Next(pos, number, line))
+        return nullptr;
+    peeked_ = Make(number, line);
+    return &*peeked_;
+}
+
+const ScriptLine* Script::Take() {
+    std::string_view line;
+    if (!Next(pos_, number_, line))
+        return nullptr;
+    taken_.push_back(Make(number_, line));
+    return &taken_.back();
+}
+
+const ScriptLine* Script::TakeCommand() {
+    taken_.clear();
+    return Take();
 }
 
 }  // namespace zemo

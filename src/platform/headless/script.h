@@ -2,8 +2,10 @@
 // The script of a scripted run: one command a line, words separated by blanks, an argument in
 // double quotes may hold blanks, blank lines and "#" comment lines skipped.
 
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zemo {
@@ -21,18 +23,33 @@ struct ScriptError {
 
 class Script {
   public:
-    // Parses the whole text; on a line that cannot be parsed returns nullopt and fills `error`.
-    static std::optional<Script> Parse(const std::string& text, ScriptError& error);
+    // Checks every line of the text; on a line that cannot be parsed returns nullopt and fills
+    // `error`. The script keeps the text and makes each line's words when it is taken, so a
+    // long script costs its bytes and no more.
+    static std::optional<Script> Parse(std::string text, ScriptError& error);
 
     std::string name;  // as given on the command line, for messages
 
-    bool AtEnd() const { return next_ >= lines_.size(); }
-    const ScriptLine* Peek() const { return AtEnd() ? nullptr : &lines_[next_]; }
-    const ScriptLine* Take() { return AtEnd() ? nullptr : &lines_[next_++]; }
+    bool AtEnd() const;
+    // The next line, without taking it; valid until the next Peek or Take.
+    const ScriptLine* Peek() const;
+    // Takes the next line; it stays valid until TakeCommand.
+    const ScriptLine* Take();
+    // Takes the next line as the run's main loop does, when every line taken before it has
+    // been dealt with: those are released.
+    const ScriptLine* TakeCommand();
 
   private:
-    std::vector<ScriptLine> lines_;
-    size_t next_ = 0;
+    // Where the next line to run begins (at or after `pos`, after `number` lines): its line
+    // number and its bytes; false at the end of the text.
+    bool Next(size_t& pos, int& number, std::string_view& line) const;
+    static ScriptLine Make(int number, std::string_view line);
+
+    std::string text_;
+    size_t pos_ = 0;  // the start of the next line not yet taken
+    int number_ = 0;  // the lines before pos_
+    std::deque<ScriptLine> taken_;
+    mutable std::optional<ScriptLine> peeked_;
 };
 
 // A number of a script line: decimal digits, "-" before them for a negative one, from `min` to

@@ -1,5 +1,8 @@
 #include "platform/qt/qtmenu.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+
 #include "platform/qt/qttext.h"
 
 namespace zemo {
@@ -69,6 +72,41 @@ void QtMenu::Apply(int command) {
         ApplyText(action, *s.text);
 }
 
+namespace {
+// Hands F1 in a menu to a function; every other event goes on as usual.
+class HelpKeyFilter : public QObject {
+  public:
+    HelpKeyFilter(QObject* parent, std::function<bool()> onF1) : QObject(parent), onF1_(onF1) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
+            return onF1_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool()> onF1_;
+};
+}  // namespace
+
+void QtMenu::WatchHelpKey(QMenu* menu, int number) {
+    menu->installEventFilter(
+        new HelpKeyFilter(menu, [this, menu, number] { return MenuHelp(menu, number); }));
+}
+
+bool QtMenu::MenuHelp(QMenu* menu, int number) {
+    if (!helpSink_)
+        return false;
+    int item = number;
+    if (QAction* active = menu->activeAction()) {
+        for (const auto& [command, action] : actions_)
+            if (action == active)
+                item = command;
+    }
+    helpSink_(item);
+    return true;
+}
+
 void QtMenu::AddEntries(QMenu* menu, std::span<const MenuEntry> entries) {
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
@@ -78,6 +116,7 @@ void QtMenu::AddEntries(QMenu* menu, std::span<const MenuEntry> entries) {
             case MenuEntryKind::Popup: {
                 QMenu* sub = menu->addMenu(MnemonicText(entry.text));
                 actions_[entry.runtimeText] = sub->menuAction();
+                WatchHelpKey(sub, entry.runtimeText);
                 AddEntries(sub, entry.Items());
                 Apply(entry.runtimeText);
                 break;
@@ -103,6 +142,7 @@ void QtMenu::Attach(QMenuBar* bar) {
     for (const MenuEntry& popup : Menu900()) {
         QMenu* menu = bar->addMenu(MnemonicText(popup.text));
         actions_[popup.runtimeText] = menu->menuAction();
+        WatchHelpKey(menu, popup.runtimeText);
         AddEntries(menu, popup.Items());
         Apply(popup.runtimeText);
     }

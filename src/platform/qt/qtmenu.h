@@ -29,6 +29,10 @@ class QtMenu : public MenuHost {
     explicit QtMenu(CommandSink sink = {});
 
     void SetSink(CommandSink sink) { sink_ = std::move(sink); }
+    // F1 in an open menu: the highlighted item's command number, or the open popup's own
+    // number when no item is highlighted, goes to `sink` (help for menu items).
+    using HelpSink = std::function<void(int item)>;
+    void SetHelpSink(HelpSink sink) { helpSink_ = std::move(sink); }
 
     void CheckItem(int command, bool checked) override;
     void EnableItem(int command, bool enabled) override;
@@ -55,10 +59,14 @@ class QtMenu : public MenuHost {
         std::optional<std::string> text;  // the program's text, replacing the resource text
     };
     void AddEntries(QMenu* menu, std::span<const MenuEntry> entries);
+    // F1 in `menu`, whose title is popup `number`.
+    void WatchHelpKey(QMenu* menu, int number);
+    bool MenuHelp(QMenu* menu, int number);
     void Apply(int command);
     static void ApplyText(QAction* action, const std::string& text);
 
     CommandSink sink_;
+    HelpSink helpSink_;
     std::map<int, ItemState> state_;
     std::map<int, QPointer<QAction>> actions_;  // items and popup titles alike
 };
