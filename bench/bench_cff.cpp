@@ -28,6 +28,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
 #include "support/null_engine.h"
+#include "support/require.h"
 
 namespace zemo {
 namespace {
@@ -108,16 +109,18 @@ void BuildFull(WorkConfig& cfg) {
     a.Reset();
     int index = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
-        cfg.OpenGroup(g == 0 ? 300 : 303);
+        Require(cfg.OpenGroup(g == 0 ? 300 : 303) == 0, "OpenGroup");
         if (g == 0)
             cfg.StartSystem("FULL");
         const int lines = g == 0 ? 100 : 2;
         for (int i = 0; i < lines; ++i) AddLine(cfg, a.curline);
         if (g < 20) {
             for (int r = 0; r < kMaxUses; ++r)
-                cfg.CreateResource(Resource(r % 4 == 3 ? kResBay : kResSlot), "", index);
+                Require(
+                    cfg.CreateResource(Resource(r % 4 == 3 ? kResBay : kResSlot), "", index) == 0,
+                    "CreateResource");
         } else {
-            cfg.RecordUse(kUseTaken, g);
+            Require(cfg.RecordUse(kUseTaken, g) == 0, "RecordUse");
             cfg.SetOccupant(g, static_cast<uint16_t>(a.curline - 1));
         }
     }
@@ -126,7 +129,7 @@ void BuildFull(WorkConfig& cfg) {
 
 struct Scene {
     Scene() : ui(dir() + "/full.CFF") {
-        areas.Allocate();
+        Require(areas.Allocate(), "the working areas");
         BuildFull(cfg);
         FillSaveFields(areas);
         image = EncodeConfig(areas);

@@ -38,6 +38,7 @@
 #include "refdata/texts.h"
 #include "support/null_engine.h"
 #include "support/quiet_ui.h"
+#include "support/require.h"
 #include "support/side_by_side.h"
 
 namespace zemo {
@@ -81,8 +82,10 @@ class DataDir {
 
   private:
     void Write(const std::string& name, const std::string& text) {
-        SaveFileAtomically(dir_ + name,
-                           ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        Require(
+            SaveFileAtomically(
+                dir_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+            "a data file is written");
     }
     std::string dir_;
 };
@@ -116,7 +119,7 @@ class Rig {
         int16_t err = 0;
         ok_ = !file_.empty() && cat_.Load(file_, err) == 0;
         texts_.Index();
-        areas_.Allocate();
+        Require(areas_.Allocate(), "the working areas");
         startup_.SetDirectories(Data().path());
         ok_ = ok_ && pricing_.GetProfile() == 0 && pricing_.ReadPrices() == 0;
         prices_.PriceInSelection = true;

@@ -23,6 +23,7 @@
 #include "pricing/pricing.h"
 #include "refdata/startup.h"
 #include "support/quiet_ui.h"
+#include "support/require.h"
 #include "support/side_by_side.h"
 
 namespace zemo {
@@ -56,7 +57,7 @@ PriceDesc DemoColumns() {
     int16_t err = 0;
     std::string f = "P * 1.62";
     f.resize(60, ' ');
-    PackFormula(f, d.Formula, err);
+    Require(PackFormula(f, d.Formula, err) == 0, "the formula packs");
     return d;
 }
 
@@ -94,8 +95,9 @@ class PriceFile {
         if (::mkdtemp(tmpl))
             dir_ = std::string(tmpl) + "/";
         const std::string text = FullPriceList();
-        SaveFileAtomically(path(),
-                           ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        Require(SaveFileAtomically(
+                    path(), ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+                "a data file is written");
     }
     ~PriceFile() { std::filesystem::remove_all(dir_); }
     std::string path() const { return dir_ + "PRICES.DAT"; }
@@ -113,14 +115,15 @@ const PriceFile& File() {
 // The pricing of a run over the full price list on disk.
 struct PricingRig {
     PricingRig() {
-        areas.Allocate();
+        Require(areas.Allocate(), "the working areas");
         startup.SetDirectories(File().dir());
         const std::string profile =
             "PriceFile\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\nPricePos = 11\r\n"
             "PriceLth = 9\r\nTaxPos = 23\r\nTaxLth = 4\r\nFormula = P * 1.62\r\n";
-        SaveFileAtomically(
-            File().dir() + "pricing.pro",
-            ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size()));
+        Require(SaveFileAtomically(
+                    File().dir() + "pricing.pro",
+                    ByteSpan(reinterpret_cast<const uint8_t*>(profile.data()), profile.size())),
+                "a data file is written");
         ok = pricing.GetProfile() == 0 && pricing.ReadPrices() == 0 &&
              pricing.table().count() == kMaxPriceRecords;
     }

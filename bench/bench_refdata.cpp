@@ -19,6 +19,7 @@
 #include "refdata/codepage.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/require.h"
 #include "support/side_by_side.h"
 
 namespace zemo {
@@ -140,7 +141,7 @@ struct Fixture {
         file = MaximalCatalogue(density);
         char dir[] = "/tmp/zemo-bench-XXXXXX";
         path = std::string(mkdtemp(dir)) + "/";
-        SaveFileAtomically(path + "zemow.cfg", file);
+        Require(SaveFileAtomically(path + "zemow.cfg", file), "a data file is written");
     }
     ~Fixture() {
         std::remove((path + "zemow.cfg").c_str());
@@ -221,7 +222,7 @@ void BM_GetText(benchmark::State& state) {
     Fixture& f = Shared();
     Catalogue cat;
     int16_t err = 0;
-    cat.Load(f.file, err);
+    Require(cat.Load(f.file, err) == 0, "the catalogue loads");
     Texts texts(cat);
     texts.Index();
     struct Query {

@@ -26,6 +26,7 @@
 #include "refdata/texts.h"
 #include "refdata/vocabulary.h"
 #include "support/null_engine.h"
+#include "support/require.h"
 #include "support/side_by_side.h"
 
 namespace zemo {
@@ -90,9 +91,9 @@ class Rig {
         b.Slots(big, kBigSlots, 16, 'S', "X");
         file_ = b.Build();
         int16_t err = 0;
-        cat_.Load(file_, err);
+        Require(cat_.Load(file_, err) == 0, "the catalogue loads");
         texts_.Index();
-        areas_.Allocate();
+        Require(areas_.Allocate(), "the working areas");
         for (CatRecord r : PoolRecords(cat_, 0)) sys_ = r;
         for (CatRecord r : PoolRecords(cat_, 1)) big_ = r;
         for (CatRecord r : PoolRecords(cat_, 2)) part_ = r;
@@ -119,7 +120,7 @@ class Rig {
 
   private:
     void Choose(CatRecord r, uint16_t type) {
-        cfg_.OpenGroup(type);
+        Require(cfg_.OpenGroup(type) == 0, "OpenGroup");
         if (type == 300)
             cfg_.StartSystem(r.PartNum());
         Walk(r, Line(r));

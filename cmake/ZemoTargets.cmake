@@ -2,9 +2,22 @@
 
 set(ZEMO_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
+# Warnings are errors only where ZEMO_WERROR is on (the CI presets): a plain build with another
+# compiler, or with a distribution's flags, must not stop on a warning that compiler adds.
 function(zemo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wcast-align -Wimplicit-fallthrough -Werror)
+                                           -Wold-style-cast -Wcast-align -Wimplicit-fallthrough)
+  # g++ 12 at -O3 warns about code of its own standard library that it inlines: std::string's
+  # operator+ with a literal (-Wrestrict) and vector inserts and comparisons of bytes
+  # (-Wstringop-overflow, -Wstringop-overread), with sizes no object can have. g++ 13 no longer
+  # does; for 12 these three are off.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow
+                                             -Wno-stringop-overread)
+  endif()
+  if(ZEMO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # zemo_library(NAME SOURCES... [LIBS libs...])

@@ -233,7 +233,8 @@ int CheckSource(const Args& args, const Bytes& source, std::ostream& out, std::o
     Bytes file;
     std::vector<SourceDiagnostic> errors, warnings;
     const std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
-    CompileCheckedCatalogue(text, file, errors, warnings);
+    // The findings say everything: a source that does not compile has errors among them.
+    static_cast<void>(CompileCheckedCatalogue(text, file, errors, warnings));
     const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
         for (const SourceDiagnostic& d : list) {
             out << kind << InputName(args);

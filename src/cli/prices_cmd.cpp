@@ -48,7 +48,8 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string dir = WithTrailingSlash(directory);
     Catalogue catalogue;
     int16_t initError = 0;
-    catalogue.GetSystems(dir, initError);
+    // A catalogue that cannot be read is a finding of the check, not a reason to stop it.
+    static_cast<void>(catalogue.GetSystems(dir, initError));
     const PriceCheckReport report = CheckPrices(dir, catalogue);
     for (const std::string& line : report.columns) out << "read: " << line << "\n";
     for (const PriceFinding& f : report.findings) {

@@ -50,7 +50,7 @@ class WorkAreas {
   public:
     // Allocates every area. failAtBlock (0..5, tests only) makes that block's allocation fail;
     // the blocks before it stay allocated until Free.
-    bool Allocate(int failAtBlock = -1);
+    [[nodiscard]] bool Allocate(int failAtBlock = -1);
     void Free();
     bool allocated() const { return blocksAllocated_ == kBlocks; }
     int blocksAllocated() const { return blocksAllocated_; }

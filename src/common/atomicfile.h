@@ -26,18 +26,20 @@ inline constexpr size_t kAnyFileLimit = size_t{1} << 30;
 
 // Reads a whole file of at most `limit` bytes; nullopt (with `why`, when given) when it cannot be
 // opened or read, is not a plain file, or holds more than `limit` bytes.
-std::optional<Bytes> ReadWholeFile(const std::string& path, size_t limit = kAnyFileLimit,
-                                   ReadFailure* why = nullptr);
+[[nodiscard]] std::optional<Bytes> ReadWholeFile(const std::string& path,
+                                                 size_t limit = kAnyFileLimit,
+                                                 ReadFailure* why = nullptr);
 // At most the first `limit` bytes of a plain file (a loader that needs no more never holds more).
-std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit);
+[[nodiscard]] std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit);
 // All of a stream of at most `limit` bytes (standard input); nullopt with `why` otherwise.
-std::optional<std::string> ReadWholeStream(std::istream& in, size_t limit, ReadFailure* why);
+[[nodiscard]] std::optional<std::string> ReadWholeStream(std::istream& in, size_t limit,
+                                                         ReadFailure* why);
 
 // What a failed read is called in a message: "cannot be opened", "is larger than 16 MiB"...
 std::string ReadFailureText(ReadFailure why, size_t limit);
 
 // Writes `data` as the new contents of `path`. On failure the old file is untouched, the
 // temporary file is removed and false is returned (with the errno of the failed step in `error`).
-bool SaveFileAtomically(const std::string& path, ByteSpan data, int* error = nullptr);
+[[nodiscard]] bool SaveFileAtomically(const std::string& path, ByteSpan data, int* error = nullptr);
 
 }  // namespace zemo

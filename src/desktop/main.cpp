@@ -1,23 +1,30 @@
 // zemow: the desktop program. The command line is the one of the scripted runs' data and
 // settings directories, plus Qt's own options:
 //
-//     zemow [-C DATADIR] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
+//     zemow [-C DATADIR | --user-data] [-s SETTINGSDIR] [-a] [--quit-after-first-paint] [FILE.CFF]
 //
 // A configuration file named on the command line is opened as Get Configuration opens one.
+// --user-data is how the desktop menu starts the program: the user's data directory, seeded
+// with the installed demo data on first start, becomes the data and working directory.
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 
 #include "commands/session.h"
 #include "common/filewriter.h"
+#include "desktop/startupfailure.h"
+#include "desktop/userdata.h"
 #include "help/helplibrary.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
@@ -63,6 +70,7 @@ class GuardedApplication : public QApplication {
 struct Options {
     zemo::SessionOptions session;
     bool quitAfterFirstPaint = false;
+    bool userData = false;
     std::optional<std::string> configuration;
 };
 
@@ -92,14 +100,24 @@ Options ParseCommandLine(const QApplication& app) {
     const QCommandLineOption quit(
         QStringLiteral("quit-after-first-paint"),
         QStringLiteral("Quit once the main window has been painted (timing)."));
-    parser.addOptions({data, settings, alt, quit});
+    const QCommandLineOption userData(
+        QStringLiteral("user-data"),
+        QStringLiteral("Work in the user's data directory ($XDG_DATA_HOME/zemow), seeded with the "
+                       "installed demo data on first start; the settings file is kept in "
+                       "$XDG_CONFIG_HOME/zemow."));
+    parser.addOptions({data, settings, alt, quit, userData});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A saved configuration (.CFF) to open."),
                                  QStringLiteral("[FILE]"));
     parser.process(app);
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(2);
+    if (parser.isSet(userData) && parser.isSet(data)) {
+        std::fprintf(stderr, "zemow: -C and --user-data name two data directories\n");
+        std::exit(2);
+    }
     Options o;
+    o.userData = parser.isSet(userData);
     if (parser.isSet(data))
         o.session.dataDirectory = PathOf(parser.value(data));
     if (parser.isSet(settings))
@@ -108,7 +126,10 @@ Options ParseCommandLine(const QApplication& app) {
     o.quitAfterFirstPaint = parser.isSet(quit);
     if (!parser.positionalArguments().isEmpty()) {
         // The program holds paths in the window character set; one it cannot hold is refused.
-        std::optional<std::string> path = zemo::FromQt(parser.positionalArguments().first());
+        // --user-data changes the working directory: a relative name is taken before it.
+        const QString name = parser.positionalArguments().first();
+        std::optional<std::string> path =
+            zemo::FromQt(o.userData ? QFileInfo(name).absoluteFilePath() : name);
         if (!path) {
             std::fprintf(stderr,
                          "zemow: the file name holds a character this program cannot store\n");
@@ -119,12 +140,52 @@ Options ParseCommandLine(const QApplication& app) {
     return o;
 }
 
+// --user-data: seeds the user's data directory and makes it the working directory, so that
+// saved quotations, reports and exports land there; the settings go to their own directory
+// unless -s names one. What went wrong is returned for the start-up failure box.
+std::string UseUserData(Options& o) {
+    const zemo::UserDirs dirs =
+        zemo::UserDirectories([](const char* name) -> const char* { return std::getenv(name); });
+    if (!dirs.error.empty())
+        return "The data directory of the user could not be found: " + dirs.error + ".";
+    const std::filesystem::path exe = PathOf(QCoreApplication::applicationFilePath());
+    const std::filesystem::path demo = zemo::InstalledDemoDirectory(exe);
+    const zemo::SeedResult seed = zemo::SeedUserData(dirs.data, demo);
+    std::string note;
+    if (!seed.error.empty()) {
+        note = "The data directory could not be filled with the demo data: " + seed.error + ".";
+        std::fprintf(stderr, "zemow: %s\n", note.c_str());
+    }
+    o.session.dataDirectory = dirs.data.string();
+    if (o.session.settingsDirectory.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dirs.settings, ec);
+        if (!ec)
+            o.session.settingsDirectory = dirs.settings.string();
+    }
+    QDir::setCurrent(QFile::decodeName(dirs.data.string().c_str()));
+    return note;
+}
+
+// The start-up failure box, naming the missing file and where it was looked for. File names
+// are UTF-8, the box's text is in the window character set; a name it cannot hold stays as
+// bytes.
+void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view note) {
+    const std::string text =
+        zemo::StartupFailureBoxText(session.status(), session.startup().szDefPath, note);
+    const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
+    ui.MessageBox(zemo::kStartupBoxCaption, shown ? *shown : text, zemo::BoxButtons::Ok,
+                  zemo::BoxIcon::Stop);
+}
+
 int Main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zemow"));
     QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
     QApplication::setWindowIcon(zemo::AppIcon());
-    const Options options = ParseCommandLine(app);
+    Options options = ParseCommandLine(app);
+    const std::string userDataNote = options.userData ? UseUserData(options) : std::string();
 
     zemo::QtFonts fonts;
     zemo::QtUi ui;
@@ -143,7 +204,7 @@ int Main(int argc, char** argv) {
         program.session().help().MenuItemHelp(static_cast<uint16_t>(item));
     });
     if (program.Start(options.session) != 0) {
-        program.ShowStartupFailure();
+        ShowStartupFailure(ui, program.session(), userDataNote);
         return 1;
     }
     if (options.configuration) {

@@ -354,12 +354,27 @@ void PriceList::FormatGrouped(int16_t srcLth, int flag) {
 // Prints `value` right-aligned into chRawPrice and groups it into chTotPrice. The source
 // length is the printed text's: the field width, or more for a number that needs more.
 void PriceList::FormatAmount(double value, int width, bool noDecimals) {
-    std::string text = FormatFixed(value, width, noDecimals ? 0 : 2);
-    if (text.size() >= chRawPrice.size())
-        text.erase(0, text.size() - (chRawPrice.size() - 1));
+    // As FormatFixed prints it ("%W.Nf"), right-aligned in `width`, straight into chRawPrice;
+    // of a text longer than the buffer the last characters are kept.
+    char digits[kFixedBytes];
+    std::string_view printed = "********";
+    if (const size_t n = FormatFixedTo(digits, value, noDecimals ? 0 : 2))
+        printed = std::string_view(digits, n);
+    const size_t pad = printed.size() < static_cast<size_t>(std::max(width, 0))
+                           ? static_cast<size_t>(width) - printed.size()
+                           : 0;
+    size_t size = pad + printed.size();
+    size_t skip = 0;
+    if (size >= chRawPrice.size()) {
+        skip = size - (chRawPrice.size() - 1);
+        size = chRawPrice.size() - 1;
+    }
     chRawPrice.fill(' ');
-    std::memcpy(chRawPrice.data(), text.data(), text.size());
-    FormatGrouped(static_cast<int16_t>(text.size()), 1);
+    // Of the blanks and the digits, the first `skip` characters are dropped.
+    const size_t digitsFrom = skip > pad ? skip - pad : 0;
+    const size_t at = pad > skip ? pad - skip : 0;
+    std::memcpy(chRawPrice.data() + at, printed.data() + digitsFrom, printed.size() - digitsFrom);
+    FormatGrouped(static_cast<int16_t>(size), 1);
 }
 
 void PriceList::GetPriceDisplay(int row, int col) {
@@ -383,9 +398,7 @@ void PriceList::GetPriceDisplay(int row, int col) {
         Money.Width = n * plWin.CharWidth;
         return;
     }
-    // Read as "%8f"; a field that holds no number counts as 0.
-    float unit = 0.0f;
-    ScanFloat(field, kPriceChars, unit);
+    const float unit = PriceOfField(field);
     if (col == 4) {
         const float extended = unit * PartQty;
         FormatAmount(extended, kAmountSrc, TotalMask[4] == '0');
@@ -394,12 +407,27 @@ void PriceList::GetPriceDisplay(int row, int col) {
     }
 }
 
+float PriceList::PriceOfField(std::string_view field) {
+    if (scanned_.valid && field.size() == kPriceChars &&
+        std::memcmp(scanned_.text.data(), field.data(), kPriceChars) == 0)
+        return scanned_.value;
+    // Read as "%8f"; a field that holds no number counts as 0.
+    float unit = 0.0f;
+    static_cast<void>(ScanFloat(field, kPriceChars, unit));
+    if (field.size() == kPriceChars) {
+        std::memcpy(scanned_.text.data(), field.data(), kPriceChars);
+        scanned_.value = unit;
+        scanned_.valid = true;
+    }
+    return unit;
+}
+
 void PriceList::GetPartQuantity(int row) {
     const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
     chRawPrice.fill(' ');
     if (q != ' ') {
-        float qty = 0.0f;
-        ScanFloat(std::string_view(&q, 1), 1, qty);
+        float qty = 0.0f;  // a quantity that is no digit counts as 0
+        static_cast<void>(ScanFloat(std::string_view(&q, 1), 1, qty));
         PartQty = qty * static_cast<float>(cfg_.areas().NumSystems());
         const std::string text = FormatFixed(PartQty, kQuantitySrc, 0);
         std::memcpy(chRawPrice.data(), text.data(), std::min(text.size(), chRawPrice.size() - 1));

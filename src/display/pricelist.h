@@ -191,6 +191,9 @@ class PriceList {
     static constexpr int16_t kTotalFieldChars = 14;
 
     void FormatAmount(double value, int width, bool noDecimals);
+    // The price column's text read as a number ("%8f"; 0 when it holds none), remembered for
+    // the column read last: a row's unit and extended prices read the same 8 characters.
+    float PriceOfField(std::string_view field);
     void BlankRaw(int16_t resultLth);
     void FormatGrouped(int16_t srcLth, int flag);
     bool NoDecimals() const;
@@ -205,6 +208,12 @@ class PriceList {
     std::array<char, kGroupedBytes> chTotPrice{};
     std::string chTotalPrice = std::string(kTotalFieldChars, ' ');
     size_t TotalPriceLth = 0;
+    struct ScannedField {
+        std::array<char, kPriceChars> text{};
+        float value = 0.0f;
+        bool valid = false;
+    };
+    ScannedField scanned_;
 };
 
 }  // namespace zemo

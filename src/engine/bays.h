@@ -39,7 +39,7 @@ class Bays {
     Bays(WorkConfig& cfg, EngineWindows& windows) : cfg_(cfg), windows_(windows) {}
 
     // Entry 317 or 318; `units` and `occupantLine` as for AdjustSlots.
-    int AdjustBays(const CatEntry& entry, int16_t units, int occupantLine);
+    [[nodiscard]] int AdjustBays(const CatEntry& entry, int16_t units, int occupantLine);
 
     // 1 when the bay accepts the device: its width and height codes are among the bay's, each of
     // its attribute codes is among the bay's, and it has at least one attribute code.

@@ -34,7 +34,7 @@ class Slots {
 
     // Entry 328 or 329. `units` is gPartTot (it already includes the entry's own Qty);
     // `occupantLine` the line of the description of the card's record.
-    int AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine);
+    [[nodiscard]] int AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine);
 
     // 1 when every code of the card (a non-blank position) is among the slot's six codes.
     static int CheckSlotAttr(std::string_view slotAttrs, std::string_view cardAttrs);

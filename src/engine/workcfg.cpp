@@ -104,7 +104,7 @@ int WorkConfig::CreateResource(const std::array<uint8_t, kResImageBytes>& image,
         StoreU16(r + 2, kOccupantFree);
     }
     a_.setLastRes(static_cast<int16_t>(next));
-    RecordUse(kUseCreated, next);
+    static_cast<void>(RecordUse(kUseCreated, next));  // room for the use was checked above
     index = next;
     return 0;
 }

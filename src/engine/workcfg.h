@@ -77,12 +77,12 @@ class WorkConfig {
 
     // Opens group LastGroup + 1 for a choice from category `groupType`: LineCount 0, its 50 uses
     // cleared, UseIdx 0. Returns 0, or 8 when 200 groups are in use (nothing changed).
-    int OpenGroup(uint16_t groupType);
+    [[nodiscard]] int OpenGroup(uint16_t groupType);
     // A base system starts afresh: SysPartNum, FreeSlots 0, LastRes -1, TotSlots 0.
     void StartSystem(std::string_view sysPartNum);
     // Records a use in group LastGroup at UseIdx and advances UseIdx. Returns 0, or 8 when the
     // group has no use left (nothing written).
-    int RecordUse(uint8_t kind, int resIdx);
+    [[nodiscard]] int RecordUse(uint8_t kind, int resIdx);
     bool UsesFull() const { return UseIdx >= kMaxUses; }
 
     // Resource records (0 .. LastRes in use).
@@ -106,8 +106,9 @@ class WorkConfig {
     // `label` is not empty. Records the creation (kind 1) in the group being built. Returns 0
     // with the new index, or 8 when the 1,000 records, the 500 labels (only when a label is
     // wanted) or the group's 50 uses are exhausted; then nothing has changed.
-    int CreateResource(const std::array<uint8_t, kResImageBytes>& image, std::string_view label,
-                       int& index, size_t imageBytes = kResImageBytes);
+    [[nodiscard]] int CreateResource(const std::array<uint8_t, kResImageBytes>& image,
+                                     std::string_view label, int& index,
+                                     size_t imageBytes = kResImageBytes);
     // Number of resource records of a kind, and the record index of the n-th one (from 0), or
     // -1.
     int CountKind(uint16_t kind) const;

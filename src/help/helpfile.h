@@ -57,10 +57,11 @@ struct HelpFileError {
 
 class HelpFile {
   public:
-    static std::optional<HelpFile> Parse(std::string_view text, HelpFileError& error);
+    [[nodiscard]] static std::optional<HelpFile> Parse(std::string_view text, HelpFileError& error);
     // Reads and parses the file; a file that cannot be read, or is larger than
     // kMaxHelpFileBytes, is an error of the whole file.
-    static std::optional<HelpFile> Load(const std::string& path, HelpFileError& error);
+    [[nodiscard]] static std::optional<HelpFile> Load(const std::string& path,
+                                                      HelpFileError& error);
 
     const HelpPanel* FindNumber(uint32_t number) const;
     // The panel named `name`, compared without its trailing blanks and anything from a

@@ -100,13 +100,13 @@ void FillSaveFields(WorkAreas& areas);
 Bytes EncodeConfig(const WorkAreas& areas);
 
 // Checks a file image: 0 when it can be loaded, else the message that refuses it (32, or 33).
-int CheckConfigImage(ByteSpan file);
+[[nodiscard]] int CheckConfigImage(ByteSpan file);
 // Loads a file image that CheckConfigImage accepted: every area takes the file's contents, and
 // what the file does not hold is as at start-up (so nothing of an earlier configuration
 // remains); curline = SaveLines - 2; no line is marked.
 void ApplyConfigImage(ByteSpan file, WorkAreas& areas);
 // Both: 0 loaded, or the refusing message with the areas untouched.
-int DecodeConfig(ByteSpan file, WorkAreas& areas);
+[[nodiscard]] int DecodeConfig(ByteSpan file, WorkAreas& areas);
 
 // The main window title a configuration id gives: the id (customer field 0, up to its
 // terminator) when it is not empty and its first 8 characters are not all blanks; nullopt for the

@@ -53,6 +53,33 @@ class Line {
     std::string text_;
 };
 
+// An item line written straight into the report: texts placed at columns of the line, as Line
+// places them, without a string of its own.
+class ItemLine {
+  public:
+    explicit ItemLine(std::string& out) : out_(out), start_(out.size()) {}
+    void Put(int column, std::string_view text) {
+        const size_t at = start_ + static_cast<size_t>(std::max(column, 0));
+        if (out_.size() < at)
+            out_.resize(at, ' ');
+        out_ += text;
+    }
+    void PutEnding(int end, std::string_view text) {
+        if (!text.empty())
+            Put(std::max(0, end + 1 - static_cast<int>(text.size())), text);
+    }
+    void End(int columns) {
+        const size_t at = start_ + static_cast<size_t>(columns);
+        if (out_.size() < at)
+            out_.resize(at, ' ');
+        out_ += kCrLf;
+    }
+
+  private:
+    std::string& out_;
+    size_t start_;
+};
+
 // Up to the terminator, at most `n` characters.
 std::string_view Terminated(const char* p, size_t n) {
     return {p, static_cast<size_t>(std::find(p, p + n, '\0') - p)};
@@ -121,7 +148,7 @@ bool TextReport::FindMarkedGroup(int& first, int& count) const {
 }
 
 void TextReport::WriteItemLine(std::string& out, int line) {
-    Line l;
+    ItemLine l(out);
     l.Put(0, cfg_.ColPartNum(line));
     l.Put(9, cfg_.ColDescr(line));
     list_.GetPriceDisplay(line, 2);
@@ -130,8 +157,7 @@ void TextReport::WriteItemLine(std::string& out, int line) {
     l.PutEnding(58, list_.CellText());
     list_.GetPriceDisplay(line, 4);
     l.PutEnding(73, list_.CellText());
-    l.PadTo(kReportColumns);
-    l.EndInto(out);
+    l.End(kReportColumns);
 }
 
 void TextReport::WriteHeader(std::string& out) {
@@ -225,6 +251,11 @@ void TextReport::WriteTrailer(std::string& out) {
 
 size_t TextReport::DoWrite(std::string& buffer) {
     buffer.clear();
+    // Room for the header, every line at its usual width and the closing lines.
+    constexpr size_t kItemBytes = kReportColumns + 2;
+    buffer.reserve(static_cast<size_t>(std::clamp(cfg_.areas().curline, 0, kMaxLines)) *
+                       kItemBytes +
+                   40 * kItemBytes);
     Marked = 0;
     int first = 0;
     int count = 0;

@@ -23,7 +23,7 @@ using PackedFormula = std::array<char, kFormulaBytes + 1>;
 // 80-column line; positions past its end count as the end of the line) and packs them into
 // `formula`. Returns 0, or 8 with `initError` 18 (unbalanced parentheses) or 19 (a character
 // outside the formula alphabet, or an operator where an operand is due).
-int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError);
+[[nodiscard]] int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError);
 
 class FormulaEvaluator {
   public:

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -97,13 +99,58 @@ bool ScanInt(std::string_view text, int& out) {
     return true;
 }
 
-std::string FormatFixed(double value, int decimals) {
-    char buf[400];
+size_t FormatFixedTo(char* buf, double value, int decimals) {
+    constexpr double kShortWayBelow = 1e15;
+    if (decimals >= 0 && decimals <= 3 && std::isfinite(value) &&
+        std::fabs(value) < kShortWayBelow) {
+        // value = mantissa x 2^e exactly; mantissa x 10^decimals fits 64 bits (53 + 10), and
+        // shifting it right with the remainder rounded half to even, as the general conversion
+        // rounds, gives the digits.
+        static constexpr uint64_t kScale[] = {1, 10, 100, 1000};
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+        uint64_t digits = 0;
+        if (biased != 0) {  // zero and the subnormals print as 0
+            const uint64_t product =
+                ((bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52)) * kScale[decimals];
+            const int shift = 1075 - biased;  // above 2 below 10^15
+            if (shift < 64) {
+                digits = product >> shift;
+                const uint64_t rest = product & ((uint64_t{1} << shift) - 1);
+                const uint64_t half = uint64_t{1} << (shift - 1);
+                if (rest > half || (rest == half && (digits & 1) != 0))
+                    ++digits;
+            }
+        }
+        char tmp[32];
+        size_t n = 0;
+        // At least one digit before the point.
+        do {
+            tmp[n++] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits != 0 || n <= static_cast<size_t>(decimals));
+        size_t len = 0;
+        if (std::signbit(value))
+            buf[len++] = '-';
+        for (size_t i = n; i-- > 0;) {
+            buf[len++] = tmp[i];
+            if (i == static_cast<size_t>(decimals) && decimals > 0)
+                buf[len++] = '.';
+        }
+        return len;
+    }
     auto [ptr, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
+        std::to_chars(buf, buf + kFixedBytes, value, std::chars_format::fixed, decimals);
+    return ec == std::errc() ? static_cast<size_t>(ptr - buf) : 0;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    char buf[kFixedBytes];
+    const size_t n = FormatFixedTo(buf, value, decimals);
+    if (n == 0)
         return "********";
-    return std::string(buf, ptr);
+    return std::string(buf, n);
 }
 
 std::string FormatFixed(double value, int width, int decimals) {

@@ -3,6 +3,7 @@
 // classic "%Nf" and "%d" conversions and fixed-point printing, independent of the locale (the
 // files always use "." as decimal point, whatever the country settings say).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,11 @@ namespace zemo {
 // counted), then at most `width` characters of [sign] digits [. digits] [e [sign] digits]
 // (width 0: no limit). Returns false, leaving `out` alone, when no number can be read. A value
 // beyond the range of float becomes an infinity, a value below it 0.
-bool ScanFloat(std::string_view text, int width, float& out);
+[[nodiscard]] bool ScanFloat(std::string_view text, int width, float& out);
 
 // Reads a decimal integer as "%d" does: white space, an optional sign, digits. Values beyond
 // the range of int are held at its limits. Returns false when no digit follows.
-bool ScanInt(std::string_view text, int& out);
+[[nodiscard]] bool ScanInt(std::string_view text, int& out);
 
 // A number as a user types it into a dialog field: blanks around it, digits, and (unless
 // `wholeOnly`) one "." with digits after it; no sign, no exponent, nothing else. nullopt for
@@ -26,6 +27,12 @@ std::optional<double> ReadTypedNumber(std::string_view text, bool wholeOnly);
 
 // The value printed as "%.Nf" (no width), with "." as decimal point.
 std::string FormatFixed(double value, int decimals);
+
+// The same into `buf` (at least kFixedBytes), without a string: the length written, or 0 when
+// the value cannot be printed there. Prices (up to 10^15, at most 3 decimals) take a short way
+// that gives exactly what the general conversion gives.
+inline constexpr size_t kFixedBytes = 400;
+size_t FormatFixedTo(char* buf, double value, int decimals);
 
 // The value printed as "%W.Nf": right-aligned in at least `width` characters.
 std::string FormatFixed(double value, int width, int decimals);

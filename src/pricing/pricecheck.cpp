@@ -13,6 +13,7 @@
 #include "pricing/startupwhy.h"
 #include "pricing/textfile.h"
 #include "refdata/records.h"
+#include "refdata/vocabulary.h"
 
 namespace zemo {
 
@@ -96,8 +97,8 @@ struct CataloguePart {
     bool priced;
 };
 std::map<std::string, CataloguePart> CatalogueParts(const Catalogue& cat) {
-    constexpr int kThirdButtonPool = 1;
-    constexpr uint16_t kThirdButtonType = 302;
+    constexpr uint16_t kThirdButtonType = Code(RecType::RT_CAT3);
+    const int thirdButtonPool = PoolOfCategory(kThirdButtonType);
     std::map<std::string, CataloguePart> parts;
     if (!cat.loaded())
         return parts;
@@ -105,10 +106,11 @@ std::map<std::string, CataloguePart> CatalogueParts(const Catalogue& cat) {
         for (CatRecord r : PoolRecords(cat, pool)) {
             const std::string_view pn = r.PartNum();
             const uint16_t type = r.RecType();
-            if (pn[0] == '$' || pn[0] == '*' || pn[0] == '#' || pn[0] == '-' || type == 320 ||
-                type == 325 || Trimmed(pn).empty())
+            if (pn[0] == '$' || pn[0] == '*' || pn[0] == '#' || pn[0] == '-' ||
+                type == Code(RecType::RT_GROUP) || type == Code(RecType::RT_SYSGROUP) ||
+                Trimmed(pn).empty())
                 continue;
-            const bool priced = !(pool == kThirdButtonPool && type == kThirdButtonType);
+            const bool priced = !(pool == thirdButtonPool && type == kThirdButtonType);
             auto [it, added] =
                 parts.emplace(std::string(pn), CataloguePart{Trimmed(r.Descr()), pool, priced});
             if (!added && priced)

@@ -212,8 +212,9 @@ bool Pricing::GetDiscount() {
     DISCOUNTDLGPROC proc(texts_, ui_, hwsDiscount_, swsDiscount_);
     if (ui_.RunDialog(kDiscountDialog, proc) != 1)
         return false;
-    ScanFloat(hwsDiscount_, 0, d.HwDiscount);
-    ScanFloat(swsDiscount_, 0, d.SwDiscount);
+    // The dialog ends only with two numbers, so both read.
+    static_cast<void>(ScanFloat(hwsDiscount_, 0, d.HwDiscount));
+    static_cast<void>(ScanFloat(swsDiscount_, 0, d.SwDiscount));
     return true;
 }
 

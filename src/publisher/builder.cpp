@@ -138,17 +138,27 @@ CatalogueBuilder::Ent CatalogueBuilder::MaxCount(Rec owner, uint8_t count) {
     return Add(owner, Code(EntType::ET_MAXCOUNT), 1, Bytes{count});
 }
 
-CatalogueBuilder::Ent CatalogueBuilder::Bays(Rec owner, uint16_t count, std::string_view widths,
-                                             std::string_view heights, std::string_view attrs,
-                                             std::string_view label) {
+namespace {
+// A bay (317) or device (318) descriptor: kind 2, the count, widths, heights and attributes,
+// and the label reference (written when the image is laid out).
+Bytes BayPayload(uint16_t count, const Bytes& widths, const Bytes& heights, const Bytes& attrs) {
     Bytes p;
     ByteWriter w(p);
     w.u16(2);
     w.u16(count);
-    w.bytes(Chars(widths, 4, "bay widths"));
-    w.bytes(Chars(heights, 4, "bay heights"));
-    w.bytes(Chars(attrs, 6, "bay attributes"));
+    w.bytes(widths);
+    w.bytes(heights);
+    w.bytes(attrs);
     w.u32(0);
+    return p;
+}
+}  // namespace
+
+CatalogueBuilder::Ent CatalogueBuilder::Bays(Rec owner, uint16_t count, std::string_view widths,
+                                             std::string_view heights, std::string_view attrs,
+                                             std::string_view label) {
+    Bytes p = BayPayload(count, Chars(widths, 4, "bay widths"), Chars(heights, 4, "bay heights"),
+                         Chars(attrs, 6, "bay attributes"));
     if (!label.empty())
         Chars(label, kTextPiece, "label");
     Ent e = Add(owner, Code(EntType::ET_BAYS), 1, std::move(p));
@@ -161,15 +171,9 @@ CatalogueBuilder::Ent CatalogueBuilder::Bays(Rec owner, uint16_t count, std::str
 
 CatalogueBuilder::Ent CatalogueBuilder::NeedBay(Rec owner, uint16_t count, std::string_view width,
                                                 std::string_view height, std::string_view attrs) {
-    Bytes p;
-    ByteWriter w(p);
-    w.u16(2);
-    w.u16(count);
-    w.bytes(Chars(width, 4, "device width"));
-    w.bytes(Chars(height, 4, "device height"));
-    w.bytes(Chars(attrs, 6, "device attributes"));
-    w.u32(0);
-    return Add(owner, Code(EntType::ET_NEEDBAY), 1, std::move(p));
+    return Add(owner, Code(EntType::ET_NEEDBAY), 1,
+               BayPayload(count, Chars(width, 4, "device width"), Chars(height, 4, "device height"),
+                          Chars(attrs, 6, "device attributes")));
 }
 
 CatalogueBuilder::Ent CatalogueBuilder::Category(Rec owner) {

@@ -111,9 +111,9 @@ class CatalogueBuilder {
 
     // The file, or empty when it cannot be built (error() says why).
     Bytes Build();
-    bool Build(Bytes& out, std::string& error);
+    [[nodiscard]] bool Build(Bytes& out, std::string& error);
     // The explicit layout that Build writes.
-    bool BuildImage(CatalogueImage& image, std::string& error);
+    [[nodiscard]] bool BuildImage(CatalogueImage& image, std::string& error);
     const std::string& error() const { return error_; }
 
     // Where the last Build put a record: pool and offset, or its first byte in the file.

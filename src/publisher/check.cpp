@@ -319,8 +319,8 @@ class Checker {
                std::to_string(ref.offset()) + ")";
     }
 
-    // An offset above 65,535 lies outside every block. The loader reads such a reference as its
-    // offset modulo 65,536, so whether it refuses the file depends on what lies there.
+    // An offset above 65,535 lies outside every block; the loader refuses such a reference (the
+    // finding carries the loader's own verdict on the file).
     void Beyond(const std::string& where, const char* what, uint32_t v) {
         Add(Severity::Error, where,
             std::string(what) + " " + Ref(v) + " has an offset beyond 65,535, outside every block",

@@ -293,11 +293,15 @@ bool BlankPart(const std::array<uint8_t, 7>& part) {
 
 class SourceWriter {
   public:
-    SourceWriter(const CatalogueImage& image) : image_(image) {
-        std::string why;
-        WriteImage(image_, bytes_, why, &layout_);
-        NameThings();
+    // The image is laid out again for the places of its texts; an image that cannot be (which
+    // reading a file the loader accepts never gives) is not written.
+    explicit SourceWriter(const CatalogueImage& image) : image_(image) {
+        laidOut_ = WriteImage(image_, bytes_, why_, &layout_);
+        if (laidOut_)
+            NameThings();
     }
+    bool laidOut() const { return laidOut_; }
+    const std::string& why() const { return why_; }
 
     // The authoring form, or nullopt when the layout is not the one the builder makes.
     std::optional<std::string> Auto() {
@@ -852,6 +856,8 @@ class SourceWriter {
     const CatalogueImage& image_;
     Bytes bytes_;
     ImageLayout layout_;
+    bool laidOut_ = false;
+    std::string why_;
     bool explicit_ = false;
     std::set<std::string> used_;
     std::map<int, std::string> recordIds_;
@@ -871,6 +877,10 @@ bool DumpCatalogue(ByteSpan file, std::string& source, std::string& error) {
     if (!ReadImage(file, image, error))
         return false;
     SourceWriter writer(image);
+    if (!writer.laidOut()) {
+        error = "the file read cannot be laid out again: " + writer.why();
+        return false;
+    }
     auto same = [&](const std::string& text) {
         Bytes back;
         std::vector<SourceDiagnostic> errors;

@@ -13,9 +13,9 @@ namespace zemo {
 // Reads a file that the loader accepts into its explicit layout: records, terminators and the
 // bytes after them; text blocks cut into pieces at every place a reference designates. False
 // with a reason when the loader refuses the file.
-bool ReadImage(ByteSpan file, CatalogueImage& image, std::string& error);
+[[nodiscard]] bool ReadImage(ByteSpan file, CatalogueImage& image, std::string& error);
 
 // Catalogue source (UTF-8 YAML) for the file. False with a reason when the loader refuses it.
-bool DumpCatalogue(ByteSpan file, std::string& source, std::string& error);
+[[nodiscard]] bool DumpCatalogue(ByteSpan file, std::string& source, std::string& error);
 
 }  // namespace zemo

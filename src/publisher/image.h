@@ -121,7 +121,7 @@ std::array<uint8_t, 7> PartField(std::string_view part);
 // Writes the image. Fails (false, with a reason) when a reference names a record or text that
 // no pool or block holds, a reference site lies outside its entry, a record or piece is placed
 // twice, or a list of sizes does not fit the header.
-bool WriteImage(const CatalogueImage& image, Bytes& out, std::string& error,
-                ImageLayout* layout = nullptr);
+[[nodiscard]] bool WriteImage(const CatalogueImage& image, Bytes& out, std::string& error,
+                              ImageLayout* layout = nullptr);
 
 }  // namespace zemo

@@ -20,13 +20,14 @@ struct SourceDiagnostic {
 
 // Compiles `source`. True with the file in `out`; false with every fault found in `errors`
 // (in source order). A result that the loader would refuse is a fault too.
-bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors);
+[[nodiscard]] bool CompileCatalogue(std::string_view source, Bytes& out,
+                                    std::vector<SourceDiagnostic>& errors);
 
 // As CompileCatalogue, then the checks of the catalogue check on the result: an error of the
 // check fails the compile, named at the source line of the record it concerns; its warnings go
 // to `warnings` (in source order).
-bool CompileCheckedCatalogue(std::string_view source, Bytes& out,
-                             std::vector<SourceDiagnostic>& errors,
-                             std::vector<SourceDiagnostic>& warnings);
+[[nodiscard]] bool CompileCheckedCatalogue(std::string_view source, Bytes& out,
+                                           std::vector<SourceDiagnostic>& errors,
+                                           std::vector<SourceDiagnostic>& warnings);
 
 }  // namespace zemo

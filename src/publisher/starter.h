@@ -18,6 +18,7 @@ std::vector<StarterFile> StarterFiles();
 
 // Writes the starter's files into DIR, creating it when missing. Refuses (false, `why` naming
 // the file) when one of them is there already, before writing any; `written` gets the paths.
-bool WriteStarter(const std::string& dir, std::vector<std::string>& written, std::string& why);
+[[nodiscard]] bool WriteStarter(const std::string& dir, std::vector<std::string>& written,
+                                std::string& why);
 
 }  // namespace zemo

@@ -80,9 +80,9 @@ class Catalogue {
   public:
     // GetSystems: reads "zemow.cfg" from `directory` (which ends in "/") and loads it. Returns 0,
     // or 8 with the reason in initError: 0 cannot open, 1 short or malformed, 2 wrong version.
-    int GetSystems(const std::string& directory, int16_t& initError);
+    [[nodiscard]] int GetSystems(const std::string& directory, int16_t& initError);
     // Loads and relocates a file image; the same results as GetSystems.
-    int Load(ByteSpan file, int16_t& initError);
+    [[nodiscard]] int Load(ByteSpan file, int16_t& initError);
     void Clear();
 
     bool loaded() const { return loaded_; }

@@ -36,9 +36,9 @@ struct DialogWorld {
         b.Button(402, "~OK");
         file = b.Build();
         int16_t err = 0;
-        cat.Load(file, err);
+        EXPECT_EQ(cat.Load(file, err), 0) << "the test catalogue does not load";
         texts.Index();
-        areas.Allocate();
+        EXPECT_TRUE(areas.Allocate());
         areas.Reset();
     }
     uint8_t* field(int i) { return areas.ptrCus() + i * kCustomerFieldBytes; }

@@ -4,6 +4,7 @@
 // recording surface and the price list over them.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -58,9 +59,11 @@ struct DisplayWorld {
             more(b);
         file = b.Build();
         int16_t err = 0;
-        cat.Load(file, err);
+        // The world is shared with a benchmark, so no GoogleTest here: a fixture that cannot be
+        // set up stops the run.
+        if (cat.Load(file, err) != 0 || !areas.Allocate())
+            std::abort();
         texts.Index();
-        areas.Allocate();
         areas.Reset();
         settings.SetDefaults();
         list.emplace(cfg, texts, pricing, settings, country, metrics);

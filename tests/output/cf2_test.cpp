@@ -20,8 +20,9 @@ class SecondExportTest : public CffFixture {
 
     // A line of the current group with the given part number, description and quantity.
     void Line(std::string_view partNum, std::string_view descr, char qty) {
-        if (areas.LastGroup() < 0)
-            cfg.OpenGroup(300);
+        if (areas.LastGroup() < 0) {
+            EXPECT_EQ(cfg.OpenGroup(300), 0);
+        }
         AddLine(partNum, descr, qty);
     }
     std::string Export() const {
@@ -82,7 +83,7 @@ TEST_F(SecondExportTest, LinesWithoutPartNumberOrQuantityGiveNoRecord) {
 }
 
 TEST_F(SecondExportTest, EveryPartLineIsExportedHoweverMany) {
-    cfg.OpenGroup(300);
+    EXPECT_EQ(cfg.OpenGroup(300), 0);
     for (int i = 0; i < 498; ++i) AddLine("P" + std::to_string(i), "Part", '1');
     const std::string all = Export();
     ASSERT_EQ(all.size(), 498u * kCf2RecordBytes);

@@ -194,9 +194,9 @@ class CffFixture : public ::testing::Test {
         for (auto [n, text] : kMessages) b.Message(n, text);
         catFile_ = b.Build();
         int16_t err = 0;
-        cat_.Load(catFile_, err);
+        EXPECT_EQ(cat_.Load(catFile_, err), 0) << "the test catalogue does not load";
         texts.Index();
-        areas.Allocate();
+        EXPECT_TRUE(areas.Allocate());
         texts.ClearMsg1();
     }
 
@@ -211,28 +211,28 @@ class CffFixture : public ::testing::Test {
     // keyboard. Group 2 (category 303): a card line with a description line whose card takes
     // slot 0, and a drive taking the bay. Customer: id "Q-1001", name "Jones". Three systems.
     void BuildSample() {
-        cfg.OpenGroup(300);
+        EXPECT_EQ(cfg.OpenGroup(300), 0);
         cfg.StartSystem("D386");
         AddLine("D386", "Desktop 386", '1');
         AddLine("", "  with 4 MB memory", ' ');
         int index = 0;
-        cfg.CreateResource(SlotImage(16), "", index);
-        cfg.CreateResource(SlotImage(16), "", index);
-        cfg.CreateResource(SlotImage(8), "Built-in video", index);
+        EXPECT_EQ(cfg.CreateResource(SlotImage(16), "", index), 0);
+        EXPECT_EQ(cfg.CreateResource(SlotImage(16), "", index), 0);
+        EXPECT_EQ(cfg.CreateResource(SlotImage(8), "Built-in video", index), 0);
         areas.setFreeSlots(2);
-        cfg.CreateResource(BayImage(), "", index);
+        EXPECT_EQ(cfg.CreateResource(BayImage(), "", index), 0);
 
-        cfg.OpenGroup(301);
+        EXPECT_EQ(cfg.OpenGroup(301), 0);
         AddLine("KBD-US", "Keyboard, US", '1');
 
-        cfg.OpenGroup(303);
+        EXPECT_EQ(cfg.OpenGroup(303), 0);
         AddLine("SCSI-2", "SCSI adapter", '2');
         AddLine("", "  SCSI cable", ' ');
-        cfg.RecordUse(kUseTaken, 0);
+        EXPECT_EQ(cfg.RecordUse(kUseTaken, 0), 0);
         cfg.SetOccupant(0, static_cast<uint16_t>(areas.curline - 1));
         areas.setFreeSlots(1);
         AddLine("HD-120", "Hard disk 120 MB", '1');
-        cfg.RecordUse(kUseTaken, 3);
+        EXPECT_EQ(cfg.RecordUse(kUseTaken, 3), 0);
         cfg.SetOccupant(3, static_cast<uint16_t>(areas.curline - 1));
 
         SetCustomer(0, "Q-1001");

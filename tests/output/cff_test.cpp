@@ -175,11 +175,11 @@ TEST_F(ConfigFilesTest, SavedAndLoadedConfigurationComesBackWhole) {
 }
 
 TEST_F(ConfigFilesTest, OneResourceIsStoredWithoutItsRecordAndLoadsAsNone) {
-    cfg.OpenGroup(300);
+    EXPECT_EQ(cfg.OpenGroup(300), 0);
     cfg.StartSystem("D386");
     AddLine("D386", "Desktop 386", '1');
     int index = -1;
-    cfg.CreateResource(SlotImage(16), "", index);
+    EXPECT_EQ(cfg.CreateResource(SlotImage(16), "", index), 0);
     areas.setFreeSlots(1);
     ASSERT_EQ(areas.LastRes(), 0);
     ui.files.push_back(dir / "one.cff");

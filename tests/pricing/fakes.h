@@ -105,8 +105,8 @@ class TempDir {
     // Ends in "/".
     const std::string& path() const { return path_; }
     void Write(const std::string& name, std::string_view bytes) const {
-        SaveFileAtomically(path_ + name,
-                           ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_TRUE(SaveFileAtomically(
+            path_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
     }
 
   private:
@@ -156,7 +156,7 @@ struct TextCatalogue {
         AddPricingTexts(b);
         file = b.Build();
         int16_t err = 0;
-        cat.Load(file, err);
+        EXPECT_EQ(cat.Load(file, err), 0) << "the test catalogue does not load";
         texts.Index();
     }
     Bytes file;

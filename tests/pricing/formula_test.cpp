@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "pricing/numscan.h"
 
@@ -225,6 +227,44 @@ TEST(FormulaValues, AgreeWithAPlainEvaluatorOnRandomFormulas) {
         }
     }
     EXPECT_GT(packed, 1000);
+}
+
+}  // namespace
+}  // namespace zemo
+
+namespace zemo {
+namespace {
+
+// The short way of printing prices must give exactly what the general conversion gives: ties
+// of the binary value, values just beside them, negative ones and those that round to zero,
+// whole floats as prices are, and the edges of the short way.
+TEST(FormatFixed, TheShortWayPrintsWhatTheGeneralConversionPrints) {
+    std::vector<double> values = {
+        0.0,       -0.0,     0.5,        1.5,    2.5,          0.125,     0.375,
+        2.675,     1.005,    -0.001,     -0.004, -0.005,       0.045,     1234.5,
+        99999.995, 1e15 - 1, 1e15 - 0.5, 1e15,   -1e15 + 0.25, 123456.7f, 4.35f * 1000.0f,
+        9.995,     0.0049999};
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(rng() % 16)) * 1.5;
+        const double v = std::ldexp(static_cast<double>(rng() >> 11), -53) * magnitude;
+        values.push_back(i % 3 == 0 ? -v : v);
+        values.push_back(static_cast<float>(v));                   // a price read as a float
+        values.push_back(std::round(v * 8.0) / 8.0);               // ties at every precision
+        values.push_back(std::round(v * 1000.0) / 1000.0 + 5e-4);  // near ties
+    }
+    for (double v : values) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            char expected[kFixedBytes];
+            const auto [end, ec] = std::to_chars(expected, expected + sizeof expected, v,
+                                                 std::chars_format::fixed, decimals);
+            ASSERT_EQ(ec, std::errc());
+            char got[kFixedBytes];
+            const size_t n = FormatFixedTo(got, v, decimals);
+            ASSERT_EQ(std::string(got, n), std::string(expected, end))
+                << std::hexfloat << v << " with " << decimals << " decimals";
+        }
+    }
 }
 
 }  // namespace

@@ -85,9 +85,11 @@ struct CustomerWorld {
         b.Button(237, "C~lear");
         file = b.Build();
         int16_t err = 0;
-        cat.Load(file, err);
+        if (cat.Load(file, err) != 0)
+            qFatal("the test catalogue does not load");
         texts.Index();
-        areas.Allocate();
+        if (!areas.Allocate())
+            qFatal("the working areas cannot be allocated");
         areas.Reset();
     }
     std::string Field(int i) {
@@ -146,7 +148,8 @@ struct SessionWorld {
         Write(name, Bytes(text.begin(), text.end()));
     }
     void Write(const std::string& name, const Bytes& bytes) {
-        SaveFileAtomically(dir + "/" + name, bytes);
+        if (!SaveFileAtomically(dir + "/" + name, bytes))
+            qFatal("cannot write %s", name.c_str());
     }
 
     std::string dir;

@@ -1,6 +1,6 @@
 #pragma once
-// The program's icon ("AppIcon"), drawn in code at the sizes a desktop asks for: a blue tile
-// with a white "Z" over a price list's ruled lines.
+// The program's icon ("AppIcon"): the PNGs rendered from packaging/icons/AppIcon.svg, built
+// into the program at the sizes the package installs into the hicolor theme.
 
 #include <QIcon>
 

@@ -1,0 +1,20 @@
+#include "desktop/startupfailure.h"
+
+#include "pricing/startupwhy.h"
+#include "refdata/startup.h"
+
+namespace zemo {
+
+std::string StartupFailureBoxText(const LoadStatus& status, const std::string& directory,
+                                  std::string_view note) {
+    std::string text(StartupFailureText(status.InitStatus));
+    text += "\n\n";
+    text += ExplainStartupFailure(directory, status);
+    if (!note.empty()) {
+        text += "\n\n";
+        text += note;
+    }
+    return text;
+}
+
+}  // namespace zemo

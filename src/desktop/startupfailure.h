@@ -1,0 +1,19 @@
+#pragma once
+// The text of zemow's start-up failure box. A program started from the desktop menu has no
+// terminal to say more, so below the short text of the failure the box names the file that
+// is missing or wrong and the directory it was looked for in, and then, when the user's data
+// directory could not be seeded, why.
+
+#include <string>
+#include <string_view>
+
+#include "common/loadstatus.h"
+
+namespace zemo {
+
+// `directory` is the data directory start-up read (szDefPath); `note` is empty or one more
+// paragraph.
+std::string StartupFailureBoxText(const LoadStatus& status, const std::string& directory,
+                                  std::string_view note);
+
+}  // namespace zemo

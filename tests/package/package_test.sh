@@ -1,0 +1,98 @@
+#!/bin/sh
+# The installed program. `install BUILD`: cmake --install into a staging DESTDIR, every file in
+# its place, the desktop entry and the AppStream metadata valid, and the staged zemow's first
+# start from the desktop menu (--user-data) in a temporary HOME seeding ~/.local/share/zemow.
+# `deb BUILD`: the Debian package made by CPack, its dependencies, and lintian finding no error.
+set -eu
+mode=$1
+build=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/zemo-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+app=invalid.zemo.zemow
+expected="
+usr/bin/zemow
+usr/bin/zemo
+usr/share/applications/$app.desktop
+usr/share/metainfo/$app.metainfo.xml
+usr/share/icons/hicolor/16x16/apps/zemow.png
+usr/share/icons/hicolor/32x32/apps/zemow.png
+usr/share/icons/hicolor/48x48/apps/zemow.png
+usr/share/icons/hicolor/64x64/apps/zemow.png
+usr/share/icons/hicolor/128x128/apps/zemow.png
+usr/share/icons/hicolor/256x256/apps/zemow.png
+usr/share/icons/hicolor/scalable/apps/zemow.svg
+usr/share/man/man1/zemo.1.gz
+usr/share/man/man1/zemow.1.gz
+usr/share/bash-completion/completions/zemo
+usr/share/zemow/demo/zemow.cfg
+usr/share/zemow/demo/pricing.pro
+usr/share/zemow/demo/PRICES.DAT
+usr/share/zemow/demo/PRCP01.HLP
+usr/share/doc/zemow/copyright
+usr/share/doc/zemow/changelog.gz
+usr/share/doc/zemow/examples/demo.zrun"
+
+check_layout() {  # ROOT
+    for f in $expected; do
+        [ -f "$1/$f" ] || fail "$f is not installed"
+    done
+    for f in usr/bin/zemow usr/bin/zemo; do
+        [ -x "$1/$f" ] || fail "$f is not executable"
+    done
+}
+
+case $mode in
+install)
+    stage=$work/stage
+    DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" ||
+        { cat "$work/install.log"; fail "cmake --install"; }
+    check_layout "$stage"
+    # Each icon at its size.
+    for size in 16 32 48 64 128 256; do
+        got=$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${size}x$size/apps/zemow.png")
+        [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+    done
+    desktop-file-validate "$stage/usr/share/applications/$app.desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net "$stage/usr/share/metainfo/$app.metainfo.xml" ||
+        fail "appstreamcli validate"
+    for page in zemo zemow; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$stage/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man page $page: $warnings"
+    done
+    bash -n "$stage/usr/share/bash-completion/completions/zemo" || fail "bash completion syntax"
+
+    # The first start from the menu, in an empty HOME: the data directory is seeded from the
+    # staged demo data, the settings directory made, and the main window shows.
+    home=$work/home
+    mkdir -p "$home"
+    (cd / && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+        XDG_RUNTIME_DIR="$work" timeout 60 "$stage/usr/bin/zemow" --user-data \
+        --quit-after-first-paint) >"$work/zemow.log" 2>&1 || { cat "$work/zemow.log"; fail "zemow --user-data"; }
+    for f in zemow.cfg pricing.pro PRICES.DAT PRCP01.HLP; do
+        cmp -s "$home/.local/share/zemow/$f" "$stage/usr/share/zemow/demo/$f" ||
+            fail "$f was not seeded into ~/.local/share/zemow"
+    done
+    [ -d "$home/.config/zemow" ] || fail "~/.config/zemow was not made"
+    echo "install layout, validators and first-start seeding: ok"
+    ;;
+deb)
+    cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log"; fail "cpack"; }
+    deb=$(ls "$work"/deb/zemow_*.deb)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for p in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6; do
+        echo "$depends" | grep -q "$p" || fail "Depends lacks $p: $depends"
+    done
+    root=$work/root
+    dpkg-deb -x "$deb" "$root"
+    check_layout "$root"
+    # Errors fail the test; the warnings left are listed (the report explains them).
+    lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
+    echo "Debian package $(basename "$deb"): ok"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
