@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "cli/menuview.h"
 #include "commands/dispatcher.h"
@@ -18,6 +20,7 @@
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "engine/linetrace.h"
 #include "engine/refusal.h"
 #include "help/helplibrary.h"
 #include "platform/headless/headless_help.h"
@@ -61,8 +64,8 @@ const std::map<std::string, FileCommand> kFileCommands = {
 
 // The other main window words.
 const std::set<std::string> kOtherCommands = {
-    "state",   "slots",    "bays",    "report", "command", "button",  "mark", "pricing",
-    "systems", "customer", "printer", "print",  "title",   "buttons", "menu", "info"};
+    "state",    "slots",   "bays",  "report", "command", "button", "mark", "pricing", "systems",
+    "customer", "printer", "print", "title",  "buttons", "menu",   "info", "trace"};
 
 // The lines that look at the main window; they may stand anywhere.
 const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
@@ -201,6 +204,8 @@ class Runner {
         }
         if (kw == "customer")
             return Customer(line);
+        if (kw == "trace")
+            return Trace(line);
         if (kw == "printer")
             return Printer(line);
         if (kw == "print") {
@@ -392,6 +397,30 @@ class Runner {
              << " SysPartNum=[" << sys << "] PriceType=" << session_.PriceType()
              << " TotPrice=" << total;
         ui_.events().Line("", line.str());
+        return 0;
+    }
+
+    // "trace N" (a line from 1), "trace PART" (its first line) or "trace total".
+    int Trace(const ScriptLine& line) {
+        if (line.words.size() != 2)
+            return Usage(line, "trace takes a line number, a part number or total");
+        const std::string& what = line.words[1];
+        const Pricing& pricing = session_.pricing();
+        const WorkConfig& cfg = session_.cfg();
+        std::string lower = what;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::vector<std::string> text;
+        int n = 0;
+        if (lower == "total") {
+            text = TraceTotal(pricing, cfg);
+        } else if (ParseNumber(what, n)) {
+            text = TraceLine(pricing, cfg, n - 1);
+        } else if (const int found = FindTraceLine(cfg, what); found >= 0) {
+            text = TraceLine(pricing, cfg, found);
+        } else {
+            text = {"no line has part number " + what};
+        }
+        for (const std::string& t : text) ui_.events().Line("trace: ", t);
         return 0;
     }
 
