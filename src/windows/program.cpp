@@ -10,8 +10,7 @@ constexpr Rect kStartupPlace{50, 50, 250, 200};
 }  // namespace
 
 Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts)
-    : ui_(ui),
-      windows_(windows),
+    : windows_(windows),
       buttons_(ui.Menu()),
       session_(std::make_unique<Session>(ui, env, *this, fonts)),
       startProc_(session_->status(), session_->metrics()),

@@ -95,7 +95,6 @@ class Program : public MainWindow {
     void SetListScrollBars(WindowHost& list);
     void SettleSideWindow(WindowKind kind, bool& changed);
 
-    [[maybe_unused]] Ui& ui_;  // kept for the windows to come; clang warns of it unused
     WindowSystem& windows_;
     WindowButtons buttons_;
     std::unique_ptr<Session> session_;
