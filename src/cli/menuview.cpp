@@ -1,5 +1,6 @@
 #include "cli/menuview.h"
 
+#include "commands/menutexts.h"
 #include "resources/menu.h"
 
 namespace zemo {
@@ -18,33 +19,8 @@ struct MenuView {
     const HeadlessMenu& menu;
     std::vector<std::string> lines;
 
-    // The text the program sets on an item: a menu text cut at "\t" with its first "~" turned
-    // into "&", a heading, or a pricing option's heading; the resource text otherwise.
     std::string ItemText(const MenuEntry& item) {
-        switch (item.runtimeKind) {
-            case RuntimeTextKind::MenuText: {
-                char buf[kFBufBytes] = {};
-                TextRequest req{kGroupMenus, static_cast<uint16_t>(item.runtimeText),
-                                static_cast<int16_t>(item.runtimeMax), buf};
-                texts.GetText(req);
-                std::string text(buf, static_cast<size_t>(std::max<int16_t>(req.Length, 0)));
-                if (const size_t cut = text.find('\\');
-                    cut != std::string::npos && cut + 1 < text.size() && text[cut + 1] == 't')
-                    text.resize(cut);
-                if (const size_t mark = text.find('~'); mark != std::string::npos)
-                    text[mark] = '&';
-                return text;
-            }
-            case RuntimeTextKind::Heading:
-                return HeadingText(texts, item.runtimeText, item.runtimeMax);
-            case RuntimeTextKind::PriceHeading:
-                if (item.runtimeText < pricingOptions)
-                    return priceHeading(item.runtimeText);
-                break;
-            case RuntimeTextKind::None:
-                break;
-        }
-        return std::string(item.text);
+        return MenuItemText(texts, item, pricingOptions, priceHeading);
     }
 
     void Popup(const MenuEntry& popup) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands/menutexts.h"
+
 namespace zemo {
 
 Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* fonts)
@@ -53,6 +55,8 @@ int Session::Start(const SessionOptions& options) {
     if (help_.InitHelp(helpLibrary_, ui_, options.helpCreationBox) == 0)
         helpLibrary_->XHASSOCIATEHELPINSTANCE(help_.hwndHelpInstance);
     help_.UpdateMenu(ui_.Menu());
+    LocaliseMenu(ui_.Menu(), texts_, pricing_.TotPriceDescs(),
+                 [this](int k) { return std::string(pricing_.Desc(k).HeadingText()); });
     WindowTitle_ = window_.Title().substr(0, kWindowTitleChars);
     ValidButtons(window_.Buttons(), 300, 0);
     list_.LoadColumnHeadings();

@@ -28,6 +28,8 @@ class MenuHost {
     virtual void CheckItem(int command, bool checked) = 0;
     virtual void EnableItem(int command, bool enabled) = 0;
     virtual void SetItemText(int command, std::string_view text) = 0;
+    // Takes an item off the menu for good (start-up removes the unused pricing items).
+    virtual void RemoveItem(int /*command*/) {}
 };
 
 // The file-name dialog in its save form (also used for loading).

@@ -1,6 +1,7 @@
 // zemow on the demo data, driven through its real widgets on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "resources/menu.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -68,6 +70,31 @@ TEST(ZemowStartup, ShowsTheMainWindowWithItsButtonsMenuAndPriceList) {
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->frame()->windowTitle().isEmpty());
     EXPECT_EQ(z.windows.MdiArea()->subWindowList().size(), 1);
+}
+
+TEST(ZemowStartup, MenuShowsTheCatalogueTextsAndOnlyTheProfilesPricingOptions) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    // Popup titles and items carry the catalogue's texts with their mnemonics.
+    ASSERT_NE(z.ui.menu().Action(200), nullptr);
+    EXPECT_EQ(z.ui.menu().Action(200)->text(), QStringLiteral("&File"));
+    ASSERT_NE(z.ui.menu().Action(220), nullptr);
+    EXPECT_EQ(z.ui.menu().Action(220)->text(), QStringLiteral("&Pricing"));
+    // Each pricing item is named after its option; those past the profile's options are gone.
+    const int options = z.program.session().pricing().TotPriceDescs();
+    ASSERT_GT(options, 1);
+    ASSERT_LT(options, kPricingCommands);
+    for (int k = 0; k < kPricingCommands; ++k) {
+        QAction* item = z.ui.menu().Action(kFirstPricingCommand + k);
+        ASSERT_NE(item, nullptr) << k;
+        EXPECT_EQ(item->isVisible(), k < options) << k;
+        if (k < options) {
+            const std::string heading(z.program.session().pricing().Desc(k).HeadingText());
+            EXPECT_EQ(item->text().toStdString(),
+                      heading.substr(0, heading.find_last_not_of(" ") + 1))
+                << k;
+        }
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class QtMenu : public MenuHost {
     // follows a "\t" shows as the item's key hint.
     void SetItemText(int command, std::string_view text) override;
     // Removes an item (the pricing items past the profile's last option).
-    void RemoveItem(int command);
+    void RemoveItem(int command) override;
 
     // Fills `bar` with the popups and items of menu 900 in their current state.
     void Attach(QMenuBar* bar);

@@ -1,0 +1,71 @@
+#include "commands/menutexts.h"
+
+#include <algorithm>
+
+namespace zemo {
+
+std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOptions,
+                         const std::function<std::string(int)>& priceHeading) {
+    switch (entry.runtimeKind) {
+        case RuntimeTextKind::MenuText: {
+            char buf[kFBufBytes] = {};
+            TextRequest req{kGroupMenus, static_cast<uint16_t>(entry.runtimeText),
+                            static_cast<int16_t>(entry.runtimeMax), buf};
+            texts.GetText(req);
+            std::string text(buf, static_cast<size_t>(std::max<int16_t>(req.Length, 0)));
+            if (const size_t cut = text.find('\\');
+                cut != std::string::npos && cut + 1 < text.size() && text[cut + 1] == 't')
+                text.resize(cut);
+            if (const size_t mark = text.find('~'); mark != std::string::npos)
+                text[mark] = '&';
+            return text;
+        }
+        case RuntimeTextKind::Heading:
+            return HeadingText(texts, entry.runtimeText, entry.runtimeMax);
+        case RuntimeTextKind::PriceHeading:
+            if (entry.runtimeText < pricingOptions)
+                return priceHeading(entry.runtimeText);
+            break;
+        case RuntimeTextKind::None:
+            break;
+    }
+    return std::string(entry.text);
+}
+
+namespace {
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
+    return text;
+}
+
+void LocaliseEntries(MenuHost& menu, Texts& texts, int pricingOptions,
+                     const std::function<std::string(int)>& priceHeading,
+                     std::span<const MenuEntry> entries) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.kind == MenuEntryKind::Separator)
+            continue;
+        const std::string text = Trimmed(MenuItemText(texts, entry, pricingOptions, priceHeading));
+        if (entry.kind == MenuEntryKind::Popup) {
+            // A popup is addressed by the number of its title text.
+            menu.SetItemText(entry.runtimeText, text);
+            LocaliseEntries(menu, texts, pricingOptions, priceHeading, entry.Items());
+            continue;
+        }
+        const int n = entry.command;
+        if (n >= kFirstPricingCommand + pricingOptions &&
+            n < kFirstPricingCommand + kPricingCommands)
+            menu.RemoveItem(n);
+        else
+            menu.SetItemText(n, text);
+    }
+}
+
+}  // namespace
+
+void LocaliseMenu(MenuHost& menu, Texts& texts, int pricingOptions,
+                  const std::function<std::string(int)>& priceHeading) {
+    LocaliseEntries(menu, texts, pricingOptions, priceHeading, Menu900());
+}
+
+}  // namespace zemo
