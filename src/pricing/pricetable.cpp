@@ -9,11 +9,10 @@ namespace zemo {
 
 namespace {
 
-// The records' count rounded up to a power of two, and more than half of it again, keeps the
-// probe sequences short (the table is at most 59% full).
-constexpr size_t kSlotBits = 14;
+// Twice the records' count rounded up to a power of two keeps the probe sequences short.
+constexpr size_t kSlotBits = 15;
 constexpr size_t kSlots = size_t{1} << kSlotBits;
-static_assert(kSlots >= kMaxPriceRecords + kMaxPriceRecords / 2);
+static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
 
 using LineView = TextFileReader::LineView;
 
@@ -92,12 +91,12 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
                          desc, partType, eval, fPrice, fTax, out);
 }
 
-PriceTable::PriceTable() : slots_(kSlots) {}
+PriceTable::PriceTable() : slots_(kSlots, kEmpty) {}
 
 void PriceTable::Reset() {
     records_.clear();
-    values_.clear();
-    std::fill(slots_.begin(), slots_.end(), Slot{});
+    entries_.clear();
+    std::fill(slots_.begin(), slots_.end(), kEmpty);
 }
 
 uint64_t PriceTable::Key(const char* pn) {
@@ -124,7 +123,7 @@ bool PriceTable::Append(const char* line, const PriceDesc& desc) {
 bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
     if (count() >= kMaxPriceRecords)
         return false;
-    const auto index = static_cast<uint32_t>(count());
+    const auto index = static_cast<uint16_t>(count());
     PriceRecord& r = records_.emplace_back();
     if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= line.length) {
         std::memcpy(r.PricePN.data(), line.text + desc.PartPos - 1, kPartNumChars);
@@ -134,17 +133,18 @@ bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
     }
     PackField(line, desc.PricePos, desc.PriceLth, r.PriceText);
     PackField(line, desc.TaxPos, desc.TaxLth, r.TaxText);
-    Values& v = values_.emplace_back();
-    v.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
-    v.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
     const uint64_t key = Key(r.PricePN.data());
+    Entry& entry = entries_.emplace_back();
+    entry.key = key;
+    entry.values.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
+    entry.values.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
     for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
-        Slot& slot = slots_[s];
-        if (slot.index == kEmpty) {
-            slot = {key, index};
+        uint16_t& slot = slots_[s];
+        if (slot == kEmpty) {
+            slot = index;
             break;
         }
-        if (slot.key == key)
+        if (entries_[slot].key == key)
             break;  // an earlier record wins
     }
     return true;
@@ -162,7 +162,7 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
 }
 
 const PriceTable::Values& PriceTable::values(int i) const {
-    Values& v = values_[static_cast<size_t>(i)];
+    Values& v = entries_[static_cast<size_t>(i)].values;
     if (!v.read) {
         const PriceRecord& r = records_[static_cast<size_t>(i)];
         v.price = ReadField(r.PriceText, v.priceLth);
@@ -175,11 +175,11 @@ const PriceTable::Values& PriceTable::values(int i) const {
 int PriceTable::Find(std::string_view partNum) const {
     const uint64_t key = KeyOf(partNum);
     for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
-        const Slot& slot = slots_[s];
-        if (slot.index == kEmpty)
+        const uint16_t slot = slots_[s];
+        if (slot == kEmpty)
             return -1;
-        if (slot.key == key)
-            return static_cast<int>(slot.index);
+        if (entries_[slot].key == key)
+            return slot;
     }
 }
 

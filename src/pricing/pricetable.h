@@ -93,16 +93,17 @@ class PriceTable {
     static size_t Home(uint64_t key);
 
     std::vector<PriceRecord> records_;
-    // Per record: its field values, read on first use.
-    mutable std::vector<Values> values_;
-    // Open addressing with the part number beside the record index, so that a probe reads one
-    // slot: the first record with a key, or kEmpty.
-    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-    struct Slot {
+    // Per record, side by side for the look-up: its part number as a key and its field values,
+    // so that a priced look-up reads one line of them.
+    struct Entry {
         uint64_t key = 0;
-        uint32_t index = kEmpty;
+        Values values;
     };
-    std::vector<Slot> slots_;
+    mutable std::vector<Entry> entries_;
+    // Open addressing over 2-byte slots (64 KiB, which stays in the cache): the index of the
+    // first record with a key, or kEmpty.
+    static constexpr uint16_t kEmpty = 0xFFFF;
+    std::vector<uint16_t> slots_;
 };
 
 }  // namespace zemo
