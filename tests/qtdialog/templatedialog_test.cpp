@@ -246,6 +246,21 @@ class TemplateDialogTest : public QObject {
         QCOMPARE(w.Field(0), std::string());  // Clear empties at once; Cancel keeps that
     }
 
+    void typingReplacesTheTextOfTheFocusedField() {
+        CustomerWorld w;
+        std::strcpy(reinterpret_cast<char*>(w.areas.ptrCus()), "old");
+        CUSTOMERINFODLGPROC proc(w.texts, w.areas.ptrCus(), w.window, "ZEMO for Windows");
+        bool leftOpen = false;
+        WhenOpen(
+            [](TemplateDialog&) {
+                Type(Focused(), QStringLiteral("new"));
+                QTest::keyClick(Focused(), Qt::Key_Return);
+            },
+            &leftOpen);
+        QCOMPARE(RunTemplateDialog(nullptr, kCustomerDialog, proc), 1);
+        QCOMPARE(QString::fromStdString(w.Field(0)), QStringLiteral("new"));
+    }
+
     void editsRefuseCharactersTheCodePageLacks() {
         const struct {
             QString typed;

@@ -295,12 +295,29 @@ int TemplateDialog::Run() {
     return result_;
 }
 
+namespace {
+// Focus as the dialog gives it: an edit takes it as from the Tab key, which selects its text,
+// so what is typed replaces it.
+void GiveFocus(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+    } else {
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+}  // namespace
+
 void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (pendingFocus_ != kNoControl) {
         if (Control* c = Find(pendingFocus_))
-            c->widget->setFocus(Qt::OtherFocusReason);
+            GiveFocus(c->widget);
         pendingFocus_ = kNoControl;
+    } else if (QWidget* first = focusWidget()) {
+        GiveFocus(first);
+    } else {
+        focusNextChild();
     }
 }
 
@@ -404,7 +421,7 @@ void TemplateDialog::SetFocus(int id) {
     if (!c)
         return;
     if (isVisible())
-        c->widget->setFocus(Qt::OtherFocusReason);
+        GiveFocus(c->widget);
     else
         pendingFocus_ = id;
 }
