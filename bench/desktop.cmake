@@ -5,3 +5,13 @@ if(ZEMO_DESKTOP)
   target_link_libraries(desktop_minimal_window PRIVATE Qt6::Widgets)
   zemo_warnings(desktop_minimal_window)
 endif()
+
+# Painting the 498-line price list: a full repaint against a scroll repaint (run by hand; it
+# prints the ratio and checks the scroll's picture and that it laid nothing out).
+if(ZEMO_DESKTOP AND TARGET zemo_windows)
+  add_executable(bench_desktop_repaint ${CMAKE_CURRENT_SOURCE_DIR}/desktop/bench_repaint.cpp)
+  target_include_directories(bench_desktop_repaint PRIVATE ${ZEMO_SOURCE_ROOT}/src)
+  target_link_libraries(bench_desktop_repaint PRIVATE zemo_desktop benchmark::benchmark)
+  target_compile_definitions(bench_desktop_repaint PRIVATE ZEMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  zemo_warnings(bench_desktop_repaint)
+endif()

@@ -52,8 +52,17 @@ struct FullList {
         list = windows.Host(WindowKind::PriceList);
         ok = list != nullptr;
         if (ok) {
+            // Painted for real: the window is shown and exposed before anything is timed.
             windows.MainWidget()->show();
-            list->client()->repaint();
+            for (int i = 0; i < 20 && !list->client()->isVisible(); ++i)
+                QApplication::processEvents();
+            QApplication::processEvents();
+            ok = list->client()->isVisible();
+            painted = 0;
+            windows.SetPaintObserver([this](WindowKind kind) {
+                if (kind == WindowKind::PriceList)
+                    ++painted;
+            });
         }
     }
 
@@ -81,6 +90,7 @@ struct FullList {
     QtWindowHost* list = nullptr;
     bool ok = false;
     bool up = false;
+    int painted = 0;
 };
 
 FullList& World() {
@@ -124,14 +134,15 @@ int Compare() {
         return 1;
     }
     // A scroll repaint draws what a full repaint at the same first row draws, and measures
-    // nothing on the way (no layout).
+    // no text on the way (no layout).
     w.ScrollRepaint();
-    const int before = w.windows.Measurements();
+    const int before = w.windows.WidthsMeasured();
     w.ScrollRepaint();
-    const int measured = w.windows.Measurements() - before;
+    const int measured = w.windows.WidthsMeasured() - before;
     const QImage scrolled = w.Picture();
     w.FullRepaint();
     const bool same = scrolled == w.Picture();
+    const int paintsBefore = w.painted;
 
     constexpr int kRounds = 200;
     double full = 0;
@@ -140,13 +151,15 @@ int Compare() {
         full += Micros([&] { w.FullRepaint(); });
         scroll += Micros([&] { w.ScrollRepaint(); });
     }
+    const int paints = w.painted - paintsBefore;
     std::printf(
         "price list of %d lines, %d rounds interleaved: full repaint %.1f us, scroll repaint "
-        "%.1f us, ratio full/scroll %.2f; scroll picture %s the full repaint's; measurements "
-        "during a scroll: %d\n",
-        kLines, kRounds, full / kRounds, scroll / kRounds, full / scroll,
+        "%.1f us, ratio full/scroll %.2f; %d paints; scroll picture %s the full repaint's; "
+        "text widths measured for a scroll: %d\n",
+        kLines, kRounds, full / kRounds, scroll / kRounds, full / scroll, paints,
         same ? "equals" : "DIFFERS FROM", measured);
-    return same && measured == 0 ? 0 : 1;
+    std::fflush(stdout);
+    return same && measured == 0 && paints == 2 * kRounds ? 0 : 1;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--] SCRIPT   SCRIPT is a file, or - for standard "
-    "input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--] SCRIPT   SCRIPT is a file, or - for "
+    "standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
@@ -38,6 +38,7 @@ constexpr char kHelp[] =
     "  -C DIR   the data directory (default: the current directory)\n"
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
     "  -a       also write the second export format when saving\n"
+    "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
@@ -62,6 +63,8 @@ int Run(int argc, char** argv) {
             (a == "-C" ? options.dataDirectory : options.settingsDirectory) = argv[++i];
         } else if (option && a == "-a") {
             options.altOutput = true;
+        } else if (option && a == "--explain") {
+            options.explain = true;
         } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;

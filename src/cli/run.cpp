@@ -1,14 +1,17 @@
 #include "cli/run.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "cli/menuview.h"
 #include "commands/dispatcher.h"
@@ -17,6 +20,8 @@
 #include "common/charset.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
+#include "engine/linetrace.h"
+#include "engine/refusal.h"
 #include "help/helplibrary.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
@@ -59,8 +64,8 @@ const std::map<std::string, FileCommand> kFileCommands = {
 
 // The other main window words.
 const std::set<std::string> kOtherCommands = {
-    "state",   "slots",    "bays",    "report", "command", "button",  "mark", "pricing",
-    "systems", "customer", "printer", "print",  "title",   "buttons", "menu", "info"};
+    "state",    "slots",   "bays",  "report", "command", "button", "mark", "pricing", "systems",
+    "customer", "printer", "print", "title",  "buttons", "menu",   "info", "trace"};
 
 // The lines that look at the main window; they may stand anywhere.
 const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
@@ -121,6 +126,9 @@ class Runner {
           script_(script),
           err_(err) {}
 
+    // What is printed once a script line's command has been painted.
+    std::function<void()> AfterStep;
+
     int Run() {
         ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
@@ -134,6 +142,8 @@ class Runner {
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
+            if (AfterStep)
+                AfterStep();
             ui_.FlushClipboard();
             if (windows_.QuitPosted())
                 return AfterExit(*line);
@@ -194,6 +204,8 @@ class Runner {
         }
         if (kw == "customer")
             return Customer(line);
+        if (kw == "trace")
+            return Trace(line);
         if (kw == "printer")
             return Printer(line);
         if (kw == "print") {
@@ -388,6 +400,30 @@ class Runner {
         return 0;
     }
 
+    // "trace N" (a line from 1), "trace PART" (its first line) or "trace total".
+    int Trace(const ScriptLine& line) {
+        if (line.words.size() != 2)
+            return Usage(line, "trace takes a line number, a part number or total");
+        const std::string& what = line.words[1];
+        const Pricing& pricing = session_.pricing();
+        const WorkConfig& cfg = session_.cfg();
+        std::string lower = what;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::vector<std::string> text;
+        int n = 0;
+        if (lower == "total") {
+            text = TraceTotal(pricing, cfg);
+        } else if (ParseNumber(what, n)) {
+            text = TraceLine(pricing, cfg, n - 1);
+        } else if (const int found = FindTraceLine(cfg, what); found >= 0) {
+            text = TraceLine(pricing, cfg, found);
+        } else {
+            text = {"no line has part number " + what};
+        }
+        for (const std::string& t : text) ui_.events().Line("trace: ", t);
+        return 0;
+    }
+
     // One line per slot (bay) in record order: what its window shows as the occupant.
     int Resources(uint16_t kind, const char* name) {
         int k = 0;
@@ -515,7 +551,22 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
+    // With --explain, the explanation of a refusal follows the event that showed it (its
+    // message, or the error box), or else the script line's own events.
+    const RefusalLog& refusals = program.session().refusals();
+    uint64_t explained = refusals.Serial();
+    auto explain = [&] {
+        if (!options.explain || refusals.Serial() == explained || !refusals.Last())
+            return;
+        explained = refusals.Serial();
+        for (const std::string& line : RefusalText(*refusals.Last())) events.Line("why: ", line);
+    };
+    events.SetAfterLine([&](const std::string& line) {
+        if (line.rfind("message: ", 0) == 0 || line.rfind("box: ", 0) == 0)
+            explain();
+    });
     Runner runner(program, ui, windows, *script, err);
+    runner.AfterStep = explain;
     const int rc = runner.Run();
     out.flush();
     return out || rc == kOutputFailed ? rc : OutputFailed(err, 0);

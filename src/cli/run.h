@@ -15,6 +15,7 @@ struct RunOptions {
     std::string dataDirectory;      // -C, default the current directory
     std::string settingsDirectory;  // -s
     bool altOutput = false;         // -a
+    bool explain = false;           // --explain: "why: ..." lines after each refusal
     std::string scriptPath;         // a file, or "-" for standard input
 };
 

@@ -16,6 +16,8 @@ Session::Session(Ui& ui, const Environment& env, MainWindow& window, FontHost* f
       info_(cfg_, texts_, startup_, displayPricing_, list_, metrics_, pricing_.settings()) {
     parts_.SetHelp(help_);
     adder_.SetHelp(help_);
+    adder_.SetRefusals(&refusals_);
+    undo_.SetRefusals(&refusals_);
     dispatcher_.SetPrinter(&printLink_);
 }
 

@@ -27,6 +27,7 @@
 #include "engine/enginepricing.h"
 #include "engine/listitems.h"
 #include "engine/partslist.h"
+#include "engine/refusal.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -118,6 +119,8 @@ class Session {
     Undo& undo() { return undo_; }
     MainButtons& buttons() { return buttons_; }
     ListPrices& listPrices() { return listPrices_; }
+    // The explanation of the last refused choice, Undo or Delete Mark.
+    const RefusalLog& refusals() const { return refusals_; }
 
     // The display.
     FontMetrics& metrics() { return metrics_; }
@@ -182,6 +185,7 @@ class Session {
     PriceList list_;
     InfoArea info_;
 
+    RefusalLog refusals_;
     Slots slots_{cfg_, window_};
     Bays bays_{cfg_, window_};
     Undo undo_{cfg_, texts_, pricingLink_, buttons_, window_};

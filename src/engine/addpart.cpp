@@ -33,6 +33,114 @@ void PartAdder::Warn(int message) {
     ui_.Beep();
 }
 
+void PartAdder::Explain(Refusal r, bool undone) {
+    if (refusals_ == nullptr)
+        return;
+    if (r.part.empty())
+        r.part = RecordName(chosen_);
+    if (undone && cfg_.areas().LastGroup() == 0 && cfg_.PartsActive > 0) {
+        r.details.push_back(
+            "the base system's own group was being built: while its selection list is open it "
+            "is not undone and stays incomplete (message 20)");
+        r.message = 20;
+    }
+    refusals_->Record(std::move(r));
+}
+
+std::vector<std::string> PartAdder::PathParts() const {
+    std::vector<std::string> parts;
+    for (int i = 0; i < gDupTot && i <= kMaxPathParts; ++i) {
+        const auto& onPath = gDupCheck[static_cast<size_t>(i)];
+        parts.push_back("path " + std::to_string(i + 1) + ": " +
+                        PartName(std::string_view(onPath.data(), onPath.size()), ""));
+    }
+    return parts;
+}
+
+void PartAdder::ExplainLineLimit(std::string rule, std::string detail, bool undone) {
+    Refusal r;
+    r.message = 3;
+    r.rule = std::move(rule);
+    if (!detail.empty())
+        r.details.push_back(std::move(detail));
+    Explain(std::move(r), undone);
+}
+
+void PartAdder::ExplainEntry(const CatEntry& entry, const CatRecord& owner, int rc) {
+    if (refusals_ == nullptr)
+        return;
+    Refusal r;
+    const uint16_t type = entry.EntType();
+    r.record = "entry " + std::to_string(type) + " of " + RecordName(owner);
+    const std::string ownerPn = PartName(owner.PartNum(), "");
+    const std::string exhausted = "the configuration's " + std::to_string(kMaxResources) +
+                                  " resource records, its " + std::to_string(kMaxLabels) +
+                                  " labels or this choice's " + std::to_string(kMaxUses) +
+                                  " resource uses are all in use";
+    switch (static_cast<EntType>(type)) {
+        case EntType::ET_EXCLUDES: {
+            r.message = 11;
+            r.rule =
+                ownerPn + " may not be in a configuration with " + PartName(EntryName7(entry), "");
+            if (const int line = ExcludedLine(entry); line >= 0)
+                r.involved.push_back(LineName(cfg_, line));
+            break;
+        }
+        case EntType::ET_MAXCOUNT: {
+            r.message = 12;
+            const std::string_view limit = entry.bytes(ent::Payload, 1);
+            const unsigned max = limit.empty() ? 0 : static_cast<uint8_t>(limit[0]);
+            r.rule = "at most " + std::to_string(max) + (max == 1 ? " line" : " lines") +
+                     " may carry part number " + ownerPn;
+            unsigned count = 0;
+            for (int i = 0; i < cfg_.areas().curline && i < kMaxLines; ++i) {
+                if (cfg_.ColPartNum(i) == owner.PartNum()) {
+                    ++count;
+                    r.involved.push_back(LineName(cfg_, i));
+                }
+            }
+            r.details.push_back("lines with " + ownerPn + ": " + std::to_string(count) +
+                                " with this choice, at most " + std::to_string(max));
+            break;
+        }
+        case EntType::ET_SLOTS:
+        case EntType::ET_NEEDSLOT:
+            r.message = 8;
+            if (rc == 4) {
+                r.rule = "every unit of " + ownerPn + " needs a free slot that fits it";
+                r.details = SlotDetails(cfg_, ReadSlotDescriptor(entry), gPartTot);
+            } else {
+                r.rule = exhausted;
+            }
+            break;
+        case EntType::ET_BAYS:
+        case EntType::ET_NEEDBAY:
+            r.message = 9;
+            if (rc == 4) {
+                r.rule = "every unit of " + ownerPn + " needs a free bay that accepts it";
+                r.details = BayDetails(cfg_, ReadBayDescriptor(entry), gPartTot);
+            } else {
+                r.rule = exhausted;
+            }
+            break;
+        default:
+            return;
+    }
+    Explain(std::move(r), true);
+}
+
+void PartAdder::ExplainPath(int error, std::string rule, const CatRecord& record) {
+    if (refusals_ == nullptr)
+        return;
+    Refusal r;
+    r.message = error;
+    r.errorBox = true;
+    r.rule = std::move(rule);
+    r.record = "walking " + RecordName(record);
+    r.involved = PathParts();
+    Explain(std::move(r), false);
+}
+
 int PartAdder::Refuse(int message) {
     Warn(message);
     undo_.DoUndo(2);
@@ -64,6 +172,10 @@ int PartAdder::StepCount() {
             const double added = (qty - '0') * static_cast<double>(pricing_.LinePrice(line));
             pricing_.SetTotPrice(static_cast<float>(pricing_.TotPrice() - added));
         }
+        ExplainLineLimit("a configuration holds at most " + std::to_string(kUsableLines) + " lines",
+                         "line " + std::to_string(a.curline + 1) + " would be needed for " +
+                             PartName(cfg_.ColPartNum(line), cfg_.ColDescr(line)),
+                         false);
         cfg_.BlankLine(line);
         Warn(3);
         return 4;
@@ -76,8 +188,14 @@ int PartAdder::StepCount() {
 
 int PartAdder::DispDescr(const CatRecord& record) {
     if (IsGroupRecord(record)) {
-        if (PendingGroups >= kMaxPendingGroups)
-            return Refuse(3);  // the queue has no room: refused like the other limits
+        if (PendingGroups >= kMaxPendingGroups) {
+            // The queue has no room: refused like the other limits.
+            ExplainLineLimit(
+                "at most " + std::to_string(kMaxPendingGroups) +
+                    " group headings may wait for their first part",
+                "waiting: " + std::to_string(PendingGroups) + ", then " + RecordName(record), true);
+            return Refuse(3);
+        }
         PendingPNs[static_cast<size_t>(PendingGroups++)] = record;
         return 0;
     }
@@ -106,30 +224,44 @@ int PartAdder::CheckRecursion(const CatRecord& record) {
     for (int i = 0; i < gDupTot && i <= kMaxPathParts; ++i) {
         const auto& onPath = gDupCheck[static_cast<size_t>(i)];
         if (std::string_view(onPath.data(), onPath.size()) == pn) {
+            ExplainPath(14,
+                        "a part number may stand only once on an include path: " +
+                            PartName(pn, "") + " is already on it",
+                        record);
             texts_.ArmMsgText(pn);
             errors_.DoError(14);
             return 8;
         }
     }
+    const std::string tooMany =
+        "an include path holds at most " + std::to_string(kMaxPathParts) + " part numbers";
     if (gDupTot > kMaxPathParts) {
+        ExplainPath(15, tooMany, record);
         errors_.DoError(15);
         return 8;
     }
     std::copy_n(pn.begin(), kPartNumChars, gDupCheck[static_cast<size_t>(gDupTot)].begin());
     if (++gDupTot > kMaxPathParts) {
+        ExplainPath(
+            15, tooMany + "; " + PartName(pn, "") + " would be number " + std::to_string(gDupTot),
+            record);
         errors_.DoError(15);
         return 8;
     }
     return 0;
 }
 
-int PartAdder::CrossCheck(const CatEntry& entry) const {
+int PartAdder::ExcludedLine(const CatEntry& entry) const {
     const std::string_view excluded = EntryName7(entry);
     for (int i = 0; i < cfg_.areas().curline && i < kMaxLines; ++i) {
         if (cfg_.ColPartNum(i) == excluded)
-            return 8;
+            return i;
     }
-    return 0;
+    return -1;
+}
+
+int PartAdder::CrossCheck(const CatEntry& entry) const {
+    return ExcludedLine(entry) >= 0 ? 8 : 0;
 }
 
 int PartAdder::TestMax(const CatEntry& entry, const CatRecord& owner) const {
@@ -175,11 +307,14 @@ int PartAdder::AddRecord(const CatRecord& r, int qty) {
 
 int PartAdder::AddPart(const CatRecord& s, uint16_t curType) {
     CurType = curType;
+    chosen_ = s;
     Level = -1;
     cfg_.UseIdx = 0;
     PendingGroups = 0;
     for (auto& row : UniqueOptions) std::copy_n(kNoGroupsAnswered, kExclGroups, row.begin());
     if (cfg_.OpenGroup(CurType) > 0) {
+        ExplainLineLimit("a configuration holds at most " + std::to_string(kMaxGroups) + " choices",
+                         "", false);
         Warn(3);  // 200 choices already: the configuration has no room for another
         return 4;
     }
@@ -216,6 +351,9 @@ int PartAdder::DoEntry(const CatEntry& entry, const CatRecord& owner) {
     int result = 0;
     ++Level;
     if (Level > kMaxLevel) {
+        ExplainPath(
+            15, "attribute entries nest at most " + std::to_string(kMaxLevel + 1) + " levels deep",
+            owner);
         errors_.DoError(15);
         return 8;
     }
@@ -240,22 +378,30 @@ int PartAdder::DoEntry(const CatEntry& entry, const CatRecord& owner) {
                 result = AddRecord(entry.Target(), qty);
                 break;
             case EntType::ET_EXCLUDES:
-                if (CrossCheck(entry) > 0)
+                if (CrossCheck(entry) > 0) {
+                    ExplainEntry(entry, owner, 8);
                     return Refuse(11);
+                }
                 break;
             case EntType::ET_MAXCOUNT:
-                if (TestMax(entry, owner) > 0)
+                if (TestMax(entry, owner) > 0) {
+                    ExplainEntry(entry, owner, 8);
                     return Refuse(12);
+                }
                 break;
             case EntType::ET_BAYS:
             case EntType::ET_NEEDBAY:
-                if (bays_.AdjustBays(entry, gPartTot, occupantLine) > 0)
+                if (const int rc = bays_.AdjustBays(entry, gPartTot, occupantLine); rc > 0) {
+                    ExplainEntry(entry, owner, rc);
                     return Refuse(9);
+                }
                 break;
             case EntType::ET_SLOTS:
             case EntType::ET_NEEDSLOT:
-                if (slots_.AdjustSlots(entry, gPartTot, occupantLine) > 0)
+                if (const int rc = slots_.AdjustSlots(entry, gPartTot, occupantLine); rc > 0) {
+                    ExplainEntry(entry, owner, rc);
                     return Refuse(8);
+                }
                 break;
             default:
                 break;

@@ -20,12 +20,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/errorreport.h"
 #include "engine/bays.h"
 #include "engine/dialoghelp.h"
 #include "engine/enginepricing.h"
 #include "engine/listitems.h"
+#include "engine/refusal.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
 #include "engine/workcfg.h"
@@ -56,6 +59,8 @@ class PartAdder {
 
     // The help that the option dialogs' Help buttons use; without it they stay disabled.
     void SetHelp(DialogHelp& help) { help_ = &help; }
+    // Where every refusal's explanation is recorded; without one none is.
+    void SetRefusals(RefusalLog* log) { refusals_ = log; }
 
     // Adds record `s` chosen from the list of category `curType`: 0 added, 4 stopped with a
     // message, 8 stopped by error 14 or 15.
@@ -72,6 +77,8 @@ class PartAdder {
     int CheckRecursion(const CatRecord& record);
     // 8 when a line carries the part number of the 315 entry, else 0.
     int CrossCheck(const CatEntry& entry) const;
+    // The first line carrying the part number of the 315 entry, or -1.
+    int ExcludedLine(const CatEntry& entry) const;
     // 8 when more lines carry the owner's part number than the 316 entry allows, else 0.
     int TestMax(const CatEntry& entry, const CatRecord& owner) const;
     // An optional part (309): dialog 408; Yes adds it like an included part. 0, 4 or 8.
@@ -105,6 +112,15 @@ class PartAdder {
     void Warn(int message);
     void WriteDescr(const std::string_view text);
     int16_t& DescrLineAt(int depth);
+    // Records an explanation of the refusal about to be shown, naming the chosen part; when
+    // the choice is `undone` in the base system's own group while its selection list is open,
+    // notes that the group stays.
+    void Explain(Refusal r, bool undone);
+    void ExplainLineLimit(std::string rule, std::string detail, bool undone);
+    void ExplainPath(int error, std::string rule, const CatRecord& record);
+    // The part numbers on the walk path, as explanations name them.
+    std::vector<std::string> PathParts() const;
+    void ExplainEntry(const CatEntry& entry, const CatRecord& owner, int rc);
 
     WorkConfig& cfg_;
     Texts& texts_;
@@ -117,6 +133,8 @@ class PartAdder {
     Undo& undo_;
     NoDialogHelp noHelp_;
     DialogHelp* help_ = &noHelp_;
+    RefusalLog* refusals_ = nullptr;
+    CatRecord chosen_;
 };
 
 // Whether a record is a group heading (320).

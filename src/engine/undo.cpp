@@ -191,11 +191,29 @@ void Undo::ReleaseGroup(int g) {
     RebuildWindows(removed);
 }
 
-int Undo::DoUndo(int /*reason*/) {
+std::string Undo::GroupName(int g) const {
+    return "choice " + std::to_string(g + 1) + ", " + LineName(cfg_, cfg_.FirstLine(g));
+}
+
+void Undo::Explain(int message, int g, std::string rule, std::vector<std::string> involved) {
+    if (refusals_ == nullptr)
+        return;
+    Refusal r;
+    r.message = message;
+    r.part = GroupName(g);
+    r.rule = std::move(rule);
+    r.involved = std::move(involved);
+    refusals_->Record(std::move(r));
+}
+
+int Undo::DoUndo(int reason) {
     WorkAreas& a = cfg_.areas();
     const int last = a.LastGroup();
     if (last == 0) {
         if (cfg_.PartsActive > 0) {
+            if (reason == 1)
+                Explain(20, 0,
+                        "the base system's group is not undone while a selection list is open", {});
             texts_.ZEMOGetMessage(20);
             return 0;
         }
@@ -276,6 +294,14 @@ int Undo::DeleteLines() {
         return 2;
     if (g == 0) {
         if (lastGroup > 0 || cfg_.PartsActive > 0) {
+            std::vector<std::string> others;
+            for (int h = 1; h <= lastGroup; ++h) others.push_back(GroupName(h));
+            Explain(35, 0,
+                    lastGroup > 0 ? "the base system's group goes only when it is the last "
+                                    "choice left"
+                                  : "the base system's group is not deleted while a selection "
+                                    "list is open",
+                    std::move(others));
             texts_.ZEMOGetMessage(35);
             return 4;
         }
@@ -292,6 +318,17 @@ int Undo::DeleteLines() {
     a.curline = std::max(end - n, first);
     return 0;
 }
+
+namespace {
+
+// The number of resource records of `kind` before record `index`.
+int CountBefore(const WorkConfig& cfg, uint16_t kind, int index) {
+    int n = 0;
+    for (int i = 0; i < index && i < kMaxResources; ++i) n += cfg.ResKind(i) == kind ? 1 : 0;
+    return n;
+}
+
+}  // namespace
 
 int Undo::CheckDel(int g) {
     const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
@@ -313,6 +350,14 @@ int Undo::CheckDel(int g) {
                 std::binary_search(created.begin(),
                                    created.begin() + static_cast<std::ptrdiff_t>(n),
                                    taken.ResIdx)) {
+                const bool slot = cfg_.ResKind(taken.ResIdx) == kResSlot;
+                const std::string what = slot ? "slot " : "bay ";
+                const int number = CountBefore(cfg_, cfg_.ResKind(taken.ResIdx), taken.ResIdx);
+                Explain(
+                    36, g, "a choice goes only when no later choice holds a slot or bay it created",
+                    {what + std::to_string(number + 1) + " created by this choice is taken by " +
+                     OccupantName(cfg_, cfg_.Occupant(taken.ResIdx)) + " (choice " +
+                     std::to_string(h + 1) + ")"});
                 texts_.ZEMOGetMessage(36);
                 return 4;
             }

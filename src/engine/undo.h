@@ -21,6 +21,7 @@
 #include "engine/buttons.h"
 #include "engine/enginepricing.h"
 #include "engine/enginewindows.h"
+#include "engine/refusal.h"
 #include "engine/workcfg.h"
 #include "refdata/texts.h"
 
@@ -55,6 +56,8 @@ class Undo {
     int CheckDel(int g);
     // 0: a selection list opened (category buttons off, 206 and 221 grayed); 1: it closed.
     void ChangeCntls(int enable);
+    // Where the explanations of refused Undo and Delete Mark commands go; none without one.
+    void SetRefusals(RefusalLog* log) { refusals_ = log; }
 
   private:
     // Removes resource record `index` as DeleteResource does, renumbering only group
@@ -70,7 +73,12 @@ class Undo {
     Texts& texts_;
     EnginePricing& pricing_;
     MainButtons& buttons_;
+    // The group's description as explanations name it: its first line.
+    std::string GroupName(int g) const;
+    void Explain(int message, int g, std::string rule, std::vector<std::string> involved);
+
     EngineWindows& windows_;
+    RefusalLog* refusals_ = nullptr;
 };
 
 }  // namespace zemo

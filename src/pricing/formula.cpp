@@ -104,6 +104,13 @@ inline char FormulaEvaluator::GetFToken() {
     return token;
 }
 
+void FormulaEvaluator::Apply(float& accumulator, float x, char op) {
+    const float left = accumulator;
+    Calculate(accumulator, x, op);
+    if (steps_ != nullptr)
+        steps_->push_back({left, op, x, accumulator});
+}
+
 float FormulaEvaluator::GetFactor(char& nextOp, bool& closed) {
     float result = 1.0f;
     char pending = '*';
@@ -122,12 +129,12 @@ float FormulaEvaluator::GetFactor(char& nextOp, bool& closed) {
                 pending = token;
                 break;
             case kOperandToken:
-                Calculate(result, fNumber_, pending);
+                Apply(result, fNumber_, pending);
                 empty = false;
                 break;
             case '(': {
                 float v = ProcForm();
-                Calculate(result, v, pending);
+                Apply(result, v, pending);
                 empty = false;
                 break;
             }
@@ -148,7 +155,7 @@ float FormulaEvaluator::ProcForm() {
     while (!EndFormula_ && !closed) {
         char nextOp = op;
         float f = GetFactor(nextOp, closed);
-        Calculate(acc, f, op);
+        Apply(acc, f, op);
         op = nextOp;
     }
     return acc;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace zemo {
 
@@ -25,8 +26,19 @@ using PackedFormula = std::array<char, kFormulaBytes + 1>;
 // outside the formula alphabet, or an operator where an operand is due).
 [[nodiscard]] int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError);
 
+// One operator step of an evaluation: left op right = result, in single precision.
+struct FormulaStep {
+    float left = 0.0f;
+    char op = '+';
+    float right = 0.0f;
+    float result = 0.0f;
+};
+
 class FormulaEvaluator {
   public:
+    // Every operator step of the evaluations that follow goes into `steps` (nullptr: none).
+    void SetSteps(std::vector<FormulaStep>* steps) { steps_ = steps; }
+
     // The formula of P = price and T = tax. A formula that was never set (all zeros) gives the
     // list price; a division by zero gives 0.
     float Evaluate(const PackedFormula& formula, float price, float tax);
@@ -36,6 +48,8 @@ class FormulaEvaluator {
     static void Calculate(float& accumulator, float x, char op);
 
   private:
+    // Calculate, with the step recorded.
+    void Apply(float& accumulator, float x, char op);
     float ProcForm();
     float GetFactor(char& nextOp, bool& closed);
     char GetFToken();
@@ -62,6 +76,7 @@ class FormulaEvaluator {
     // Kept from one evaluation to the next: a constant that does not read as a number leaves the
     // operand value as it was.
     float fNumber_ = 0.0f;
+    std::vector<FormulaStep>* steps_ = nullptr;
 };
 
 inline void FormulaEvaluator::Calculate(float& accumulator, float x, char op) {

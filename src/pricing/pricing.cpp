@@ -87,6 +87,7 @@ int Pricing::ReadPrices() {
     }
     if (r != 0)
         return r;
+    mainRecords_ = table_.count();
     if (!d.AddendaText().empty()) {
         // A missing addenda file is skipped without a message.
         r = LoadPriceFile(std::string(d.AddendaText()), d);
@@ -118,6 +119,50 @@ int Pricing::QueryPartPrice(std::string_view partNum, uint16_t partType, const P
         v.taxLth != std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth))
         return PriceOfRecord(table_.record(i), desc, partType, eval_, fPrice_, fTax_, out);
     return PriceOfFields(v.price, v.tax, desc, partType, eval_, fPrice_, fTax_, out);
+}
+
+PriceTrace Pricing::TracePart(std::string_view partNum, uint16_t partType) const {
+    PriceTrace t;
+    const PriceDesc& d = ActiveDesc();
+    const std::string_view heading = d.HeadingText();
+    t.option = std::string(heading.substr(0, heading.find_last_not_of(' ') + 1));
+    if (d.Formula[0] != 0) {
+        const std::string_view f(d.Formula.data(), kFormulaBytes);
+        t.formula = std::string(f.substr(0, f.find_last_not_of(' ') + 1));
+    }
+    t.discount = d.Discount == 1;
+    t.software = partType == kSoftwareType;
+    t.discountPct = t.software ? d.SwDiscount : d.HwDiscount;
+    t.taxMode = d.TaxMode;
+    t.column = kUnpriced;
+    const int i = table_.Find(partNum);
+    if (i < 0)
+        return t;
+    t.found = true;
+    const bool main = i < mainRecords_;
+    const std::string_view file = main ? d.FilenameText() : d.AddendaText();
+    t.file = std::string(file.substr(0, file.find_last_not_of(' ') + 1));
+    t.line = main ? i + 1 : i - mainRecords_ + 1;
+    const PriceTable::Values& v = table_.values(i);
+    if (v.priceLth != std::clamp<int>(d.PriceLth, 0, kMaxFieldLth) ||
+        v.taxLth != std::clamp<int>(d.TaxLth, 0, kMaxFieldLth)) {
+        t.price = ReadField(table_.record(i).PriceText, d.PriceLth);
+        t.tax = ReadField(table_.record(i).TaxText, d.TaxLth);
+    } else {
+        t.price = v.price;
+        t.tax = v.tax;
+    }
+    // A copy of the evaluator, so that the trace leaves what it carries from one evaluation
+    // to the next as pricing left it.
+    FormulaEvaluator eval = eval_;
+    eval.SetSteps(&t.steps);
+    float out = 0.0f;
+    t.priced = PriceOfFields(t.price, t.tax, d, partType, eval, t.listPrice, t.taxValue, out) == 1;
+    if (t.priced) {
+        t.unit = out;
+        t.column = PriceColumnText(out);
+    }
+    return t;
 }
 
 std::string Pricing::FormatMoney(float unit) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/areas.h"
 #include "common/errorreport.h"
@@ -29,6 +30,27 @@ inline constexpr int kQtyColumn = 42;    // DupPos
 inline constexpr int kPriceColumn = 45;  // PrcPos
 inline constexpr int kPriceColumnChars = 8;
 inline constexpr char kUnpriced[] = "????????";
+
+// How the active option priced one part, every value as pricing computed it.
+struct PriceTrace {
+    std::string option;  // the option's heading, trailing blanks removed
+    bool found = false;  // a price list line gives the part
+    std::string file;    // the price list or addenda file of that line
+    int line = 0;        // its line number, from 1
+    FieldValue price;    // the price and tax fields as read
+    FieldValue tax;
+    bool discount = false;  // the option takes a discount
+    bool software = false;  // the software discount (category 314), else the hardware one
+    float discountPct = 0.0f;
+    float listPrice = 0.0f;  // P: the list price less the discount
+    int taxMode = 0;
+    float taxValue = 0.0f;  // T: the tax, or 1 for any tax above 0 in mode 1
+    std::string formula;    // the packed formula, trailing blanks removed; empty: none
+    std::vector<FormulaStep> steps;
+    bool priced = false;
+    float unit = 0.0f;
+    std::string column;  // the price column as GetPrice writes it
+};
 
 class Pricing : public PricingStartup {
   public:
@@ -59,6 +81,10 @@ class Pricing : public PricingStartup {
     // The list price and tax of the part last found.
     float fPrice() const { return fPrice_; }
     float fTax() const { return fTax_; }
+
+    // How the active option prices `partNum` of category `partType`, as QueryPartPrice and
+    // GetPrice do (neither the evaluator nor fPrice and fTax change).
+    PriceTrace TracePart(std::string_view partNum, uint16_t partType) const;
 
     // A unit price as the active option prints it ("%8.2f" or "%8.0f"), for selection lists.
     std::string FormatMoney(float unit) const;
@@ -114,6 +140,7 @@ class Pricing : public PricingStartup {
     FormulaEvaluator eval_;
     Settings settings_;
     int loadSettingsResult_ = 0;
+    int mainRecords_ = 0;  // the records of the price list file; the addenda's follow
 
     int16_t PriceType_ = 0;
     float TotPrice_ = 0.0f;

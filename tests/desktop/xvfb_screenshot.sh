@@ -1,7 +1,7 @@
 #!/bin/sh
 # zemow under a real X server: Xvfb is started here and stopped by its process id, a
 # configuration saved by the scripted twin is opened from zemow's command line, the slot
-# window is opened with Ctrl+8, and the screen is written to OUT_PNG. Fails when the main
+# window is opened with Ctrl+8 and dragged aside, and the screen is written to OUT_PNG. Fails when the main
 # window does not appear or the picture is empty.
 #
 #     xvfb_screenshot.sh ZEMO ZEMOW DATA_DIR OUT_PNG
@@ -65,6 +65,9 @@ win=$(xdotool search --classname zemow | head -n 1)
 [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+8
 sleep 1
+# The slot window is dragged by its caption to the lower right, off the list's headings.
+xdotool mousemove 120 119 mousedown 1 mousemove 400 300 mousemove 870 540 mouseup 1 || true
+sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "zemow ended while the test ran"
 
 import -window root "$out" || fail "the screen could not be written to $out"

@@ -1,21 +1,32 @@
-// zemow on the demo data, driven through its real widgets on Qt's offscreen platform.
+// zemow on the demo data, driven through its real widgets on Qt's offscreen platform: what a
+// salesperson does with the keyboard and the mouse, and what the windows then show.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
-#include "commands/session.h"
+#include "commands/dispatcher.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
+#include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/program.h"
 
@@ -25,18 +36,28 @@ namespace {
 // One zemow run on the demo data, its settings in a directory of its own.
 class Zemow {
   public:
-    Zemow() : windows(ui, fonts), program(ui, env, windows, &fonts) {
+    // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own).
+    explicit Zemow(const QString& settings = {})
+        : windows(ui, fonts), program(ui, env, windows, &fonts) {
         SessionOptions options;
         options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
-        options.settingsDirectory = settingsDir.path().toStdString();
+        options.settingsDirectory =
+            (settings.isEmpty() ? settingsDir.path() : settings).toStdString();
         started = program.Start(options);
+        if (QWidget* main = windows.MainWidget()) {
+            main->show();
+            QApplication::setActiveWindow(main);
+            (void)QTest::qWaitForWindowActive(main);
+        }
     }
 
     QMainWindow* Main() const { return qobject_cast<QMainWindow*>(windows.MainWidget()); }
+    QtWindowHost* Window(WindowKind kind) const { return windows.Host(kind); }
     QPushButton* Button(int command) const {
-        QtWindowHost* main = windows.Host(WindowKind::Main);
+        QtWindowHost* main = Window(WindowKind::Main);
         return main ? qobject_cast<QPushButton*>(main->Control(command)) : nullptr;
     }
+    Session& session() { return program.session(); }
 
     QTemporaryDir settingsDir;
     QtFonts fonts;
@@ -47,14 +68,104 @@ class Zemow {
     int started = -1;
 };
 
+// What to do in a modal dialog or box: called once for each new one that opens, in order.
+using ModalStep = std::function<void(QWidget& modal)>;
+
+// Runs `action` (which opens modal dialogs) while `steps` answer them; every step must run. A
+// dialog that no step answers, or that stays open long after its step, fails the test and is
+// rejected, so that a broken step never hangs the run.
+void WithModals(std::vector<ModalStep> steps, const std::function<void()>& action) {
+    size_t next = 0;
+    // Every dialog answered so far: one that is active again after a dialog it opened has
+    // closed is still waiting for its own step to finish, not a new dialog.
+    std::vector<QPointer<QWidget>> answered;
+    int ticksOnAnswered = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        const bool seen = std::any_of(answered.begin(), answered.end(),
+                                      [modal](const QPointer<QWidget>& w) { return w == modal; });
+        if (seen) {
+            if (++ticksOnAnswered < 1000)
+                return;
+            ADD_FAILURE() << "a dialog stayed open: " << modal->windowTitle().toStdString();
+        } else if (next < steps.size()) {
+            answered.emplace_back(modal);
+            ticksOnAnswered = 0;
+            // Answered from a call of its own: a step that opens the next dialog runs that
+            // dialog's loop, in which this timer must fire again.
+            QPointer<QWidget> target = modal;
+            ModalStep& step = steps[next++];
+            QTimer::singleShot(0, modal, [target, &step] {
+                if (target)
+                    step(*target);
+            });
+            return;
+        } else {
+            ADD_FAILURE() << "no step for the dialog " << modal->windowTitle().toStdString();
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    timer.start();
+    action();
+    timer.stop();
+    EXPECT_EQ(next, steps.size()) << "dialogs answered";
+}
+
+QWidget* Focused(QWidget& modal) {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f : &modal;
+}
+
+// Moves the focused list of `modal` to the entry whose text holds `text`, by Home and Down.
+void KeyToEntry(QWidget& modal, int listId, const QString& text) {
+    auto* list = modal.findChild<QAbstractItemView*>(QStringLiteral("control%1").arg(listId));
+    ASSERT_NE(list, nullptr) << "list " << listId;
+    int row = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data().toString().contains(text)) {
+            row = r;
+            break;
+        }
+    if (row < 0) {
+        QStringList entries;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            entries << list->model()->index(r, 0).data().toString();
+        FAIL() << text.toStdString()
+               << " is not among: " << entries.join(QStringLiteral(" | ")).toStdString();
+    }
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int r = 0; r < row; ++r) QTest::keyClick(list, Qt::Key_Down);
+}
+
+// The demo's desktop with its hard disk chosen from the keyboard: Ctrl+1, the system, Enter;
+// the hard disk among the exclusive options, Enter; no to the optional component (Escape).
+void ChooseDesktopByKeys(Zemow& z) {
+    WithModals({[](QWidget& m) {
+                    KeyToEntry(m, partsdlg::List, QStringLiteral("D325SX"));
+                    QTest::keyClick(Focused(m), Qt::Key_Return);
+                },
+                [](QWidget& m) {
+                    KeyToEntry(m, optiondlg::List, QStringLiteral("210MB IDE hard disk"));
+                    QTest::keyClick(Focused(m), Qt::Key_Return);
+                },
+                [](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Escape); }},
+               [&] { QTest::keyClick(z.Main(), Qt::Key_1, Qt::ControlModifier); });
+}
+
 TEST(ZemowStartup, ShowsTheMainWindowWithItsButtonsMenuAndPriceList) {
     Zemow z;
     ASSERT_EQ(z.started, 0);
     QMainWindow* main = z.Main();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("ZEMO for Windows"));
-
     // Only the base system button can be used before a system is chosen.
     for (int command : kUsBut) {
         QPushButton* b = z.Button(command);
@@ -63,13 +174,13 @@ TEST(ZemowStartup, ShowsTheMainWindowWithItsButtonsMenuAndPriceList) {
         EXPECT_FALSE(b->text().trimmed().isEmpty()) << command;
     }
     // The first pricing option is checked, and the price list window is named after it.
-    EXPECT_TRUE(z.ui.menu().IsChecked(420));
     ASSERT_NE(z.ui.menu().Action(420), nullptr);
     EXPECT_TRUE(z.ui.menu().Action(420)->isChecked());
-    QtWindowHost* list = z.windows.Host(WindowKind::PriceList);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->frame()->windowTitle().isEmpty());
     EXPECT_EQ(z.windows.MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(z.Window(WindowKind::Startup), nullptr);
 }
 
 TEST(ZemowStartup, MenuShowsTheCatalogueTextsAndOnlyTheProfilesPricingOptions) {
@@ -95,6 +206,114 @@ TEST(ZemowStartup, MenuShowsTheCatalogueTextsAndOnlyTheProfilesPricingOptions) {
                 << k;
         }
     }
+}
+
+TEST(ZemowKeyboard, ABaseSystemAndAnOptionAreChosenByKeysAlone) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    const WorkAreas& a = z.session().areas();
+    EXPECT_EQ(std::string(a.SysPartNum()).substr(0, 6), "D325SX");
+    EXPECT_EQ(a.curline, 8);
+    EXPECT_FLOAT_EQ(z.session().TotPrice(), 2340.0f);
+    // A system is chosen: its button is off, the others on.
+    for (int command : kUsBut) EXPECT_EQ(z.Button(command)->isEnabled(), command != 300) << command;
+}
+
+TEST(ZemowMouse, AGroupMarkedByAClickIsDeletedWithTheDeleteKey) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    ASSERT_EQ(z.session().areas().curline, 8);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    const PriceList& pl = z.session().list();
+    const int lw = z.session().metrics().LineWidth;
+    ASSERT_GT(lw, 0);
+
+    // Below the rows a click marks nothing.
+    QTest::mouseClick(list->client(), Qt::LeftButton, {}, QPoint(20, pl.plWin.rcData.bottom - 2));
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(z.session().cfg().IsMarked(i)) << i;
+    // The hard disk came with the system: a click on its row marks the whole choice.
+    const int y = pl.plWin.rcData.top + (7 - pl.TopLine) * lw + lw / 2;
+    QTest::mouseClick(list->client(), Qt::LeftButton, {}, QPoint(20, y));
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(z.session().cfg().IsMarked(i)) << i;
+    EXPECT_EQ(z.Main()->focusWidget(), list->client()) << "the click gives the list the keys";
+
+    QTest::keyClick(list->client(), Qt::Key_Delete);
+    EXPECT_EQ(z.session().areas().curline, 0);
+    EXPECT_FLOAT_EQ(z.session().TotPrice(), 0.0f);
+    EXPECT_TRUE(z.Button(300)->isEnabled());
+}
+
+TEST(ZemowMenu, SwitchingPricingMovesTheCheckMarkAndRenamesTheList) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    QAction* second = z.ui.menu().Action(421);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->isVisible()) << "the demo profile has a second pricing option";
+    const QString before = z.Window(WindowKind::PriceList)->frame()->windowTitle();
+    // The discount dialog of the new option is confirmed with Enter.
+    WithModals({[](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Return); }},
+               [&] { second->trigger(); });
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_FALSE(z.ui.menu().Action(420)->isChecked());
+    EXPECT_EQ(z.session().PriceType(), 1);
+    EXPECT_NE(z.Window(WindowKind::PriceList)->frame()->windowTitle(), before);
+    // Items past the profile's options are not offered.
+    for (int k = 420; k < 430; ++k) {
+        if (QAction* item = z.ui.menu().Action(k); item && item->isVisible()) {
+            EXPECT_FALSE(item->text().trimmed().isEmpty()) << k;
+        }
+    }
+}
+
+TEST(ZemowKeyboard, ControlEightOpensTheSlotWindow) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    QApplication::setActiveWindow(z.Main());
+    QTest::keyClick(z.Main(), Qt::Key_8, Qt::ControlModifier);
+    QtWindowHost* slots = z.Window(WindowKind::Slots);
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(z.windows.MdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(slots->frame()->isVisible());
+}
+
+TEST(ZemowSettings, SaveSettingsKeepsThePriceListsPlaceForTheNextRun) {
+    QTemporaryDir settings;
+    const QRect moved(24, 96, 520, 300);
+    {
+        Zemow z(settings.path());
+        ASSERT_EQ(z.started, 0);
+        // Where a user dragged and sized the window to.
+        z.Window(WindowKind::PriceList)->frame()->setGeometry(moved);
+        QApplication::processEvents();
+        QAction* save = z.ui.menu().Action(277);
+        ASSERT_NE(save, nullptr);
+        save->trigger();
+        ASSERT_TRUE(QFile::exists(settings.filePath(QStringLiteral("ZEMOW.PRM"))));
+    }
+    Zemow again(settings.path());
+    ASSERT_EQ(again.started, 0);
+    EXPECT_EQ(again.Window(WindowKind::PriceList)->frame()->geometry(), moved);
+}
+
+TEST(ZemowClipboard, CopyPutsTheReportOnTheClipboard) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    QApplication::clipboard()->clear();
+    QAction* copy = z.ui.menu().Action(cmd::Copy);
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    const QString text = QApplication::clipboard()->text();
+    QString expected = ToQt(z.session().report().Report());
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(text.contains(QStringLiteral("D325SX")));
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
 }
 
 }  // namespace

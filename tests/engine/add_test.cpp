@@ -2,6 +2,7 @@
 // code. The dialogs are answered by a script through the scripted host, whose event lines
 // (dialogs, beeps, boxes) each test reads back together with the lines and header it leaves.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,6 +36,8 @@
 
 namespace zemo {
 namespace {
+
+using ::testing::HasSubstr;
 
 std::string Trim(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
@@ -101,7 +104,10 @@ std::string Item(std::string descr, std::string_view price) {
 
 class AddTest : public ::testing::Test, protected EngineRig {
   protected:
-    void SetUp() override { ASSERT_TRUE(allocated); }
+    void SetUp() override {
+        ASSERT_TRUE(allocated);
+        adder_.SetRefusals(&refusals_);
+    }
 
     void Load() {
         b.Message(3, "Configuration is full");
@@ -156,12 +162,21 @@ class AddTest : public ::testing::Test, protected EngineRig {
         out_.str("");
         return s;
     }
+    // The last refusal's explanation, one line after another.
+    std::string Why() const {
+        if (!refusals_.Last())
+            return "(no refusal recorded)";
+        std::string text;
+        for (const std::string& line : RefusalText(*refusals_.Last())) text += line + "\n";
+        return text;
+    }
     void ExpectScriptDone() {
         EXPECT_TRUE(script_.AtEnd());
         EXPECT_FALSE(ui_.outOfStep()) << ui_.outOfStep()->why;
     }
 
     CatalogueBuilder b;
+    RefusalLog refusals_;
     FakeListPrices listPrices_{prices};
     std::ostringstream out_;
     EventLog events_{out_};
@@ -406,6 +421,12 @@ TEST_F(AddTest, APartNumberRepeatingOnThePathStopsWithError14NamingIt) {
     EXPECT_EQ(adder_.AddPart(Find("LOOPX"), 303), 8);
     ExpectScriptDone();
     EXPECT_EQ(Events(), "box: Error: Part LOOPX   repeats\n");
+    EXPECT_EQ(Why(),
+              "refused: LOOPX \"Loop X\"\n"
+              "rule: a part number may stand only once on an include path: LOOPX is already on "
+              "it (walking LOOPX \"Loop X\")\n"
+              "involved: path 1: LOOPX\n"
+              "involved: path 2: LOOPY\n");
     // The lines written so far stay as an incomplete group.
     EXPECT_EQ(areas.LastGroup(), 1);
     EXPECT_EQ(areas.curline, 3);
@@ -441,6 +462,8 @@ TEST_F(AddTest, NineNestedIncludesAreTooDeepEightAreAccepted) {
     EXPECT_EQ(Choose("DEEP9", 303, "ok\n"), 8);
     ExpectScriptDone();
     EXPECT_EQ(Events(), "box: Error: Nesting too deep\n");
+    EXPECT_THAT(Why(), HasSubstr("rule: an include path holds at most 9 part numbers; C9_9 "
+                                 "would be number 10 (walking C9_9 \"Level 9\")\n"));
     EXPECT_EQ(areas.curline, 10 + 9);  // its top and eight levels stay
     EXPECT_EQ(areas.LastGroup(), 2);
 }
@@ -452,6 +475,7 @@ struct RuleCase {
     const char* name;
     const char* part;
     const char* message;
+    const char* why;  // a line the explanation holds
 };
 
 class RuleTest : public AddTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -494,6 +518,8 @@ TEST_P(RuleTest, ABrokenRuleUndoesTheWholeChoice) {
     EXPECT_EQ(Choose(GetParam().part, 303), 4);
     EXPECT_EQ(Events(), "beep\n");
     EXPECT_EQ(Msg1(), GetParam().message);
+    EXPECT_THAT(Why(), HasSubstr(std::string("refused: ") + GetParam().part));
+    EXPECT_THAT(Why(), HasSubstr(GetParam().why));
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(areas.LastGroup(), 1);
     EXPECT_FLOAT_EQ(pricing.TotPrice(), total);
@@ -504,11 +530,20 @@ TEST_P(RuleTest, ABrokenRuleUndoesTheWholeChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, RuleTest,
-    ::testing::Values(RuleCase{"Excluded", "EXCL", "Excluded by another part"},
-                      RuleCase{"MaximumCount", "TWICE", "Maximum count reached"},
-                      RuleCase{"NoSlot", "SLOT", "No free slot"},
-                      RuleCase{"NoBay", "BAY", "No free bay"},
-                      RuleCase{"DeviceWithoutAttributes", "NOATTR", "No free bay"}),
+    ::testing::Values(
+        RuleCase{"Excluded", "EXCL", "Excluded by another part",
+                 "rule: EXCL may not be in a configuration with FIRST (entry 315 of EXCL \"Part "
+                 "EXCL\")\ninvolved: line 2: FIRST \"Takes the slot and the bay\"\n"},
+        RuleCase{"MaximumCount", "TWICE", "Maximum count reached",
+                 "rule: at most 1 line may carry part number FIRST (entry 316 of FIRST"},
+        RuleCase{"NoSlot", "SLOT", "No free slot",
+                 "slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 2: FIRST "
+                 "\"Takes the slot and the bay\"\nslots: 1 in all, 0 free, 0 of them fitting; 1 "
+                 "needed\n"},
+        RuleCase{"NoBay", "BAY", "No free bay",
+                 "needs: 1 bay (1 a unit x 1 unit), each accepting width \"3\", height \"H\", "
+                 "attributes \"E\"\nbay 1 (widths \"3\", heights \"H\", attributes \"E\"): taken"},
+        RuleCase{"DeviceWithoutAttributes", "NOATTR", "No free bay", "attributes \"\"\n"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AddTest, ExhaustedResourceRecordsAndUsesUndoTheChoiceWithMessage8) {
@@ -572,6 +607,9 @@ TEST_F(AddTest, ARuleFailingInTheSystemGroupWhileTheListIsOpenKeepsIt) {
     cfg.PartsActive = 1;
     EXPECT_EQ(Choose("SYS", 300), 4);
     EXPECT_EQ(Msg1(), "The system cannot be undone now");
+    EXPECT_THAT(Why(), HasSubstr("bay 1 (widths \"3\", heights \"H\", attributes \"\"): free, "
+                                 "does not fit: lacks attributes \"E\"\n"));
+    EXPECT_THAT(Why(), HasSubstr("stays incomplete (message 20)"));
     EXPECT_EQ(areas.LastGroup(), 0);
     EXPECT_EQ(areas.curline, 3);
 }
@@ -593,6 +631,8 @@ TEST_F(AddTest, APartLinePastTheLimitLeavesNoLineAndNoPrice) {
     EXPECT_EQ(Choose("P", 303), 4);
     EXPECT_EQ(Events(), "beep\n");
     EXPECT_EQ(Msg1(), "Configuration is full");
+    EXPECT_THAT(Why(), HasSubstr("rule: a configuration holds at most 498 lines\nline 499 would "
+                                 "be needed for P \"Priced part\"\n"));
     EXPECT_EQ(areas.curline, 498);
     EXPECT_FLOAT_EQ(pricing.TotPrice(), total);
     EXPECT_EQ(Trim(std::string(areas.line(498), 53)), "");  // the area stays blank from curline
@@ -628,11 +668,13 @@ TEST_F(AddTest, A201stGroupAndAnEleventhPendingHeadingAreRefused) {
     EXPECT_EQ(Msg1(), "Configuration is full");
     EXPECT_EQ(Lines(), before);
     EXPECT_EQ(areas.LastGroup(), 0);
+    EXPECT_THAT(Why(), HasSubstr("rule: at most 10 group headings may wait for their first part"));
 
     for (int g = 1; g < kMaxGroups; ++g) ASSERT_EQ(Choose("SW", 314), 0) << g;
     texts.ClearMsg1();
     EXPECT_EQ(Choose("SW", 314), 4);
     EXPECT_EQ(Msg1(), "Configuration is full");
+    EXPECT_THAT(Why(), HasSubstr("rule: a configuration holds at most 200 choices\n"));
     EXPECT_EQ(areas.LastGroup(), kMaxGroups - 1);
     EXPECT_EQ(areas.curline, kMaxGroups);
 }

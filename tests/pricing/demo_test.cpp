@@ -9,6 +9,7 @@
 
 #include "display/errorbox.h"
 #include "fakes.h"
+#include "pricing/pricetrace.h"
 #include "pricing/pricing.h"
 #include "refdata/records.h"
 
@@ -26,6 +27,17 @@ class DemoPricing : public ::testing::Test, protected test::PricingRig {
         pricing.CopyTypeHeading();
         ASSERT_EQ(pricing.ReadPrices(), 0) << status.InitError << " in " << status.fName;
     }
+
+    // The compiled demo catalogue into `cat`; skips the test when it has not been built.
+    void LoadCatalogue() {
+        const std::string built = ZEMO_DEMO_BUILD_DIR;
+        if (!std::filesystem::exists(built + "zemow.cfg"))
+            GTEST_SKIP() << "the demo catalogue has not been built";
+        int16_t err = 0;
+        ASSERT_EQ(cat.GetSystems(built, err), 0) << err;
+    }
+
+    Catalogue cat;
 };
 
 TEST_F(DemoPricing, OffersFourOptions) {
@@ -51,12 +63,9 @@ TEST_F(DemoPricing, OffersFourOptions) {
 }
 
 TEST_F(DemoPricing, PricesEveryPartOfTheDemoCatalogue) {
-    const std::string built = ZEMO_DEMO_BUILD_DIR;
-    if (!std::filesystem::exists(built + "zemow.cfg"))
-        GTEST_SKIP() << "the demo catalogue has not been built";
-    Catalogue cat;
-    int16_t err = 0;
-    ASSERT_EQ(cat.GetSystems(built, err), 0) << err;
+    LoadCatalogue();
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     const std::set<std::string> unpriced = {"HD1GB  ", "SVCEXT "};
     int priced = 0;
@@ -75,6 +84,54 @@ TEST_F(DemoPricing, PricesEveryPartOfTheDemoCatalogue) {
         }
     }
     EXPECT_GT(priced, 70);
+}
+
+// The trace of every part of the demo catalogue, under every pricing option, comes to the price
+// that pricing shows for it, and names the price list line that gave it.
+TEST_F(DemoPricing, TracesComeToTheShownPriceOfEveryPartUnderEveryOption) {
+    LoadCatalogue();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (int k = 0; k < pricing.TotPriceDescs(); ++k) {
+        ui.answer = test::TypeDiscounts("12.5", "7");
+        ASSERT_EQ(pricing.PriceMethod(kCmdPricing + k), 0) << k;
+        int traced = 0;
+        for (int p = 0; p < cat.poolCount(); ++p) {
+            for (CatRecord r : PoolRecords(cat, p)) {
+                const std::string pn(r.PartNum());
+                if (pn[0] == 0 || std::string("$*#-").find(pn[0]) != std::string::npos)
+                    continue;
+                for (uint16_t type : {r.RecType(), kSoftwareType}) {
+                    float shown = 0;
+                    const bool priced = pricing.QueryPartPrice(pn, type, shown) == 1;
+                    const PriceTrace t = pricing.TracePart(pn, type);
+                    ASSERT_EQ(t.priced, priced) << pn << " option " << k;
+                    if (!priced)
+                        continue;
+                    ++traced;
+                    EXPECT_EQ(t.unit, shown) << pn << " option " << k;
+                    EXPECT_EQ(t.column, pricing.PriceColumnText(shown)) << pn;
+                    EXPECT_TRUE(t.file == "PRICES.DAT" || t.file == "ADDENDA.DAT") << t.file;
+                    EXPECT_GT(t.line, 0);
+                    if (!t.formula.empty()) {
+                        ASSERT_FALSE(t.steps.empty()) << pn;
+                        EXPECT_EQ(t.steps.back().result, shown) << pn << " option " << k;
+                    }
+                    const std::vector<std::string> text = TraceText(t, 2, 3);
+                    EXPECT_EQ(text[text.size() - 3], "unit price: " + FloatText(shown) +
+                                                         ", shown as \"" + t.column + "\"");
+                }
+            }
+        }
+        EXPECT_GT(traced, 140) << k;
+    }
+    // TAPE250 stands in both files: the price list's line is the one that counts.
+    ASSERT_EQ(pricing.PriceMethod(kCmdPricing), 0);
+    const PriceTrace tape = pricing.TracePart("TAPE250", 303);
+    EXPECT_EQ(tape.file, "PRICES.DAT");
+    const PriceTrace cdrom = pricing.TracePart("CDROM", 303);
+    EXPECT_EQ(cdrom.file, "ADDENDA.DAT");
+    EXPECT_FALSE(pricing.TracePart("NOSUCH", 303).found);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ void EventLog::Line(std::string_view prefix, std::string_view cp1252Text) {
     line += Cp1252ToUtf8(cp1252Text);
     out_ << TrimTrailing(line) << '\n';
     out_.flush();
+    if (after_ && !inAfter_) {
+        inAfter_ = true;
+        after_(line);
+        inAfter_ = false;
+    }
 }
 
 void EventLog::Raw(std::string_view bytes) {

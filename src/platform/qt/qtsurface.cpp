@@ -24,12 +24,11 @@ TextMetrics MetricsOf(const QFontMetrics& fm) {
 }  // namespace
 
 TextMetrics QtMeasure::GetTextMetrics() {
-    ++measurements_;
     return MetricsOf(fonts_.Metrics(font_));
 }
 
 int32_t QtMeasure::TextWidth(std::string_view text) {
-    ++measurements_;
+    ++widthsMeasured_;
     return fonts_.Metrics(font_).horizontalAdvance(ToQt(text));
 }
 

@@ -23,13 +23,13 @@ class QtMeasure : public TextMeasure {
     void SelectFont(FontHandle font) override { font_ = font; }
     TextMetrics GetTextMetrics() override;
     int32_t TextWidth(std::string_view text) override;
-    // How many metrics and widths were asked for (a layout measures; a scroll must not).
-    int measurements() const { return measurements_; }
+    // How many text widths were asked for: a layout measures them, a scroll must not.
+    int widthsMeasured() const { return widthsMeasured_; }
 
   private:
     const QtFonts& fonts_;
     FontHandle font_ = 0;
-    int measurements_ = 0;
+    int widthsMeasured_ = 0;
 };
 
 class QtSurface : public Surface {

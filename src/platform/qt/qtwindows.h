@@ -128,7 +128,7 @@ class QtWindowSystem : public WindowSystem {
     WindowHost* CreateWindow(const WindowParams& params, WindowProc& proc) override;
     WindowHost* Find(WindowKind kind) override;
     TextMeasure& Measure() override { return measure_; }
-    int Measurements() const { return measure_.measurements(); }
+    int WidthsMeasured() const { return measure_.widthsMeasured(); }
     // The style's scroll bar width.
     int32_t ScrollBarSize() const;
     // Ends the event loop with `code` once control is back in it (also when asked before the

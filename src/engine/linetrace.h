@@ -1,0 +1,27 @@
+#pragma once
+// Price traces of the configuration: a line's trace with the category its group was chosen
+// from and its quantity, as ReCalc prices it, and the total's sum over the priced lines.
+//
+//     int line = FindTraceLine(cfg, "HD210");            // or a line number from 0
+//     for (const std::string& l : TraceLine(pricing, cfg, line)) show(l);
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/workcfg.h"
+#include "pricing/pricing.h"
+
+namespace zemo {
+
+// The first configuration line whose part number (trailing blanks removed) is `partNum`, or -1.
+int FindTraceLine(const WorkConfig& cfg, std::string_view partNum);
+
+// The trace of configuration line `line` (from 0): "line N: PART", then the price's trace, or
+// why the line has none.
+std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line);
+
+// The total: every priced line's quantity times its unit price, summed as pricing sums them.
+std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg);
+
+}  // namespace zemo
