@@ -130,7 +130,7 @@ class QtWindowSystem : public WindowSystem {
     TextMeasure& Measure() override { return measure_; }
     int WidthsMeasured() const { return measure_.widthsMeasured(); }
     // The style's scroll bar width.
-    int32_t ScrollBarSize() const;
+    int32_t ScrollBarSize() const override;
     // Ends the event loop with `code` once control is back in it (also when asked before the
     // loop runs).
     void PostQuit(int code) override;
