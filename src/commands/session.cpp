@@ -86,6 +86,11 @@ void Session::ClickLine(int line) {
     window_.InvalidatePriceList();
 }
 
+void Session::MarkNextGroup(int direction) {
+    if (undo_.MarkNextGroup(direction))
+        window_.InvalidatePriceList();
+}
+
 void Session::ClickPriceList(int32_t y) {
     if (help_.Click())
         return;

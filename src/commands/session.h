@@ -89,6 +89,9 @@ class Session {
     void Command(int command);
     // A click on configuration line `line` of the price list: its group is marked or unmarked.
     void ClickLine(int line);
+    // The Down (direction 1) or Up (-1) key in the price list: the next or previous group is
+    // marked in place of the marked one, so that Delete Mark can be used without a mouse.
+    void MarkNextGroup(int direction);
     // A left click at height y of the price list window: the panel under the information
     // cursor, or else the line there marked or unmarked (ClickLine).
     void ClickPriceList(int32_t y);

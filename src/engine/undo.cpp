@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace zemo {
 
@@ -276,6 +277,30 @@ void Undo::MarkLines(int wLine) {
         for (int i = first; i < first + n && i < kMaxLines; ++i) cfg_.SetMarked(i, mark);
         first += std::max(n, 0);
     }
+}
+
+bool Undo::MarkNextGroup(int direction) {
+    const int lastGroup = std::min<int>(cfg_.areas().LastGroup(), kMaxGroups - 1);
+    std::vector<int> firsts;  // the first line of every group that has lines
+    int marked = -1;
+    int first = 0;
+    for (int g = 0; g <= lastGroup; ++g) {
+        const int n = cfg_.LineCount(g);
+        if (n > 0 && first < kMaxLines) {
+            if (cfg_.IsMarked(first))
+                marked = static_cast<int>(firsts.size());
+            firsts.push_back(first);
+        }
+        first += std::max(n, 0);
+    }
+    if (firsts.empty())
+        return false;
+    const int count = static_cast<int>(firsts.size());
+    const int target = marked < 0 ? (direction > 0 ? 0 : count - 1) : marked + direction;
+    if (target < 0 || target >= count)
+        return false;
+    MarkLines(firsts[static_cast<size_t>(target)]);
+    return true;
 }
 
 int Undo::DeleteLines() {

@@ -46,6 +46,10 @@ class Undo {
     void DoClear();
     // Toggles the mark of the group holding line wLine and unmarks every other group.
     void MarkLines(int wLine);
+    // Marks the group after (direction > 0) or before (direction < 0) the marked one, or the
+    // first (last) group when none is marked: a group chosen from the keyboard, as a click
+    // would choose it. False when there is no such group; the marks then stay as they are.
+    bool MarkNextGroup(int direction);
     // Removes the marked group: 0 deleted or cleared, 4 refused (message 35 or 36), 2 nothing
     // is marked.
     int DeleteLines();

@@ -80,6 +80,8 @@ void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
 bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {
     if (key == Key::Delete)
         program_.Command(cmd::DeleteMark);
+    else if (key == Key::Down || key == Key::Up)
+        program_.MarkNextGroup(key == Key::Down ? 1 : -1);
     return true;
 }
 

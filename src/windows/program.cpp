@@ -76,6 +76,11 @@ void Program::ClickLine(int line) {
     Settle();
 }
 
+void Program::MarkNextGroup(int direction) {
+    session_->MarkNextGroup(direction);
+    Settle();
+}
+
 void Program::ClickPriceList(int32_t y) {
     session_->ClickPriceList(y);
     Settle();

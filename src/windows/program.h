@@ -51,6 +51,8 @@ class Program : public MainWindow {
     void Command(int command);
     // A click on configuration line `line` of the price list: marked or unmarked, then Settle.
     void ClickLine(int line);
+    // The next or previous group marked from the keyboard (Session::MarkNextGroup), then Settle.
+    void MarkNextGroup(int direction);
     // A left click at height y of the price list window: the help panel under the information
     // cursor, or else the line there marked or unmarked; then Settle.
     void ClickPriceList(int32_t y);

@@ -188,6 +188,38 @@ TEST_F(WindowsTest, AClickMarksTheGroupAndDeleteRemovesIt) {
     EXPECT_TRUE(handled);
 }
 
+TEST_F(WindowsTest, TheArrowKeysMarkTheNextOrPreviousGroupForDelete) {
+    Start(kTowerAndCard);
+    Command(300);
+    Command(302);
+    const auto key = [&](Key k) {
+        Send(WindowKind::PriceList,
+             [&](WindowProc& p, WindowHost& w) { p.OnKey(w, k, kHeldNone); });
+    };
+    const auto marked = [&](int line) {
+        return session().areas().lLine()[line].background == kMarked.background;
+    };
+    struct Step {
+        Key key;
+        bool system, card, option;  // lines 0, 1 and 2 marked after the key
+    };
+    const Step steps[] = {
+        {Key::Down, true, false, false},  // nothing marked: the first group
+        {Key::Down, false, true, true},   // the next group, with its option
+        {Key::Down, false, true, true},   // no group after the last: the mark stays
+        {Key::Up, true, false, false},   {Key::Up, true, false, false},  // none before the first
+        {Key::Down, false, true, true},
+    };
+    for (const Step& s : steps) {
+        key(s.key);
+        EXPECT_EQ(marked(0), s.system);
+        EXPECT_EQ(marked(1), s.card);
+        EXPECT_EQ(marked(2), s.option);
+    }
+    key(Key::Delete);
+    EXPECT_EQ(session().areas().curline, 1);
+}
+
 TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
     Start(kTowerAndCard + "pick MON\nenter\n");
     Command(300);
