@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <type_traits>
 
+#include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qttext.h"
 #include "resources/menu.h"
@@ -143,25 +144,6 @@ class ReleaseWatcher : public QObject {
   private:
     std::function<void()> release_;
 };
-
-ScrollAction ActionOf(int sliderAction) {
-    switch (sliderAction) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            return ScrollAction::LineDown;
-        case QAbstractSlider::SliderSingleStepSub:
-            return ScrollAction::LineUp;
-        case QAbstractSlider::SliderPageStepAdd:
-            return ScrollAction::PageDown;
-        case QAbstractSlider::SliderPageStepSub:
-            return ScrollAction::PageUp;
-        case QAbstractSlider::SliderToMinimum:
-            return ScrollAction::Top;
-        case QAbstractSlider::SliderToMaximum:
-            return ScrollAction::Bottom;
-        default:
-            return ScrollAction::ThumbTrack;
-    }
-}
 
 }  // namespace
 
@@ -356,7 +338,7 @@ void QtWindowHost::BarAction(int id, int action) {
         return;
     }
     s.endPending = true;
-    proc_.OnScroll(*this, id, ActionOf(action), 0);
+    proc_.OnScroll(*this, id, ScrollActionOf(action).value_or(ScrollAction::ThumbTrack), 0);
     // The program moves the thumb itself (SetScrollPos); the bar does not move on its own.
     if (s.bar)
         s.bar->setSliderPosition(bars_[id].pos);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/qt/dialog/cp1252validator.h"
+#include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/dialog/tabbeddelegate.h"
 #include "platform/qt/qttext.h"
 
@@ -49,27 +50,6 @@ QDialogButtonBox::ButtonRole BoxRole(ButtonRole role) {
             break;
     }
     return QDialogButtonBox::ActionRole;
-}
-
-std::optional<ScrollAction> ScrollActionOf(int sliderAction) {
-    switch (sliderAction) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            return ScrollAction::LineDown;
-        case QAbstractSlider::SliderSingleStepSub:
-            return ScrollAction::LineUp;
-        case QAbstractSlider::SliderPageStepAdd:
-            return ScrollAction::PageDown;
-        case QAbstractSlider::SliderPageStepSub:
-            return ScrollAction::PageUp;
-        case QAbstractSlider::SliderToMinimum:
-            return ScrollAction::Top;
-        case QAbstractSlider::SliderToMaximum:
-            return ScrollAction::Bottom;
-        case QAbstractSlider::SliderMove:
-            return ScrollAction::ThumbTrack;
-        default:
-            return std::nullopt;
-    }
 }
 
 // Bytes of a text the user typed; the validator lets no character through that the window
