@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "common/charset.h"
 #include "common/editdistance.h"
 #include "publisher/image.h"
 #include "publisher/textnumbers.h"
@@ -49,6 +50,32 @@ struct Terminator {
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
     return s;
+}
+
+// Catalogue bytes as a finding shows them: the window character set's characters as UTF-8, and
+// every byte that is no character there (controls, DEL, the five undefined bytes) as \xNN, so
+// that a hostile part number cannot reach the terminal as a control sequence.
+std::string Printable(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        if (b < 0x20 || b == 0x7F || undefined) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else if (b < 0x80) {
+            out += c;
+        } else {
+            out += Cp1252ToUtf8(std::string_view(&c, 1));
+        }
+    }
+    return out;
+}
+
+// A part number or pattern in a finding: trimmed and printable.
+std::string Shown(const std::string& part) {
+    return Printable(Trimmed(part));
 }
 
 class Checker {
@@ -98,10 +125,10 @@ class Checker {
     }
     std::string Name(int r) const {
         const Record& rec = records_[static_cast<size_t>(r)];
-        return At(rec.pool, rec.offset) + " \"" + Trimmed(rec.part) + "\"";
+        return At(rec.pool, rec.offset) + " \"" + Shown(rec.part) + "\"";
     }
     std::string Part(int r) const {
-        return "\"" + Trimmed(records_[static_cast<size_t>(r)].part) + "\"";
+        return "\"" + Shown(records_[static_cast<size_t>(r)].part) + "\"";
     }
 
     // --- header and blocks ---
@@ -172,7 +199,7 @@ class Checker {
                        std::string(reinterpret_cast<const char*>(b + rec::PartNum), 7),
                        {}};
             starts()[r.offset] = static_cast<int>(self.records_.size());
-            where = self.At(p, r.offset) + " \"" + Trimmed(current.part) + "\"";
+            where = self.At(p, r.offset) + " \"" + Shown(current.part) + "\"";
             self.TextRefSound(LoadU32(b + rec::Descr), where, "its Descr");
             if (!IsTextGroup(r.type))
                 self.CheckPartNumber(current.part, where);
@@ -725,7 +752,7 @@ class Checker {
                 const std::string other = Data(r, e, 0, 7);
                 const std::vector<int> others = RecordsWithPart(other);
                 if (others.empty()) {
-                    Warning(Name(r), "excludes part number \"" + Trimmed(other) +
+                    Warning(Name(r), "excludes part number \"" + Shown(other) +
                                          "\", which no record has" + Nearest(other));
                     continue;
                 }
@@ -736,8 +763,8 @@ class Checker {
                     return false;
                 });
                 if (!back)
-                    Warning(Name(r), "excludes \"" + Trimmed(other) + "\", but no \"" +
-                                         Trimmed(other) + "\" excludes " + Part(r) +
+                    Warning(Name(r), "excludes \"" + Shown(other) + "\", but no \"" + Shown(other) +
+                                         "\" excludes " + Part(r) +
                                          ": the pair is refused only when " + Part(r) +
                                          " is chosen second");
             }
@@ -807,7 +834,7 @@ class Checker {
                     });
                     if (!group) {
                         faulty = true;
-                        Warning(Name(r), "the pattern \"" + Trimmed(pattern) +
+                        Warning(Name(r), "the pattern \"" + Shown(pattern) +
                                              "\" names a system group that no sysgroup record has" +
                                              Nearest(pattern));
                         continue;
@@ -818,7 +845,7 @@ class Checker {
                 });
                 faulty |= !any;
                 if (!any)
-                    Warning(Name(r), "the pattern \"" + Trimmed(pattern) +
+                    Warning(Name(r), "the pattern \"" + Shown(pattern) +
                                          "\" matches no base system" + Nearest(pattern));
             }
             if (!patterned || faulty || systems.empty() || rec.type == Code(RecType::RT_SYSTEM))
@@ -852,7 +879,7 @@ class Checker {
             const size_t limit = stem.size() < 6 ? 1 : 2;
             if (d > 0 && d <= limit && d < bestDistance) {
                 bestDistance = d;
-                best = Trimmed(rec.part);
+                best = Shown(rec.part);
             }
         }
         return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
@@ -911,21 +938,6 @@ class Checker {
                                "\" is not one of " + known +
                                (*table ? std::string(" (") + table + ")" : std::string()));
         }
-    }
-
-    static std::string Printable(const std::string& s) {
-        std::string out;
-        for (char c : s) {
-            const auto b = static_cast<uint8_t>(c);
-            if (b >= 0x20 && b < 0x7F) {
-                out += c;
-            } else {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                out += hex;
-            }
-        }
-        return out;
     }
 
     void ReportUnknownTypes() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -477,6 +478,10 @@ struct RuleCase {
     const char* message;
     const char* why;  // a line the explanation holds
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RuleTest : public AddTest, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -16,6 +16,7 @@ usr/bin/zemow
 usr/bin/zemo
 usr/share/applications/$app.desktop
 usr/share/metainfo/$app.metainfo.xml
+usr/share/mime/packages/$app.xml
 usr/share/icons/hicolor/16x16/apps/zemow.png
 usr/share/icons/hicolor/32x32/apps/zemow.png
 usr/share/icons/hicolor/48x48/apps/zemow.png
@@ -62,6 +63,14 @@ install)
         [ -z "$warnings" ] || fail "man page $page: $warnings"
     done
     bash -n "$stage/usr/share/bash-completion/completions/zemo" || fail "bash completion syntax"
+    # The type of a saved configuration: the database built from it knows the name pattern,
+    # and the desktop entry offers to open that type.
+    update-mime-database "$stage/usr/share/mime" >"$work/mime.log" 2>&1 ||
+        { cat "$work/mime.log"; fail "update-mime-database"; }
+    grep -qx 'application/x-zemo-configuration:\*\.cff' "$stage/usr/share/mime/globs" ||
+        fail "the mime database does not map *.cff to application/x-zemo-configuration"
+    grep -q '^MimeType=application/x-zemo-configuration;$' "$stage/usr/share/applications/$app.desktop" ||
+        fail "the desktop entry does not open application/x-zemo-configuration"
 
     # The first start from the menu, in an empty HOME: the data directory is seeded from the
     # staged demo data, the settings directory made, and the main window shows.

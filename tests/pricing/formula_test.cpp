@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct PackCase {
     const char* text;
     int error;
 };
+
+// Test names show the formula, not the bytes of the case.
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" error " << c.error;
+}
 
 class FormulaPacking : public ::testing::TestWithParam<PackCase> {};
 
@@ -63,6 +69,10 @@ struct EvalCase {
     const char* text;
     float expected;
 };
+
+void PrintTo(const EvalCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" = " << c.expected;
+}
 
 class FormulaValues : public ::testing::TestWithParam<EvalCase> {};
 

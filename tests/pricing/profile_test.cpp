@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fakes.h"
@@ -33,6 +34,10 @@ struct ErrorCase {
     int error;
     int line;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProfileErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -81,6 +81,13 @@ const Broken kBroken[] = {
          Build(b, f);
      },
      Severity::Error, "names no pool"},
+    {"a part number shows its controls escaped and its letters as UTF-8",
+     [](CatalogueBuilder& b, Bytes& f) {
+         const uint8_t ref[] = {0x80, 0x84, 0x1e, 0x00};
+         b.RawEntry(b.Record(0, 300, "\x1B[2J\xDC", "a"), 310, 1, ref);
+         Build(b, f);
+     },
+     Severity::Error, "pool 0 offset 0 \"\\x1B[2J\xC3\x9C\""},
     {"reference into the middle of a record",
      [](CatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(0, 300, "A", "a");
