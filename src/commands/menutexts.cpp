@@ -26,8 +26,13 @@ std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOption
             if (entry.runtimeText < pricingOptions)
                 return priceHeading(entry.runtimeText);
             break;
-        case RuntimeTextKind::None:
-            break;
+        case RuntimeTextKind::None: {
+            // The program's own texts mark the mnemonic as the catalogue's do.
+            std::string text(entry.text);
+            if (const size_t mark = text.find('~'); mark != std::string::npos)
+                text[mark] = '&';
+            return text;
+        }
     }
     return std::string(entry.text);
 }

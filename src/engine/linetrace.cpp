@@ -34,6 +34,11 @@ uint16_t LineCategory(const WorkConfig& cfg, int line) {
 
 }  // namespace
 
+bool LineIsPriced(const WorkConfig& cfg, int line) {
+    return line >= 0 && line < cfg.areas().curline && line < kMaxLines &&
+           Priceable(cfg.ColPartNum(line));
+}
+
 int FindTraceLine(const WorkConfig& cfg, std::string_view partNum) {
     for (int i = 0; i < cfg.areas().curline && i < kMaxLines; ++i) {
         if (Trimmed(cfg.ColPartNum(i)) == partNum)

@@ -17,6 +17,10 @@ namespace zemo {
 // The first configuration line whose part number (trailing blanks removed) is `partNum`, or -1.
 int FindTraceLine(const WorkConfig& cfg, std::string_view partNum);
 
+// Whether configuration line `line` (from 0) is one that pricing prices: a part number that is
+// neither blank nor a pseudo part number.
+bool LineIsPriced(const WorkConfig& cfg, int line);
+
 // The trace of configuration line `line` (from 0): "line N: PART", then the price's trace, or
 // why the line has none.
 std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/surface.h"
@@ -102,6 +103,35 @@ struct MouseEvent {
     int32_t x = 0;
     int32_t y = 0;
     unsigned held = kHeldNone;  // KeysHeld bits
+};
+
+// A context menu asked for: a right click at (x, y), or the keyboard (the Menu key, Shift+F10),
+// for which the procedure chooses the place itself (x and y are then the pointer's, or -1).
+struct ContextMenuRequest {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool keyboard = false;
+};
+
+// One item of a context menu: the command it returns, its text ("&" before the mnemonic).
+struct PopupItem {
+    int command = 0;
+    std::string text;
+    bool enabled = true;
+};
+
+// The small windows of text that the program opens beside its own: one of each kind at a time,
+// a new text replacing the old. The user reads, selects and copies the text, and closes the
+// window with Escape; the program goes on meanwhile.
+enum class TextWindowKind {
+    Explanation,  // why a choice was refused
+    PriceTrace,   // how a price was made
+};
+
+struct TextWindowParams {
+    TextWindowKind kind = TextWindowKind::Explanation;
+    std::string caption;
+    std::vector<std::string> lines;
 };
 
 // The shapes of the mouse pointer over a window. Info is the program's own pointer over a part
@@ -184,6 +214,11 @@ class WindowHost {
     virtual void SetCursor(CursorShape shape) = 0;
     // While captured, mouse events go to this window wherever the pointer is.
     virtual void CaptureMouse(bool capture) = 0;
+
+    // Shows a context menu at (x, y) of the client area and waits for the user: the command
+    // of the item chosen, or 0 when the menu was dismissed. The procedure acts on the result.
+    //     if (w.PopupMenu({{kTraceCommand, "&Trace Price..."}}, x, y) == kTraceCommand) ...
+    virtual int PopupMenu(const std::vector<PopupItem>& items, int32_t x, int32_t y) = 0;
 };
 
 // A window procedure: the events of one window. Every handler runs on the one user interface
@@ -215,6 +250,12 @@ class WindowProc {
     // (the host's accelerators and shortcuts still run before it for the main window).
     //     if (!proc.OnKey(w, Key::PageDown, kHeldNone)) /* default processing */;
     virtual bool OnKey(WindowHost& /*w*/, Key /*key*/, unsigned /*held*/) { return false; }
+    // The tooltip for the point (x, y) of the client area, asked when the pointer rests there;
+    // empty: none. Reads only, like a paint. Lines are separated by "\n".
+    virtual std::string ToolTip(WindowHost& /*w*/, int32_t /*x*/, int32_t /*y*/) { return {}; }
+    // A context menu is asked for (see ContextMenuRequest); the procedure may show one with
+    // WindowHost::PopupMenu.
+    virtual void OnContextMenu(WindowHost& /*w*/, const ContextMenuRequest& /*request*/) {}
     // A command: a menu item or accelerator (main window), or a button of the window.
     //     mainProc.OnCommand(mainHost, 301);   // button 2, Ctrl+2 alike
     virtual void OnCommand(WindowHost& /*w*/, int /*id*/) {}
@@ -254,6 +295,11 @@ class WindowSystem {
 
     // The event loop ends once the current event handler has returned.
     virtual void PostQuit(int code) = 0;
+
+    // Opens (or brings up with the new text) the text window of `params.kind`; it does not
+    // wait for the user. Also usable while a dialog is open.
+    //     system.ShowText({TextWindowKind::PriceTrace, "Price Trace", TraceLine(p, cfg, 0)});
+    virtual void ShowText(const TextWindowParams& params) = 0;
 };
 
 }  // namespace zemo

@@ -4,11 +4,12 @@
 // while it waits; once shown it is kept here and msg1 is blank again. Paints only read it.
 //
 //     MessageLine line;
-//     line.Put();                        // ZEMOGetMessage put a message into msg1
+//     line.Put(5);                       // ZEMOGetMessage put message 5 into msg1
 //     line.Show(msg1);                   // the next update: it is on display now
 //     line.BeginAction();                // the user's next command or choice
 //     line.ShowItems();                  // its update: the items again
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,24 @@ class MessageLine {
     // and goes at this one's update.
     void BeginAction() { earlier_ = true; }
 
-    // A message has been put into msg1.
-    void Put() { state_ = State::Waiting; }
+    // Message `number` has been put into msg1 (0: a text not from the catalogue's messages).
+    void Put(int number = 0) {
+        state_ = State::Waiting;
+        waitingNumber_ = number;
+    }
     // The waiting message `text` goes on display.
     void Show(std::string_view text) {
         shown_ = std::string(text);
+        shownNumber_ = waitingNumber_;
         state_ = State::Showing;
         earlier_ = false;
+        ++shows_;
     }
+    // The number of the message on display (0 when none or not a numbered message), and how
+    // many messages have gone on display so far: a window that pairs something with the
+    // message on display sees a new message by the count.
+    int ShownNumber() const { return state_ == State::Showing ? shownNumber_ : 0; }
+    uint64_t Shows() const { return shows_; }
     // An update with no message waiting: a message on display goes, the items come back.
     void ShowItems() {
         shown_.clear();
@@ -58,6 +69,9 @@ class MessageLine {
   private:
     State state_ = State::Items;
     std::string shown_;
+    int waitingNumber_ = 0;
+    int shownNumber_ = 0;
+    uint64_t shows_ = 0;
     bool earlier_ = false;
 };
 

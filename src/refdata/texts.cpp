@@ -82,7 +82,7 @@ int Texts::ZEMOGetMessage(int number) {
     if (text.find_first_not_of(' ') == std::string_view::npos)
         message.DropWaiting();
     else
-        message.Put();
+        message.Put(number);
     return 1;
 }
 

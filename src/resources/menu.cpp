@@ -56,8 +56,18 @@ constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
                                Separator(),
                                Item(451, "Exit")};
 
-constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"), Item(222, "Undo"), Item(221, "Clear"),
-                               Item(223, "Copy")};
+// An item of the program's own, after the catalogue's: its text stays as it stands.
+constexpr MenuEntry OwnItem(int command, std::string_view text) {
+    return {.command = command, .text = text};
+}
+
+constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"),
+                               Item(222, "Undo"),
+                               Item(221, "Clear"),
+                               Item(223, "Copy"),
+                               Separator(),
+                               OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1"),
+                               OwnItem(kTracePriceCommand, "~Trace Price...")};
 
 constexpr MenuEntry kView[] = {Item(810, "Prices in selections")};
 
@@ -103,6 +113,8 @@ constexpr Accelerator kAccelerators[] = {{'1', true, 300}, {'2', true, 301}, {'3
                                          {'4', true, 303}, {'5', true, 314}, {'6', true, 311},
                                          {'7', true, 326}, {'8', true, 327}};
 
+constexpr CommandKey kCommandKeys[] = {{kExplainRefusalCommand, "Shift+F1"}};
+
 const MenuEntry* FindIn(std::span<const MenuEntry> entries, int command) {
     for (const MenuEntry& entry : entries) {
         if (entry.kind == MenuEntryKind::Command && entry.command == command)
@@ -126,6 +138,10 @@ const MenuEntry* FindMenuCommand(int command) {
 
 std::span<const Accelerator> Accelerators() {
     return kAccelerators;
+}
+
+std::span<const CommandKey> CommandKeys() {
+    return kCommandKeys;
 }
 
 }  // namespace zemo

@@ -74,4 +74,19 @@ struct Accelerator {
 // The accelerator table: Ctrl+1 to Ctrl+8 to the eight button commands.
 std::span<const Accelerator> Accelerators();
 
+// The program's own items at the end of the Edit popup (numbers no catalogue text or dialog
+// uses): the whole explanation of the refusal on the message line, and the price trace of the
+// marked group (of the total when nothing is marked).
+inline constexpr int kExplainRefusalCommand = 950;
+inline constexpr int kTracePriceCommand = 951;
+
+// Keys that send a command wherever the keyboard focus is in the program, also inside its
+// dialogs (a refusal is shown while the parts list is open). `key` is in the portable text
+// form of key sequences ("Shift+F1"); the item's text shows the same key as its hint.
+struct CommandKey {
+    int command = 0;
+    std::string_view key;
+};
+std::span<const CommandKey> CommandKeys();
+
 }  // namespace zemo

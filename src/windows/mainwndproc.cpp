@@ -1,6 +1,7 @@
 #include "windows/mainwndproc.h"
 
 #include "windows/program.h"
+#include "windows/whytexts.h"
 
 namespace zemo {
 
@@ -18,7 +19,42 @@ void MainWndProc::OnSize(WindowHost& w, int32_t width, int32_t height) {
 
 void MainWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
     surface.FillRect(w.ClientRect(), kWhite);
-    program_.session().info().Paint(surface);
+    InfoArea& info = program_.session().info();
+    info.Paint(surface);
+    if (!program_.ExplanationOnDisplay())
+        return;
+    // How to see the explanation, at the right of the message when there is room for both.
+    const std::optional<std::string> shown = info.MessageOnDisplay();
+    const std::string message = shown ? shown->substr(0, shown->find_last_not_of(' ') + 1) : "";
+    const FontMetrics& m = program_.session().metrics();
+    Rect hint = info.InfoRect();
+    hint.top += m.yDesc;
+    hint.bottom -= m.yDesc;
+    hint.right -= m.cxChar;
+    if (surface.TextWidth(message) + 2 * m.cxChar + surface.TextWidth(kExplanationHint) >
+        hint.Width())
+        return;
+    surface.SetTextColor(kBlue);
+    surface.SetBkColor(kWhite);
+    surface.DrawText(hint, kExplanationHint, HAlign::Right, VAlign::Center);
+}
+
+bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
+    const Rect r = program_.session().info().InfoRect();
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+std::string MainWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
+    if (!OnMessageLine(x, y))
+        return {};
+    const std::optional<std::vector<std::string>> why = program_.ExplanationOnDisplay();
+    return why ? ExplanationTip(*why) : std::string();
+}
+
+void MainWndProc::OnMouse(WindowHost&, const MouseEvent& event) {
+    if (event.action == MouseAction::Down && event.button == MouseButton::Left &&
+        OnMessageLine(event.x, event.y) && program_.ExplanationOnDisplay())
+        program_.ExplainRefusal();
 }
 
 void MainWndProc::OnCommand(WindowHost&, int id) {

@@ -1,7 +1,9 @@
 #pragma once
 // The main window (CLIENTWNDPROC): the eight buttons, the information area under them, the
 // menu's and the accelerators' commands, the cursor keys that scroll the price list, and the
-// close box that ends the program.
+// close box that ends the program. While the message line shows a refusal that has an
+// explanation, it says how to open it, its tooltip gives the refusal and the rule, and a click
+// on it opens the whole explanation.
 //
 //     MainWndProc proc(program);
 //     proc.OnCommand(host, 301);               // button 2, Ctrl+2 and the menu alike
@@ -24,10 +26,17 @@ class MainWndProc : public WindowProc {
     // Page Up/Down and Up/Down scroll the list vertically, Left/Right horizontally, each
     // followed by the end of the scroll; every key also gets default processing (false).
     bool OnKey(WindowHost& w, Key key, unsigned held) override;
+    // Over the message line while it shows an explained refusal: the refusal, its rule and
+    // how to see the rest; elsewhere none.
+    std::string ToolTip(WindowHost& w, int32_t x, int32_t y) override;
+    // A left click on the message line opens the explanation of the refusal it shows.
+    void OnMouse(WindowHost& w, const MouseEvent& event) override;
     void OnClose(WindowHost& w) override;
     void OnDestroy(WindowHost& w) override;
 
   private:
+    bool OnMessageLine(int32_t x, int32_t y) const;
+
     Program& program_;
 };
 

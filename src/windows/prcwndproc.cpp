@@ -1,8 +1,11 @@
 #include "windows/prcwndproc.h"
 
 #include "commands/dispatcher.h"
+#include "engine/linetrace.h"
 #include "platform/cursor.h"
+#include "resources/menu.h"
 #include "windows/program.h"
+#include "windows/whytexts.h"
 
 namespace zemo {
 
@@ -62,11 +65,92 @@ void PrcWndProc::OnScroll(WindowHost&, int bar, ScrollAction action, int pos) {
     program_.ScrollList(bar, action, pos);
 }
 
+PrcWndProc::PriceCell PrcWndProc::CellAt(int32_t x, int32_t y) const {
+    Session& s = program_.session();
+    const PriceList& list = s.list();
+    const int row = list.FindButtonField(y);
+    const int curline = s.areas().curline;
+    PriceCell cell;
+    if (row >= 0 && row < curline && LineIsPriced(s.cfg(), row))
+        cell.line = row;
+    else if (curline > 0 && row == curline + 1)
+        cell.total = true;
+    else
+        return {};
+    for (int c : {2, 4}) {
+        const ColLayout& col = list.plWin.Col[static_cast<size_t>(c)];
+        if (col.Left < col.Right && x >= col.Left && x < col.Right)
+            cell.column = c;
+    }
+    // The total row has its amount in the line total's column only.
+    if (cell.total && cell.column != 4)
+        cell.column = 0;
+    return cell;
+}
+
+std::string PrcWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
+    const PriceCell cell = CellAt(x, y);
+    if (cell.column == 0)
+        return {};
+    Session& s = program_.session();
+    if (cell.total)
+        return TraceTip(TraceTotal(s.pricing(), s.cfg()), TraceCell::Total);
+    return TraceTip(TraceLine(s.pricing(), s.cfg(), cell.line),
+                    cell.column == 2 ? TraceCell::UnitPrice : TraceCell::LineTotal);
+}
+
+void PrcWndProc::ShowTrace(const PriceCell& cell) {
+    if (cell.total)
+        program_.ShowTotalTrace();
+    else if (cell.line >= 0)
+        program_.ShowLineTrace(cell.line);
+}
+
+void PrcWndProc::OnContextMenu(WindowHost& w, const ContextMenuRequest& request) {
+    PriceCell cell;
+    int32_t x = request.x;
+    int32_t y = request.y;
+    if (request.keyboard) {
+        // From the keyboard: the marked group (the total when nothing is marked), the menu
+        // at its row.
+        Session& s = program_.session();
+        const PriceList& list = s.list();
+        const int line = program_.MarkedLine();
+        const int row = line >= 0 ? line : s.areas().curline + 1;
+        if (line < 0 && s.areas().curline == 0)
+            return;
+        cell.line = line;
+        cell.total = line < 0;
+        x = list.plWin.Col[2].Left;
+        y = list.plWin.rcData.top + (row - list.TopLine + 1) * s.metrics().LineWidth;
+        const Rect client = w.ClientRect();
+        if (y < client.top || y >= client.bottom)
+            y = list.plWin.rcData.top;
+    } else {
+        cell = CellAt(request.x, request.y);
+    }
+    const bool any = cell.total || cell.line >= 0;
+    const std::string text = cell.total ? "&Trace Total..." : "&Trace Price...";
+    if (w.PopupMenu({{kTracePriceCommand, text, any}}, x, y) != kTracePriceCommand)
+        return;
+    if (request.keyboard)
+        program_.ShowMarkedTrace();
+    else
+        ShowTrace(cell);
+}
+
 void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
     Session& s = program_.session();
     if (event.action == MouseAction::Move) {
         WindowCursor cursor(w);
         s.MouseMovePriceList(event.x, event.y, cursor);
+        return;
+    }
+    // A double click opens the trace of the line (or the total) under it; its first click has
+    // marked the group as any click does.
+    if (event.action == MouseAction::DoubleClick && event.button == MouseButton::Left) {
+        if (!s.help().bHelpOn)
+            ShowTrace(CellAt(event.x, event.y));
         return;
     }
     if (event.action != MouseAction::Down || event.button != MouseButton::Left)
@@ -82,6 +166,8 @@ bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {
         program_.Command(cmd::DeleteMark);
     else if (key == Key::Down || key == Key::Up)
         program_.MarkNextGroup(key == Key::Down ? 1 : -1);
+    else if (key == Key::Enter && program_.session().areas().curline > 0)
+        program_.ShowMarkedTrace();
     return true;
 }
 

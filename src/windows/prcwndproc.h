@@ -1,7 +1,11 @@
 #pragma once
 // The price list window (PRCWNDPROC): paints the list, scrolls it, keeps its place and size in
 // the settings (CheckWin), marks the group of the line clicked, and turns the Delete key into
-// Delete Mark (225); every other key is swallowed.
+// Delete Mark (225); Up and Down mark the previous or next group. The prices can be traced: a
+// tooltip over a unit price or line total (or the total) gives a short trace, a double click
+// or the context menu the whole trace of that line, and Enter (or the context menu from the
+// keyboard) the traces of the marked group, or the total's when nothing is marked. Every other
+// key is swallowed.
 //
 //     PrcWndProc proc(program);
 //     proc.OnMouse(host, {MouseAction::Down, MouseButton::Left, 10, 40, kHeldLeftButton});
@@ -22,6 +26,8 @@ class PrcWndProc : public WindowProc {
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
     void OnMouse(WindowHost& w, const MouseEvent& event) override;
     bool OnKey(WindowHost& w, Key key, unsigned held) override;
+    std::string ToolTip(WindowHost& w, int32_t x, int32_t y) override;
+    void OnContextMenu(WindowHost& w, const ContextMenuRequest& request) override;
 
     // Records the window's place and size in the settings (PriceWin), restoring a window made
     // smaller than five rows or five characters to ten rows or six characters. Returns 0 when
@@ -29,6 +35,16 @@ class PrcWndProc : public WindowProc {
     int CheckWin(WindowHost& w);
 
   private:
+    // A price cell: configuration line `line` or the total row, `column` 2 (unit price), 4
+    // (line total) or 0 (neither).
+    struct PriceCell {
+        int line = -1;
+        bool total = false;
+        int column = 0;
+    };
+    PriceCell CellAt(int32_t x, int32_t y) const;
+    void ShowTrace(const PriceCell& cell);
+
     Program& program_;
 };
 

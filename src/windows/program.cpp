@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/linetrace.h"
+#include "resources/menu.h"
+#include "windows/whytexts.h"
+
 namespace zemo {
 
 namespace {
@@ -22,6 +26,7 @@ Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost
     info.AreaChanged = [this] {
         if (WindowHost* main = windows_.Find(WindowKind::Main))
             main->Invalidate();
+        AreaChanged();
     };
 }
 
@@ -67,8 +72,88 @@ bool Program::CreateWindows() {
 }
 
 void Program::Command(int command) {
+    // The program's own items only read the configuration: no dispatch, nothing to settle.
+    if (command == kExplainRefusalCommand)
+        return ExplainRefusal();
+    if (command == kTracePriceCommand)
+        return ShowMarkedTrace();
     session_->Command(command);
     Settle();
+}
+
+void Program::AreaChanged() {
+    const MessageLine& line = session_->texts().message;
+    const RefusalLog& log = session_->refusals();
+    if (line.Shows() != messagesSeen_) {
+        // A refusal recorded since the message before, for the number now on display, is the
+        // one this message reports (not one that showed an error box, nor an older one).
+        messagesSeen_ = line.Shows();
+        const std::optional<Refusal>& last = log.Last();
+        const bool reports = log.Serial() != serialAtMessage_ && last && !last->errorBox &&
+                             last->message == line.ShownNumber();
+        explainedSerial_ = reports ? log.Serial() : 0;
+        serialAtMessage_ = log.Serial();
+    }
+    const int items = (ExplanationOnDisplay() ? 1 : 0) | (session_->areas().curline > 0 ? 2 : 0);
+    if (items == whyItems_)
+        return;
+    whyItems_ = items;
+    MenuHost& menu = session_->ui().Menu();
+    menu.EnableItem(kExplainRefusalCommand, (items & 1) != 0);
+    menu.EnableItem(kTracePriceCommand, (items & 2) != 0);
+}
+
+std::optional<std::vector<std::string>> Program::ExplanationOnDisplay() const {
+    const RefusalLog& log = session_->refusals();
+    if (explainedSerial_ == 0 || explainedSerial_ != log.Serial() || !log.Last() ||
+        session_->texts().message.state() != MessageLine::State::Showing)
+        return std::nullopt;
+    return RefusalText(*log.Last());
+}
+
+void Program::ExplainRefusal() {
+    std::optional<std::vector<std::string>> lines = ExplanationOnDisplay();
+    if (!lines) {
+        session_->ui().Beep();
+        return;
+    }
+    windows_.ShowText(
+        {TextWindowKind::Explanation, std::string(kExplanationCaption), std::move(*lines)});
+}
+
+void Program::ShowLineTrace(int line) {
+    std::vector<std::string> trace = TraceLine(session_->pricing(), session_->cfg(), line);
+    std::string caption = TraceCaption(trace, false);
+    windows_.ShowText({TextWindowKind::PriceTrace, std::move(caption), std::move(trace)});
+}
+
+void Program::ShowTotalTrace() {
+    windows_.ShowText({TextWindowKind::PriceTrace, TraceCaption({}, true),
+                       TraceTotal(session_->pricing(), session_->cfg())});
+}
+
+int Program::MarkedLine() const {
+    const WorkConfig& cfg = session_->cfg();
+    for (int i = 0; i < cfg.areas().curline && i < kMaxLines; ++i)
+        if (cfg.IsMarked(i))
+            return i;
+    return -1;
+}
+
+void Program::ShowMarkedTrace() {
+    const WorkConfig& cfg = session_->cfg();
+    const int first = MarkedLine();
+    if (first < 0)
+        return ShowTotalTrace();
+    // Every priced line of the marked group; its first line when none is priced.
+    std::vector<std::vector<std::string>> traces;
+    for (int i = first; i < cfg.areas().curline && i < kMaxLines && cfg.IsMarked(i); ++i)
+        if (LineIsPriced(cfg, i))
+            traces.push_back(TraceLine(session_->pricing(), cfg, i));
+    if (traces.empty())
+        return ShowLineTrace(first);
+    std::string caption = TraceCaption(traces.front(), false);
+    windows_.ShowText({TextWindowKind::PriceTrace, std::move(caption), JoinTraces(traces)});
 }
 
 void Program::ClickLine(int line) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/mainwindow.h"
 #include "commands/session.h"
@@ -64,6 +65,20 @@ class Program : public MainWindow {
     // The main window has a new size: the information area follows it.
     void MainWindowSized(int32_t width, int32_t height);
 
+    // The explanation of the refusal that the message line shows: its lines, or nothing when
+    // the message on display reports no refusal (or none explained).
+    std::optional<std::vector<std::string>> ExplanationOnDisplay() const;
+    // Opens the explanation window with it (Why Refused, Shift+F1, a click on the message
+    // line); a beep when the message line shows none.
+    void ExplainRefusal();
+    // The price trace window for configuration line `line` (from 0), for the priced lines of
+    // the marked group or, when nothing is marked, for the total; and for the total.
+    void ShowLineTrace(int line);
+    void ShowMarkedTrace();
+    void ShowTotalTrace();
+    // The marked group's first line, or -1 when nothing is marked.
+    int MarkedLine() const;
+
     Session& session() { return *session_; }
     WindowSystem& windows() { return windows_; }
     // The side window procedure of kind Slots or Bays.
@@ -96,6 +111,9 @@ class Program : public MainWindow {
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
     void SettleSideWindow(WindowKind kind, bool& changed);
+    // The information area changed: a message that has just gone on display is paired with
+    // the refusal recorded with it, and the Edit menu's two items follow.
+    void AreaChanged();
 
     WindowSystem& windows_;
     WindowButtons buttons_;
@@ -110,6 +128,11 @@ class Program : public MainWindow {
     bool starting_ = false;    // Start runs: the windows settle once it has finished
     bool listDue_ = false;     // the price list was invalidated since the last Settle
     bool repaintDue_ = false;  // a window was resized since the last Settle
+    // Pairing the message on display with the refusal recorded for it.
+    uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
+    uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed
+    uint64_t explainedSerial_ = 0;  // the serial of the refusal the message on display reports
+    int whyItems_ = -1;             // the Edit items' enabled states last set (bits), -1: none
 };
 
 }  // namespace zemo

@@ -152,7 +152,8 @@ TEST(Menu900, EveryCommandOnceAndFoundWhereverItSits) {
         }
     };
     walk(walk, Menu900());
-    EXPECT_EQ(seen.size(), 10u + 4 + 1 + 10 + 5 + 5);
+    // Edit holds the catalogue's four items and the program's own two.
+    EXPECT_EQ(seen.size(), 10u + 4 + 2 + 1 + 10 + 5 + 5);
     EXPECT_EQ(FindMenuCommand(830)->runtimeText, 192);  // inside Options > Fonts
     EXPECT_EQ(FindMenuCommand(423)->runtimeKind, RuntimeTextKind::PriceHeading);
     EXPECT_EQ(FindMenuCommand(423)->runtimeText, 3);

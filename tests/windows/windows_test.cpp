@@ -13,13 +13,16 @@
 #include "commands/dispatcher.h"
 #include "common/atomicfile.h"
 #include "common/bytes.h"
+#include "engine/linetrace.h"
 #include "engine/workcfg.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
+#include "resources/menu.h"
 #include "windows/program.h"
+#include "windows/whytexts.h"
 
 namespace zemo {
 namespace {
@@ -40,6 +43,8 @@ class WindowsTest : public ::testing::Test {
         b.NeedSlot(card, 1, 16, 'F', "I");
         b.Option(card, b.Record(2, 310, "CABLE", "Network cable"));
         b.Record(5, 301, "MON", "Monitor");
+        b.MaxCount(b.Record(2, 303, "DISK", "Disk drive"), 1);
+        b.Message(12, "Maximum quantity of this part reached");
         b.Heading(7, "Part");
         b.Heading(8, "Description");
         b.Heading(12, "Total");
@@ -57,7 +62,7 @@ class WindowsTest : public ::testing::Test {
               "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
         Write("PRICES.DAT",
               "T486        2000.00\r\nCARD         150.00\r\nCABLE         10.00\r\n"
-              "MON          300.00\r\n");
+              "MON          300.00\r\nDISK         100.00\r\n");
     }
     void TearDown() override {
         program_.reset();
@@ -440,6 +445,182 @@ TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
     EXPECT_EQ(runs[0].topLine, runs[1].topLine);
     EXPECT_EQ(runs[0].shown, runs[1].shown);
     EXPECT_GT(runs[0].topLine, 0);
+}
+
+// A refused choice: the message line offers its explanation (hint, tooltip, click, the Edit
+// item and its key) while that message is on display, and only then.
+TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
+    Start(kTowerAndCard + "pick DISK\nenter\npick DISK\nenter\ncancel\n");
+    Command(300);
+    Command(302);
+    Command(303);
+    Command(303);
+    ASSERT_FALSE(ui_->outOfStep()) << ui_->outOfStep()->why << "\n" << Events();
+    ASSERT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity");
+    const std::optional<std::vector<std::string>> why = program_->ExplanationOnDisplay();
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, RefusalText(*session().refusals().Last()));
+    EXPECT_EQ(why->front(), "refused: DISK \"Disk drive\"");
+    EXPECT_TRUE(ui_->menu().IsEnabled(kExplainRefusalCommand));
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+
+    const Rect line = session().info().InfoRect();
+    const int32_t midY = (line.top + line.bottom) / 2;
+    std::string tip;
+    Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, 20, midY); });
+    EXPECT_NE(tip.find("refused: DISK"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("rule: at most 1 line may carry part number DISK (entry 316 of DISK"),
+              std::string::npos)
+        << tip;
+    EXPECT_NE(tip.find("Shift+F1"), std::string::npos) << tip;
+    Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, 20, 2); });
+    EXPECT_EQ(tip, "") << "the buttons' row is not the message line";
+
+    // A click on the message line opens the whole explanation; so do the item and its key.
+    ASSERT_EQ(windows_->TextWindow(TextWindowKind::Explanation), nullptr);
+    Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) {
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 20, midY, kHeldLeftButton});
+    });
+    const TextWindowParams* shown = windows_->TextWindow(TextWindowKind::Explanation);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->lines, *why);
+    EXPECT_EQ(shown->caption, kExplanationCaption);
+    Command(kExplainRefusalCommand);
+    EXPECT_EQ(windows_->textWindowsShown(), 2);
+    EXPECT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity")
+        << "explaining is no command: the message stays";
+
+    // The next command takes the message away, and the explanation with it.
+    Command(cmd::PriceInSelection);
+    EXPECT_FALSE(program_->ExplanationOnDisplay());
+    EXPECT_FALSE(ui_->menu().IsEnabled(kExplainRefusalCommand));
+    EXPECT_FALSE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+    Events();
+    Command(kExplainRefusalCommand);
+    EXPECT_EQ(Events(), "beep\n");
+    EXPECT_EQ(windows_->textWindowsShown(), 2);
+    Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) {
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 20, midY, kHeldLeftButton});
+        tip = p.ToolTip(w, 20, midY);
+    });
+    EXPECT_EQ(windows_->textWindowsShown(), 2);
+    EXPECT_EQ(tip, "");
+}
+
+// A message that reports no refusal is not paired with the refusal recorded before it.
+TEST_F(WindowsTest, AMessageAfterARefusalHasNoExplanation) {
+    Start(kTowerAndCard + "pick DISK\nenter\npick DISK\nenter\ncancel\n");
+    Command(300);
+    Command(302);
+    Command(303);
+    Command(303);
+    ASSERT_TRUE(program_->ExplanationOnDisplay());
+    Command(cmd::Bays);  // the tower has no bays: message 43
+    ASSERT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 7), "No bays");
+    EXPECT_FALSE(program_->ExplanationOnDisplay());
+    EXPECT_FALSE(ui_->menu().IsEnabled(kExplainRefusalCommand));
+}
+
+// The price list's traces: tooltips over the price cells, a double click (which keeps the
+// click's mark), Enter and the context menu.
+TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
+    Start(kTowerAndCard);
+    Command(300);
+    Command(302);
+    ASSERT_EQ(session().areas().curline, 3);
+    const PriceList& list = session().list();
+    const int32_t lw = session().metrics().LineWidth;
+    auto rowY = [&](int row) { return list.plWin.rcData.top + (row - list.TopLine) * lw + 1; };
+    auto colX = [&](int c) { return list.plWin.Col[static_cast<size_t>(c)].Left + 1; };
+    auto tipAt = [&](int32_t x, int32_t y) {
+        std::string tip;
+        Send(WindowKind::PriceList,
+             [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, x, y); });
+        return tip;
+    };
+    // Line 2 (the card's heading) has no part number; line 3 is the cable.
+    const std::vector<std::string> cable = TraceLine(session().pricing(), session().cfg(), 2);
+    struct Case {
+        int column;
+        int row;
+        std::vector<std::string_view> holds;  // empty: no tooltip
+    };
+    const Case cases[] = {
+        {2, 2, {"line 3: CABLE", "price list: PRICES.DAT line 3", "unit price: 10"}},
+        {4, 2, {"line 3: CABLE", "quantity: 1 x 1 system = 1", "line total: 1 x 10 = 10"}},
+        {4, 4, {"2 priced lines summed", "total: 1 x 2010 = 2010"}},
+        {1, 2, {}},  // the description is no price
+        {2, 1, {}},  // a line without a part number has no price
+        {2, 4, {}},  // the total row has its amount in the last column only
+        {2, 3, {}},  // the blank line under the configuration
+    };
+    for (const Case& c : cases) {
+        const std::string tip = tipAt(colX(c.column), rowY(c.row));
+        SCOPED_TRACE(tip);
+        if (c.holds.empty()) {
+            EXPECT_EQ(tip, "") << c.column << "," << c.row;
+        }
+        for (std::string_view h : c.holds) EXPECT_NE(tip.find(h), std::string::npos) << h;
+    }
+
+    // A double click arrives as down, up, double click, up: the down marks the group, the
+    // double click opens the line's trace and leaves the mark.
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        const int32_t y = rowY(2);
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), y, kHeldLeftButton});
+        p.OnMouse(w, {MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone});
+        p.OnMouse(w, {MouseAction::DoubleClick, MouseButton::Left, colX(2), y, kHeldLeftButton});
+        p.OnMouse(w, {MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone});
+    });
+    EXPECT_TRUE(session().cfg().IsMarked(1));
+    EXPECT_TRUE(session().cfg().IsMarked(2));
+    const TextWindowParams* trace = windows_->TextWindow(TextWindowKind::PriceTrace);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->lines, cable);
+    EXPECT_EQ(trace->caption, "Price Trace: line 3: CABLE");
+
+    // Enter: every priced line of the marked group; the system's group is one line.
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Up, 0); });
+    ASSERT_TRUE(session().cfg().IsMarked(0));
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
+    const std::vector<std::string> system = TraceLine(session().pricing(), session().cfg(), 0);
+    EXPECT_EQ(trace->lines, system);
+    EXPECT_EQ(trace->caption, "Price Trace: line 1: T486");
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Down, 0); });
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
+    EXPECT_EQ(trace->lines, cable) << "the card's heading line has no price";
+
+    // The context menu from the keyboard offers the marked group's trace; dismissed, nothing.
+    const int before = windows_->textWindowsShown();
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        p.OnContextMenu(w, {-1, -1, true});
+    });
+    ASSERT_TRUE(windows_->lastPopup());
+    ASSERT_EQ(windows_->lastPopup()->items.size(), 1u);
+    EXPECT_EQ(windows_->lastPopup()->items[0].text, "&Trace Price...");
+    EXPECT_EQ(windows_->textWindowsShown(), before);
+    windows_->SetPopupAnswer(kTracePriceCommand);
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        p.OnContextMenu(w, {-1, -1, true});
+    });
+    EXPECT_EQ(windows_->textWindowsShown(), before + 1);
+    EXPECT_EQ(trace->lines, cable);
+
+    // Nothing marked: Enter and a right click on the total row trace the total.
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(2), kHeldLeftButton});
+    });
+    ASSERT_FALSE(session().cfg().IsMarked(2));
+    const std::vector<std::string> total = TraceTotal(session().pricing(), session().cfg());
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
+    EXPECT_EQ(trace->lines, total);
+    EXPECT_EQ(trace->caption, "Price Trace: total");
+    Command(cmd::PriceInSelection);  // another window's trace replaces it below
+    Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+        p.OnContextMenu(w, {colX(4), rowY(4), false});
+    });
+    EXPECT_EQ(windows_->lastPopup()->items[0].text, "&Trace Total...");
+    EXPECT_EQ(trace->lines, total);
 }
 
 }  // namespace

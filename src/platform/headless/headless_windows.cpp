@@ -147,4 +147,23 @@ bool HeadlessWindowSystem::AnyInvalid() const {
     return false;
 }
 
+int HeadlessWindow::PopupMenu(const std::vector<PopupItem>& items, int32_t x, int32_t y) {
+    system_.NotePopup({items, x, y});
+    const int answer = system_.popupAnswer();
+    for (const PopupItem& item : items)
+        if (item.command == answer && item.enabled)
+            return answer;
+    return 0;
+}
+
+void HeadlessWindowSystem::ShowText(const TextWindowParams& params) {
+    texts_[params.kind] = params;
+    ++textShown_;
+}
+
+const TextWindowParams* HeadlessWindowSystem::TextWindow(TextWindowKind kind) const {
+    auto it = texts_.find(kind);
+    return it == texts_.end() ? nullptr : &it->second;
+}
+
 }  // namespace zemo

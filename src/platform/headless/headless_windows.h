@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class HeadlessWindow : public WindowHost {
     void KillTimer(int id) override { timers_.erase(id); }
     void SetCursor(CursorShape shape) override { cursor_ = shape; }
     void CaptureMouse(bool capture) override { captured_ = capture; }
+    // Records the menu and answers with the system's popup answer (0: dismissed).
+    int PopupMenu(const std::vector<PopupItem>& items, int32_t x, int32_t y) override;
 
     // What tests and the scripted runs look at.
     bool invalid() const { return invalid_; }
@@ -111,6 +114,8 @@ class HeadlessWindowSystem : public WindowSystem {
         quit_ = true;
         quitCode_ = code;
     }
+    // Keeps the text window's last text by kind (what a screen would show).
+    void ShowText(const TextWindowParams& params) override;
 
     HeadlessWindow* Get(WindowKind kind);
     // Sends one event to the window of `kind` (nothing when there is none), as the window
@@ -130,7 +135,26 @@ class HeadlessWindowSystem : public WindowSystem {
     void SetFocusTo(HeadlessWindow* w) { focus_ = w; }
     void Destroyed(HeadlessWindow& w);
 
+    // The text windows opened so far, the latest text of each kind (nullptr: never opened),
+    // and how many times any was opened.
+    const TextWindowParams* TextWindow(TextWindowKind kind) const;
+    int textWindowsShown() const { return textShown_; }
+    // Context menus: the command the next ones answer with, and the last one shown.
+    struct Popup {
+        std::vector<PopupItem> items;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    void SetPopupAnswer(int command) { popupAnswer_ = command; }
+    int popupAnswer() const { return popupAnswer_; }
+    void NotePopup(Popup popup) { lastPopup_ = std::move(popup); }
+    const std::optional<Popup>& lastPopup() const { return lastPopup_; }
+
   private:
+    std::map<TextWindowKind, TextWindowParams> texts_;
+    int textShown_ = 0;
+    int popupAnswer_ = 0;
+    std::optional<Popup> lastPopup_;
     std::map<WindowKind, std::unique_ptr<HeadlessWindow>> windows_;
     std::vector<std::unique_ptr<HeadlessWindow>> gone_;
     HeadlessSurface surface_;

@@ -3,19 +3,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <type_traits>
 
 #include "platform/qt/dialog/scrollaction.h"
@@ -144,6 +149,57 @@ class ReleaseWatcher : public QObject {
   private:
     std::function<void()> release_;
 };
+
+// Hands a client area's tooltip and context menu events to its host.
+class ClientEvents : public QObject {
+  public:
+    explicit ClientEvents(QtWindowHost& host) : host_(host) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip || event->type() == QEvent::ContextMenu)
+            return host_.ClientEvent(*event);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QtWindowHost& host_;
+};
+
+// The program's command keys (CommandKeys): wherever the focus is, also in a dialog, the key
+// sends its command to the main window.
+class CommandKeyFilter : public QObject {
+  public:
+    CommandKeyFilter(QObject* parent, QtWindowHost& main) : QObject(parent), main_(main) {
+        for (const CommandKey& k : CommandKeys())
+            keys_.emplace_back(
+                QKeySequence(QString::fromLatin1(k.key.data(), static_cast<int>(k.key.size())),
+                             QKeySequence::PortableText),
+                k.command);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const auto& [sequence, command] : keys_)
+                if (sequence == pressed && main_.alive()) {
+                    main_.Command(command);
+                    return true;
+                }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QtWindowHost& main_;
+    std::vector<std::pair<QKeySequence, int>> keys_;
+};
+
+// A tooltip text (window character set bytes, lines separated by "\n") as plain text that
+// keeps its lines: catalogue texts are never read as markup.
+QString ToolTipHtml(std::string_view text) {
+    QString html = ToQt(text).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return QStringLiteral("<p style='white-space:pre'>") + html + QStringLiteral("</p>");
+}
 
 }  // namespace
 
@@ -557,7 +613,68 @@ void QtWindowHost::Mouse(const QMouseEvent& event, MouseAction action) {
 }
 
 bool QtWindowHost::KeyDown(const QKeyEvent& event) {
+    menuKeyHandled_ = false;
+    // The Menu key and Shift+F10 ask for the context menu, as a right click does.
+    const bool shiftF10 = event.key() == Qt::Key_F10 &&
+                          (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if (event.key() == Qt::Key_Menu || shiftF10) {
+        menuKeyHandled_ = event.key() == Qt::Key_Menu;
+        ContextMenuRequest request{-1, -1, true};
+        if (client_) {
+            const QPoint at = client_->mapFromGlobal(QCursor::pos());
+            request.x = at.x();
+            request.y = at.y();
+        }
+        proc_.OnContextMenu(*this, request);
+        return true;
+    }
     return proc_.OnKey(*this, KeyOf(event.key()), HeldOf(event.modifiers(), Qt::NoButton));
+}
+
+bool QtWindowHost::ClientEvent(QEvent& event) {
+    if (!alive() || !client_)
+        return false;
+    if (event.type() == QEvent::ToolTip) {
+        const auto& help = static_cast<QHelpEvent&>(event);
+        const std::string tip = proc_.ToolTip(*this, help.pos().x(), help.pos().y());
+        if (tip.empty()) {
+            QToolTip::hideText();
+            event.ignore();
+        } else {
+            QToolTip::showText(help.globalPos(), ToolTipHtml(tip), client_);
+        }
+        return true;
+    }
+    const auto& menu = static_cast<QContextMenuEvent&>(event);
+    const bool keyboard = menu.reason() == QContextMenuEvent::Keyboard;
+    if (keyboard && menuKeyHandled_) {
+        menuKeyHandled_ = false;
+        return true;
+    }
+    proc_.OnContextMenu(*this, {menu.pos().x(), menu.pos().y(), keyboard});
+    return true;
+}
+
+int QtWindowHost::PopupMenu(const std::vector<PopupItem>& items, int32_t x, int32_t y) {
+    if (!client_ || items.empty())
+        return 0;
+    QMenu menu(client_);
+    menu.setAccessibleName(QStringLiteral("Context menu"));
+    for (const PopupItem& item : items) {
+        QAction* action = menu.addAction(ToQt(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
+    for (QAction* action : menu.actions())
+        if (action->isEnabled()) {
+            menu.setActiveAction(action);
+            break;
+        }
+    const QPointer<QWidget> client = client_;
+    QAction* chosen = menu.exec(client_->mapToGlobal(QPoint(x, y)));
+    if (!chosen || !client || !alive())
+        return 0;
+    return chosen->data().toInt();
 }
 
 void QtWindowHost::CloseRequested() {
@@ -602,6 +719,33 @@ void QtWindowSystem::PostQuit(int code) {
     QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
 }
 
+TextWindow* QtWindowSystem::TextWindowOf(TextWindowKind kind) const {
+    auto it = textWindows_.find(kind);
+    return it == textWindows_.end() ? nullptr : it->second.data();
+}
+
+void QtWindowSystem::ShowText(const TextWindowParams& params) {
+    // Over a dialog that is open (the main window does not take input then), else beside the
+    // main window; a window left over a dialog that has closed is gone with it.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = MainWidget();
+    QPointer<TextWindow>& window = textWindows_[params.kind];
+    if (window && window->parentWidget() != parent) {
+        window->close();
+        window = nullptr;
+    }
+    if (!window)
+        window = new TextWindow(parent, params.kind == TextWindowKind::Explanation
+                                            ? QStringLiteral("explanationWindow")
+                                            : QStringLiteral("priceTraceWindow"));
+    window->SetText(params);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->text()->setFocus(Qt::OtherFocusReason);
+}
+
 void QtWindowSystem::Forget(QtWindowHost* host) {
     for (auto it = windows_.begin(); it != windows_.end(); ++it)
         if (it->second == host) {
@@ -640,6 +784,7 @@ void QtWindowSystem::MakeMain(QtWindowHost& host, const WindowParams& params) {
     area_ = area;
 
     ui_.menu().Attach(frame->menuBar());
+    qApp->installEventFilter(new CommandKeyFilter(frame, host));
     ui_.menu().SetSink([&host](int command) { host.Command(command); });
     for (const Accelerator& a : Accelerators()) {
         auto* action = new QAction(frame);
@@ -718,6 +863,9 @@ WindowHost* QtWindowSystem::CreateWindow(const WindowParams& params, WindowProc&
                 return nullptr;
             break;
     }
+    auto events = std::make_unique<ClientEvents>(host);
+    host.client_->installEventFilter(events.get());
+    host.helpers_.push_back(std::move(events));
     owned_.push_back(std::move(owned));
     windows_[params.kind] = &host;
     proc.OnCreate(host);

@@ -24,6 +24,7 @@
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qtsurface.h"
 #include "platform/qt/qtui.h"
+#include "platform/qt/textwindow.h"
 #include "platform/window.h"
 
 class QMdiArea;
@@ -73,6 +74,8 @@ class QtWindowHost : public WindowHost {
     void KillTimer(int id) override;
     void SetCursor(CursorShape shape) override;
     void CaptureMouse(bool capture) override;
+    // A QMenu at (x, y) of the client area, run until an item is chosen or it is dismissed.
+    int PopupMenu(const std::vector<PopupItem>& items, int32_t x, int32_t y) override;
 
     // What the widgets call with their events.
     bool alive() const { return !destroyed_; }
@@ -82,6 +85,8 @@ class QtWindowHost : public WindowHost {
     bool KeyDown(const QKeyEvent& event);
     void CloseRequested();
     void Command(int id);
+    // The client area's tooltip and context menu events (an event filter on it).
+    bool ClientEvent(QEvent& event);
 
     // The widget of the whole window and the one of its client area.
     QWidget* frame() const { return frame_; }
@@ -116,6 +121,8 @@ class QtWindowHost : public WindowHost {
     bool destroyed_ = false;
     bool pendingPaint_ = false;
     bool captured_ = false;
+    // The Menu key was handled as a key: the context menu event Qt may make of it follows.
+    bool menuKeyHandled_ = false;
 };
 
 class QtWindowSystem : public WindowSystem {
@@ -135,6 +142,10 @@ class QtWindowSystem : public WindowSystem {
     // loop runs).
     void PostQuit(int code) override;
     bool QuitPosted() const { return quitPosted_; }
+    // Over the open dialog while one is open, else beside the main window.
+    void ShowText(const TextWindowParams& params) override;
+    // The text window of `kind` while it is open, else nullptr.
+    TextWindow* TextWindowOf(TextWindowKind kind) const;
 
     // Called after every paint of a window (the start-up benchmark quits after the first one
     // of the main window).
@@ -165,6 +176,7 @@ class QtWindowSystem : public WindowSystem {
     // Deferred work (deleting destroyed hosts) is dropped with the system.
     std::unique_ptr<QObject> context_;
     std::function<void(WindowKind)> paintObserver_;
+    std::map<TextWindowKind, QPointer<TextWindow>> textWindows_;
     bool quitPosted_ = false;
 };
 
