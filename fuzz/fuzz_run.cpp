@@ -1,7 +1,8 @@
 // Feeds arbitrary text to `zemo run` as its script, on the demo data: the parser, every command
 // and dialog answer, and the session behind them. A run ends with one of its exit statuses,
 // whatever the script says. Every file the script names is made relative (a "/" becomes "_"),
-// so that what it saves stays in the run's own working directory.
+// so that what it saves stays in the run's own working directory. The run goes there and comes
+// back, because libFuzzer reads the inputs of a corpus named by a relative path as it goes.
 
 #include <unistd.h>
 
@@ -16,8 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const zemo::fuzz::Scratch work;
-    static const bool entered = ::chdir(work.path().c_str()) == 0;
-    zemo::fuzz::Check(entered);
+    static const std::filesystem::path home = std::filesystem::current_path();
+    zemo::fuzz::Check(::chdir(work.path().c_str()) == 0);
 
     std::string script(reinterpret_cast<const char*>(data), size);
     for (char& c : script)
@@ -36,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(work.path(), ec))
         std::filesystem::remove_all(entry.path(), ec);
+    zemo::fuzz::Check(::chdir(home.c_str()) == 0);
     return 0;
 }

@@ -31,17 +31,25 @@ class Relocator {
   public:
     using Blocks = std::array<std::span<uint8_t>, kBlockSlots>;
     Relocator(const Blocks& pools, int poolCount, const Blocks& heads, int headCount)
-        : pools_(pools), poolCount_(poolCount), heads_(heads), headCount_(headCount) {
-        Start();
-    }
-
-    // Pools are walked one by one as they arrive; the sizes of all blocks are known before.
-    void Start() {
-        size_t poolBytes = 0;
-        for (int i = 0; i < poolCount_; ++i) poolBytes += pools_[static_cast<size_t>(i)].size();
-        pending_.reserve(poolBytes / 16);
-        starts_.resize(static_cast<size_t>(poolCount_));
-        terminators_.assign(static_cast<size_t>(poolCount_), Terminator{});
+        : pools_(pools),
+          poolCount_(static_cast<uint32_t>(poolCount)),
+          headCount_(static_cast<uint32_t>(headCount)) {
+        // A reference to a block fits when its offset lies below the block's limit: the
+        // designated bytes (a whole text, a record's first byte) end inside the block.
+        size_t poolBytes = 0, words = 0;
+        for (uint32_t i = 0; i < poolCount_; ++i) {
+            limits_.pool[i] = Limit(pools[i].size(), RefBytes(BlockKind::Pool));
+            startsAt_[i] = words;
+            words += (pools[i].size() + 63) / 64;
+            poolBytes += pools[i].size();
+        }
+        for (uint32_t i = 0; i < headCount_; ++i)
+            limits_.head[i] = Limit(heads[i].size(), RefBytes(BlockKind::Text));
+        starts_.assign(words, 0);
+        // Every pool reference lies in an entry of at least 10 bytes, or in the link that ends
+        // a pool: this many places are always enough.
+        pending_ = std::make_unique_for_overwrite<PendingRef[]>(poolBytes / 10 + poolCount_);
+        ends_.fill(kNoEnd);
     }
 
     // The checks that need every pool walked.
@@ -50,34 +58,56 @@ class Relocator {
     // Walks pool p from its start, checking the framing and relocating every reference.
     bool WalkPool(int p) {
         std::span<uint8_t> pool = pools_[static_cast<size_t>(p)];
-        RecordStarts& starts = starts_[static_cast<size_t>(p)];
-        starts.Reset(pool.size());
-        PoolRelocation walk{{}, *this, p, pool.data(), starts};
-        return zemo::WalkPool(pool, walk);
+        PoolRelocation walk{{},
+                            limits_,
+                            poolCount_,
+                            headCount_,
+                            pool.data(),
+                            starts_.data() + startsAt_[static_cast<size_t>(p)],
+                            pending_.get() + pendingCount_,
+                            kNoEnd,
+                            {}};
+        const bool ok = zemo::WalkPool(pool, walk);
+        pendingCount_ = static_cast<size_t>(walk.pending - pending_.get());
+        ends_[static_cast<size_t>(p)] = walk.end;
+        terminators_[static_cast<size_t>(p)] = walk.terminator;
+        return ok;
     }
 
   private:
-    struct PendingRef {
-        uint16_t block;
-        uint16_t offset;
-        bool linkTarget;  // links may lead to any record start, entries only to ordinary ones
-    };
+    // A pool reference waiting for the check of its target: block << 17 | offset << 1 |
+    // whether it is a link's (links may lead to any record start, entries only to ordinary
+    // records).
+    using PendingRef = uint32_t;
     struct Terminator {
         bool isLink = false;
         uint16_t targetPool = 0;
     };
-    class RecordStarts;
+    struct Limits {
+        std::array<uint32_t, kBlockSlots> pool{};
+        std::array<uint32_t, kBlockSlots> head{};
+    };
+    static constexpr uint32_t kNoEnd = ~uint32_t{0};
 
-    // The pool walk's visitor: every fault refuses the file.
+    static uint32_t Limit(size_t size, size_t need) {
+        return size >= need ? static_cast<uint32_t>(size - need + 1) : 0;
+    }
+
+    // The pool walk's visitor: every fault refuses the file. It keeps what each reference
+    // needs in its own members (the rewritten bytes could otherwise alias any of them).
     struct PoolRelocation : PoolVisitor {
-        Relocator& self;
-        int pool;
+        const Limits& limits;
+        uint32_t poolCount;
+        uint32_t headCount;
         uint8_t* base;
-        RecordStarts& starts;
+        uint64_t* ordinary;     // the pool's record starts, a bit an offset
+        PendingRef* pending;    // where the next pool reference goes
+        uint32_t end = kNoEnd;  // where the end or link record lies
+        Terminator terminator;
 
         bool Record(const PoolRecordAt& r) {
-            starts.Mark(r.offset, true);
-            return self.Relocate(base + r.offset + rec::Descr, BlockKind::Text, false);
+            ordinary[r.offset / 64] |= uint64_t{1} << (r.offset % 64);
+            return Relocate<BlockKind::Text>(base + r.offset + rec::Descr, false);
         }
         bool Entry(const PoolRecordAt&, const PoolEntryAt& e) {
             if (!e.ref)
@@ -85,44 +115,53 @@ class Relocator {
             uint8_t* slot = base + e.offset + e.ref.offset;
             if (e.ref.zeroMeansNone && LoadU32(slot) == 0)
                 return true;
-            return self.Relocate(slot, e.ref.kind, false);
+            return e.ref.kind == BlockKind::Text ? Relocate<BlockKind::Text>(slot, false)
+                                                 : Relocate<BlockKind::Pool>(slot, false);
         }
-        bool End(const PoolEndAt& end) {
-            starts.Mark(end.offset, false);
-            if (!end.link())
+        bool End(const PoolEndAt& at) {
+            end = static_cast<uint32_t>(at.offset);
+            if (!at.link())
                 return true;
-            uint8_t* slot = base + end.offset + rec::Descr;
+            uint8_t* slot = base + at.offset + rec::Descr;
             const StoredRef target{LoadU32(slot)};
-            if (!self.Relocate(slot, BlockKind::Pool, true))
+            if (!Relocate<BlockKind::Pool>(slot, true))
                 return false;
-            self.terminators_[static_cast<size_t>(pool)] = {true,
-                                                            static_cast<uint16_t>(target.block())};
+            terminator = {true, static_cast<uint16_t>(target.block())};
+            return true;
+        }
+
+        // Checks a stored reference and rewrites it in place. Text references must leave
+        // room for a whole text; pool references are checked once every pool has been
+        // walked. A block's limit already holds its size and what the reference needs, and
+        // an offset above 65,535 lies beyond every limit.
+        template <BlockKind kind>
+        [[gnu::always_inline]] bool Relocate(uint8_t* slot, bool linkTarget) {
+            const uint32_t stored = LoadU32(slot);
+            const uint32_t block = stored / kRefDivisor;
+            const uint32_t offset = stored - block * kRefDivisor;
+            if (kind == BlockKind::Text) {
+                if (block >= headCount || offset >= limits.head[block])
+                    return false;
+            } else {
+                if (block >= poolCount || offset >= limits.pool[block])
+                    return false;
+                *pending++ = block << 17 | offset << 1 | (linkTarget ? 1u : 0u);
+            }
+            StoreU32(slot,
+                     Encode(kind, static_cast<uint16_t>(block), static_cast<uint16_t>(offset)));
             return true;
         }
     };
 
-    // Checks a stored reference and rewrites it in place. Text references must leave room for
-    // a whole text; pool references are checked once every pool has been walked.
-    bool Relocate(uint8_t* slot, BlockKind kind, bool linkTarget) {
-        const StoredRef ref{LoadU32(slot)};
-        const Blocks& blocks = kind == BlockKind::Text ? heads_ : pools_;
-        const int count = kind == BlockKind::Text ? headCount_ : poolCount_;
-        auto size = [&](uint32_t b) { return blocks[b].size(); };
-        if (CheckStoredRef(ref, static_cast<size_t>(count), size, RefBytes(kind)) != RefFault::None)
-            return false;
-        const auto block = static_cast<uint16_t>(ref.block());
-        const auto offset = static_cast<uint16_t>(ref.offset());
-        if (kind == BlockKind::Pool)
-            pending_.push_back({block, offset, linkTarget});
-        StoreU32(slot, Encode(kind, block, offset));
-        return true;
-    }
-
     // A record reference must designate a record that its own pool's walk reached (and so
-    // relocated); references into the middle of a record, or past a link, are refused.
+    // relocated); references into the middle of a record, or past a link, are refused. A
+    // link may also lead to the end or link record of its pool.
     bool CheckRecordRefs() const {
-        for (const PendingRef& ref : pending_) {
-            if (!starts_[ref.block].Has(ref.offset, !ref.linkTarget))
+        for (size_t k = 0; k < pendingCount_; ++k) {
+            const PendingRef ref = pending_[k];
+            const uint32_t block = ref >> 17, offset = (ref >> 1) & 0xFFFF;
+            const uint64_t word = starts_[startsAt_[block] + offset / 64];
+            if (((word >> (offset % 64)) & 1u) == 0 && ((ref & 1u) == 0 || offset != ends_[block]))
                 return false;
         }
         return true;
@@ -131,10 +170,10 @@ class Relocator {
     // Every record of a pool leads on to that pool's own terminator, so a chain can only loop
     // through the links between pools. Follow them from each pool and refuse a cycle.
     bool CheckLinkChains() const {
-        for (int start = 0; start < poolCount_; ++start) {
-            int p = start;
-            for (int steps = 0;; ++steps) {
-                const Terminator& t = terminators_[static_cast<size_t>(p)];
+        for (uint32_t start = 0; start < poolCount_; ++start) {
+            uint32_t p = start;
+            for (uint32_t steps = 0;; ++steps) {
+                const Terminator& t = terminators_[p];
                 if (!t.isLink)
                     break;
                 if (steps > poolCount_)
@@ -145,35 +184,18 @@ class Relocator {
         return true;
     }
 
-    // The offsets at which a pool's walk found a record, and which of them are ordinary
-    // records (not a link or an end record).
-    class RecordStarts {
-      public:
-        void Reset(size_t size) {
-            any_.assign((size + 63) / 64, 0);
-            ordinary_.assign((size + 63) / 64, 0);
-        }
-        void Mark(size_t at, bool ordinary) {
-            any_[at / 64] |= uint64_t{1} << (at % 64);
-            if (ordinary)
-                ordinary_[at / 64] |= uint64_t{1} << (at % 64);
-        }
-        bool Has(size_t at, bool ordinaryOnly) const {
-            const std::vector<uint64_t>& bits = ordinaryOnly ? ordinary_ : any_;
-            return (bits[at / 64] >> (at % 64)) & 1u;
-        }
-
-      private:
-        std::vector<uint64_t> any_, ordinary_;
-    };
-
     const Blocks& pools_;
-    int poolCount_;
-    const Blocks& heads_;
-    int headCount_;
-    std::vector<RecordStarts> starts_;
-    std::vector<Terminator> terminators_;
-    std::vector<PendingRef> pending_;
+    uint32_t poolCount_;
+    uint32_t headCount_;
+    Limits limits_;
+    // The offsets at which each pool's walk found an ordinary record (not a link or an end
+    // record), a bit an offset, pool after pool; and where each pool's bits begin.
+    std::vector<uint64_t> starts_;
+    std::array<size_t, kBlockSlots> startsAt_{};
+    std::array<uint32_t, kBlockSlots> ends_{};
+    std::array<Terminator, kBlockSlots> terminators_{};
+    std::unique_ptr<PendingRef[]> pending_;  // not cleared: only the first pendingCount_ count
+    size_t pendingCount_ = 0;
 };
 
 }  // namespace
@@ -312,18 +334,33 @@ int Catalogue::Load(ByteSource& source, int16_t& initError) {
         heads_[static_cast<size_t>(i)] = {storage_.get() + at,
                                           pref.HeadSize[static_cast<size_t>(i)]};
 
+    // Blocks lie one after the other in storage_ as in the file: read a few at a time (fewer
+    // reads, while what was read still fits the cache), then relocate or convert each.
+    auto readInGroups = [&source](const auto& blocks, int n, auto&& each) {
+        constexpr size_t kGroupBytes = 256 * 1024;
+        for (int first = 0; first < n;) {
+            int last = first;
+            size_t bytes = blocks[static_cast<size_t>(first)].size();
+            while (last + 1 < n &&
+                   bytes + blocks[static_cast<size_t>(last + 1)].size() <= kGroupBytes)
+                bytes += blocks[static_cast<size_t>(++last)].size();
+            if (!source.Read(blocks[static_cast<size_t>(first)].data(), bytes))
+                return false;
+            for (; first <= last; ++first)
+                if (!each(first))
+                    return false;
+        }
+        return true;
+    };
     Relocator relocator(pools_, poolCount_, heads_, headCount_);
-    for (int i = 0; i < poolCount_; ++i) {
-        if (!source.Read(pools_[i].data(), pools_[i].size()))
-            return Fail(initError, 1);
-        if (!relocator.WalkPool(i))
-            return Fail(initError, 1);
-    }
-    for (int i = 0; i < headCount_; ++i) {
-        if (!source.Read(heads_[i].data(), heads_[i].size()))
-            return Fail(initError, 1);
-        ExtASCIItoANSI(heads_[i].data(), static_cast<uint32_t>(heads_[i].size()));
-    }
+    if (!readInGroups(pools_, poolCount_, [&](int i) { return relocator.WalkPool(i); }))
+        return Fail(initError, 1);
+    if (!readInGroups(heads_, headCount_, [&](int i) {
+            ExtASCIItoANSI(heads_[static_cast<size_t>(i)].data(),
+                           static_cast<uint32_t>(heads_[static_cast<size_t>(i)].size()));
+            return true;
+        }))
+        return Fail(initError, 1);
     if (!relocator.Finish())
         return Fail(initError, 1);
     loaded_ = true;

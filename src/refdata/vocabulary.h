@@ -197,6 +197,20 @@ inline constexpr std::array<int8_t, kEntryCodes> kEntryRow = [] {
         rows[kEntryTypes[i].code] = static_cast<int8_t>(i);
     return rows;
 }();
+// The reference site of each entry type packed in a byte (offset, 0 for none, in the low six
+// bits; 0x40 a text reference; 0x80 zero means none), for the loader's walk over every entry:
+// one byte-sized load per entry.
+inline constexpr uint8_t kRefText = 0x40, kRefZeroMeansNone = 0x80, kRefOffset = 0x3F;
+inline constexpr std::array<uint8_t, kEntryCodes> kEntryRefSites = [] {
+    std::array<uint8_t, kEntryCodes> sites{};
+    for (const EntryTypeInfo& t : kEntryTypes) {
+        sites[t.code] =
+            static_cast<uint8_t>(t.ref.offset | (t.ref.kind == BlockKind::Text ? kRefText : 0) |
+                                 (t.ref.zeroMeansNone ? kRefZeroMeansNone : 0));
+    }
+    return sites;
+}();
+static_assert(ent::ResLabel <= kRefOffset, "every reference site fits the packed byte");
 }  // namespace vocab_detail
 
 // The entry type's row, or null for a type the engine does not know (and ignores).
@@ -210,8 +224,12 @@ inline bool EngineKnowsEntryType(uint16_t type) {
 }
 // The relocated reference of an entry type (none for a type without one).
 inline EntryRefSite EntryReference(uint16_t type) {
-    const EntryTypeInfo* info = FindEntryType(type);
-    return info ? info->ref : EntryRefSite{};
+    if (type >= vocab_detail::kEntryCodes)
+        return {};
+    const uint8_t site = vocab_detail::kEntryRefSites[type];
+    return {(site & vocab_detail::kRefText) ? BlockKind::Text : BlockKind::Pool,
+            static_cast<size_t>(site & vocab_detail::kRefOffset),
+            (site & vocab_detail::kRefZeroMeansNone) != 0};
 }
 // Whether the entry names a record whose units it counts (exclusive options, options, includes).
 inline bool CountsUnits(uint16_t type) {

@@ -25,6 +25,13 @@ TEST(Vocabulary, EntryTypesAreConsistent) {
         }
         // Exactly the types that name a record count its units.
         EXPECT_EQ(t.countsUnits, t.ref && t.ref.kind == BlockKind::Pool);
+        // The loader's packed site says what the row says.
+        const EntryRefSite site = EntryReference(t.code);
+        EXPECT_EQ(site.offset, t.ref.offset);
+        if (t.ref) {
+            EXPECT_EQ(site.kind, t.ref.kind);
+            EXPECT_EQ(site.zeroMeansNone, t.ref.zeroMeansNone);
+        }
     }
 }
 
