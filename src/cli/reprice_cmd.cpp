@@ -169,9 +169,10 @@ class Repricer {
         if (int rc = Start(); rc != 0)
             return rc;
         Session& session = program_.session();
-        const PriceDesc& desc = session.pricing().ActiveDesc();
+        // The option as the price list window's title names it (with its discounts).
+        const std::string_view title = session.pricing().type();
         out_ << "pricing: option " << session.PriceType() << ": "
-             << Cp1252ToUtf8(TrimTrailing(ToText(desc.Heading))) << "\n";
+             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0')))) << "\n";
         if (!o_.outputDirectory.empty() && !MakeOutputDirectory())
             return 2;
 
@@ -197,10 +198,6 @@ class Repricer {
 
   private:
     enum class Outcome { Unchanged = 0, Changed = 1, Error = 2 };
-
-    static std::string_view ToText(const std::array<char, kHeadingChars + 1>& a) {
-        return {a.data(), kHeadingChars};
-    }
 
     int Start() {
         SessionOptions so{o_.dataDirectory, "", false};

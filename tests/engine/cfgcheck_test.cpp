@@ -108,6 +108,12 @@ TEST_P(CheckCases, Finds) {
     EXPECT_FALSE(list_.CatOn);  // restored
 }
 
+void TapeExcludesDisk(CatalogueBuilder& b, CatalogueBuilder::Rec) {
+    b.Record(2, 303, "DISK", "Hard disk");
+    auto tape = b.Record(2, 303, "TAPE", "Tape");
+    b.Excludes(tape, "DISK   ");
+}
+
 const Case kCases[] = {
     {"NothingChanged",
      [](CatalogueBuilder& b, auto) {
@@ -170,21 +176,13 @@ const Case kCases[] = {
       "  involved: line 2: MEM \"Memory\"", "  involved: line 3: MEM \"Memory\"",
       "  involved: line 4: MEM \"Memory\""}},
     {"ExclusionOfAPartAddedBefore",
-     [](CatalogueBuilder& b, auto) {
-         b.Record(2, 303, "DISK", "Hard disk");
-         auto tape = b.Record(2, 303, "TAPE", "Tape");
-         b.Excludes(tape, "DISK   ");
-     },
+     TapeExcludesDisk,
      {{303, {{"DISK", "Hard disk"}}}, {303, {{"TAPE", "Tape"}}}},
      {"broken: line 3: TAPE \"Tape\" may not be in a configuration with DISK (entry 315 of TAPE "
       "\"Tape\")",
       "  involved: line 2: DISK \"Hard disk\""}},
     {"ExclusionOfAPartAddedAfterIsNotBroken",
-     [](CatalogueBuilder& b, auto) {
-         b.Record(2, 303, "DISK", "Hard disk");
-         auto tape = b.Record(2, 303, "TAPE", "Tape");
-         b.Excludes(tape, "DISK   ");
-     },
+     TapeExcludesDisk,
      {{303, {{"TAPE", "Tape"}}}, {303, {{"DISK", "Hard disk"}}}},
      {}},
     {"NoSlotLeft",
