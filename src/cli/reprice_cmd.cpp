@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/help.h"
+#include "cli/run.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
 #include "engine/cfgcheck.h"
@@ -190,7 +191,7 @@ class Repricer {
              << (counts_[2] == 1 ? " error\n" : " errors\n");
         out_.flush();
         if (!out_) {
-            err_ << kTool << "standard output cannot be written\n";
+            OutputFailed(err_, 0);  // a full disk or a closed pipe: an error, like the others
             return 2;
         }
         return counts_[2] > 0 ? 2 : counts_[1] > 0 ? 1 : 0;
