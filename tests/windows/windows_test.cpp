@@ -475,6 +475,14 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     EXPECT_NE(tip.find("Shift+F1"), std::string::npos) << tip;
     Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, 20, 2); });
     EXPECT_EQ(tip, "") << "the buttons' row is not the message line";
+    auto pointerAt = [&](int32_t y) {
+        Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) {
+            p.OnMouse(w, {MouseAction::Move, MouseButton::None, 20, y, kHeldNone});
+        });
+        return Window(WindowKind::Main).cursor();
+    };
+    EXPECT_EQ(pointerAt(midY), CursorShape::Link);
+    EXPECT_EQ(pointerAt(line.bottom + 5), CursorShape::Arrow);
 
     // A click on the message line opens the whole explanation; so do the item and its key.
     ASSERT_EQ(windows_->TextWindow(TextWindowKind::Explanation), nullptr);
@@ -505,6 +513,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     });
     EXPECT_EQ(windows_->textWindowsShown(), 2);
     EXPECT_EQ(tip, "");
+    EXPECT_EQ(pointerAt(midY), CursorShape::Arrow);
 }
 
 // A message that reports no refusal is not paired with the refusal recorded before it.
