@@ -3,13 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/help.h"
+#include "cli/run.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
 #include "engine/cfgcheck.h"
@@ -176,6 +177,7 @@ class Repricer {
         if (!o_.outputDirectory.empty() && !MakeOutputDirectory())
             return 2;
 
+        FindClashes();
         ProgressBar bar(err_, terminal_, o_.files.size());
         size_t done = 0;
         for (const std::string& file : o_.files) {
@@ -190,7 +192,7 @@ class Repricer {
              << (counts_[2] == 1 ? " error\n" : " errors\n");
         out_.flush();
         if (!out_) {
-            err_ << kTool << "standard output cannot be written\n";
+            OutputFailed(err_, 0);  // a full disk or a closed pipe: an error, like the others
             return 2;
         }
         return counts_[2] > 0 ? 2 : counts_[1] > 0 ? 1 : 0;
@@ -250,6 +252,43 @@ class Repricer {
         return true;
     }
 
+    std::string Target(const std::string& file) const {
+        return (std::filesystem::path(o_.outputDirectory) / BaseName(file)).string();
+    }
+
+    // The same file however it is named (a file that is not there yet: its folder's path).
+    static std::string SamePath(const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+        return ec ? path : p.string();
+    }
+
+    // With -o, the files whose saved copy would go over what another file of the run saves or
+    // is: two files of the same name, or a file of the output folder that another file's copy
+    // would replace. They are found before anything is saved, so that no file is lost.
+    void FindClashes() {
+        if (o_.outputDirectory.empty())
+            return;
+        std::map<std::string, std::string> inputs;  // the same path -> the file as given
+        for (const std::string& file : o_.files) inputs.emplace(SamePath(file), file);
+        std::map<std::string, std::string> targets;  // the same path -> the file saved there
+        for (const std::string& file : o_.files) {
+            const std::string target = SamePath(Target(file));
+            const auto input = inputs.find(target);
+            if (const auto taken = targets.find(target); taken != targets.end()) {
+                if (taken->second != file)
+                    clashes_[file] = "its copy " + Target(file) + " is saved from " +
+                                     taken->second + " of this run";
+            } else if (input != inputs.end() && input->second != file &&
+                       SamePath(input->second) != SamePath(file)) {
+                clashes_[file] =
+                    "its copy would replace " + input->second + ", another file of this run";
+            } else {
+                targets.emplace(target, file);
+            }
+        }
+    }
+
     Outcome Error(const std::string& file, const std::string& why, ProgressBar& bar) {
         out_ << file << ": error: " << why << "\n";
         bar.Clear();
@@ -267,13 +306,11 @@ class Repricer {
         if (int refusal = DecodeConfig(*image, saved_); refusal != 0)
             return Error(file, LoadFailureText(refusal), bar);
 
-        // Two files of the same name would be saved over each other.
         std::string target;
         if (!o_.outputDirectory.empty()) {
-            target = (std::filesystem::path(o_.outputDirectory) / BaseName(file)).string();
-            if (!written_.insert(std::filesystem::weakly_canonical(target).string()).second)
-                return Error(
-                    file, "not done: " + target + " is saved from another file of this run", bar);
+            target = Target(file);
+            if (const auto clash = clashes_.find(file); clash != clashes_.end())
+                return Error(file, "not done: " + clash->second, bar);
         }
 
         Session& session = program_.session();
@@ -317,7 +354,7 @@ class Repricer {
     HeadlessWindowSystem windows_;
     Program program_;
     WorkAreas saved_;
-    std::set<std::string> written_;
+    std::map<std::string, std::string> clashes_;  // file as given -> why it is not done
     int counts_[3] = {0, 0, 0};
 };
 

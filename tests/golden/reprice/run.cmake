@@ -100,7 +100,11 @@ zemo(reprice -C prices Q3.CFF BAD.CFF missing.CFF folder.CFF Q2.CFF)
 # Saved re-priced, then loaded again: nothing changes any more.
 zemo(reprice -C prices -o repriced Q1.CFF Q2.CFF Q3.CFF)
 zemo(reprice -C prices repriced/Q1.CFF repriced/Q2.CFF repriced/Q3.CFF)
+# A copy would replace another file of the run, or two files have the same name: those are
+# not done, and nothing is lost.
 zemo(reprice -C prices -o repriced Q1.CFF repriced/Q1.CFF)
+file(COPY ${WORK}/Q2.CFF DESTINATION ${WORK}/other)
+zemo(reprice -C prices -o again Q2.CFF other/Q2.CFF Q3.CFF)
 # Usage errors.
 zemo(reprice -C prices)
 zemo(reprice -C prices -p 7 Q1.CFF)
