@@ -12,6 +12,7 @@
 #   cmake -DZEMO=... -DDEMO=... -DFOLDER=... -DWORK=... -DACTUAL=... -P RunTranscript.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Transcript.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${FOLDER}/ DESTINATION ${WORK})
 set(ENV{SOURCE_DATE_EPOCH} 0)
@@ -32,17 +33,6 @@ foreach(line IN LISTS lines)
   execute_process(COMMAND ${ZEMO} ${args}
                   WORKING_DIRECTORY ${WORK} INPUT_FILE ${input}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  string(APPEND transcript "$ zemo ${line}\n${out}")
-  if(NOT err STREQUAL "")
-    string(REGEX REPLACE "\n$" "" err "${err}")
-    string(REPLACE "\n" "\n! " err "${err}")
-    string(APPEND transcript "! ${err}\n")
-  endif()
-  string(APPEND transcript "[exit ${rc}]\n")
+  transcript_entry("${line}" "${out}" "${err}" "${rc}")
 endforeach()
-file(WRITE ${ACTUAL} "${transcript}")
-file(READ ${FOLDER}/expected expected)
-if(NOT transcript STREQUAL expected)
-  execute_process(COMMAND diff -u ${FOLDER}/expected ${ACTUAL})
-  message(FATAL_ERROR "the transcript differs from ${FOLDER}/expected (actual in ${ACTUAL})")
-endif()
+transcript_compare("${transcript}" ${FOLDER}/expected ${ACTUAL})

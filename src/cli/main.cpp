@@ -1,5 +1,7 @@
 // zemo: the command-line twin of the desktop program. Scripted runs and the catalogue tools.
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -9,6 +11,7 @@
 
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
+#include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
@@ -25,6 +28,7 @@ constexpr char kUsage[] =
     "       zemo catalogue check zemow.cfg\n"
     "       zemo catalogue init DIR\n"
     "       zemo prices check [-C DIR]\n"
+    "       zemo reprice [-C DIR] [-o DIR] [-p K [-d HW,SW]] FILE.CFF...\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -33,7 +37,8 @@ constexpr char kHelp[] =
     "zemo runs the configurator of ZEMO for Windows without windows: it loads the same data files\n"
     "(zemow.cfg, pricing.pro and its price lists, ZEMOW.PRM) and answers the dialogs from a\n"
     "script. The catalogue commands compile a catalogue source into zemow.cfg, dump a zemow.cfg\n"
-    "as source, and check one for faults.\n"
+    "as source, and check one for faults. reprice loads saved configurations against the current\n"
+    "catalogue and price lists and reports what changed.\n"
     "\n"
     "  -C DIR   the data directory (default: the current directory)\n"
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
@@ -100,6 +105,9 @@ int Main(int argc, char** argv) {
         return Run(argc, argv);
     if (cmd == "prices")
         return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
+    if (cmd == "reprice")
+        return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
+                                       isatty(STDERR_FILENO) == 1);
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);

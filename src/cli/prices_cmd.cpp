@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/help.h"
+#include "cli/run.h"
 #include "pricing/pricecheck.h"
 #include "refdata/catalogue.h"
 #include "refdata/startup.h"
@@ -60,6 +61,11 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     out << directory << ": " << report.errors() << (report.errors() == 1 ? " error, " : " errors, ")
         << report.warnings() << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+    out.flush();
+    if (!out) {
+        OutputFailed(err, 0);  // the findings did not arrive: not a clean check
+        return 2;
+    }
     return report.ExitStatus();
 }
 

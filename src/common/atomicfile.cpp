@@ -72,10 +72,13 @@ std::optional<Bytes> ReadPlainFile(const std::string& path, size_t limit, bool& 
 
 }  // namespace
 
-std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit) {
+std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit, ReadFailure* why) {
     bool more = false;
-    ReadFailure why = ReadFailure::None;
-    return ReadPlainFile(path, limit, more, why);
+    ReadFailure failure = ReadFailure::None;
+    std::optional<Bytes> data = ReadPlainFile(path, limit, more, failure);
+    if (why)
+        *why = failure;
+    return data;
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path, size_t limit, ReadFailure* why) {

@@ -30,7 +30,9 @@ inline constexpr size_t kAnyFileLimit = size_t{1} << 30;
                                                  size_t limit = kAnyFileLimit,
                                                  ReadFailure* why = nullptr);
 // At most the first `limit` bytes of a plain file (a loader that needs no more never holds more).
-[[nodiscard]] std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit);
+// `why` as for ReadWholeFile (a prefix is never TooLarge).
+[[nodiscard]] std::optional<Bytes> ReadFilePrefix(const std::string& path, size_t limit,
+                                                  ReadFailure* why = nullptr);
 // All of a stream of at most `limit` bytes (standard input); nullopt with `why` otherwise.
 [[nodiscard]] std::optional<std::string> ReadWholeStream(std::istream& in, size_t limit,
                                                          ReadFailure* why);

@@ -34,6 +34,20 @@ class EngineWindows {
     void RebuildBays();
 };
 
+// No side window is ever open (an engine run without windows: a check on a scratch
+// configuration, tests); invalidations of the price list are counted.
+class NoEngineWindows : public EngineWindows {
+  public:
+    bool SlotsWindowOpen() const override { return false; }
+    bool BaysWindowOpen() const override { return false; }
+    void ExitSlots() override {}
+    void CreateSlotsWindow() override {}
+    void ExitBays() override {}
+    void CreateBaysWindow() override {}
+    void InvalidatePriceList() override { ++priceListInvalidations; }
+    int priceListInvalidations = 0;
+};
+
 // What the window of resource kind `kind` (kResSlot, kResBay) shows in its occupant column, one
 // text per resource of that kind in record order: heading 67 (at most 20 characters) for a
 // free one, else 30 characters: the description of the occupying line or the built-in item's

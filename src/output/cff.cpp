@@ -328,8 +328,14 @@ int ConfigFiles::GetConfig() {
         texts_.ZEMOGetMessage(cffmsg::kLoadCancelled);
         return 4;
     }
-    names_.szFileName = *chosen;
-    std::optional<Bytes> file = ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes);
+    return LoadConfig(*chosen);
+}
+
+int ConfigFiles::LoadConfig(std::string_view name, ReadFailure* why) {
+    names_.szFileName = std::string(name);
+    ReadFailure failure = ReadFailure::None;
+    std::optional<Bytes> file =
+        ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes, &failure);
     if (!file) {
         // A save upper-cases the extension ("quote.cff" is written as "quote.CFF"); on a file
         // system that tells the two apart, the name a user saved under must load that file.
@@ -345,18 +351,25 @@ int ConfigFiles::GetConfig() {
         }
     }
     if (!file) {
+        if (why)
+            *why = failure;
         texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
         return 2;
     }
+    if (why)
+        *why = ReadFailure::None;
+    return LoadConfigImage(*file);
+}
 
+int ConfigFiles::LoadConfigImage(ByteSpan file) {
     // Loading always begins by clearing; a refused file leaves the configuration so.
     undo_.DoClear();
-    if (int refusal = CheckConfigImage(*file); refusal != 0) {
+    if (int refusal = CheckConfigImage(file); refusal != 0) {
         texts_.ZEMOGetMessage(refusal);
         return 4;
     }
     WorkAreas& areas = cfg_.areas();
-    ApplyConfigImage(*file, areas);
+    ApplyConfigImage(file, areas);
     names_.szCfgFileName = names_.szFileName;
     cfg_.TotSlots = cfg_.CountKind(kResSlot);
     cfg_.TotBays = cfg_.CountKind(kResBay);

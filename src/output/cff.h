@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "common/areas.h"
+#include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "common/filewriter.h"
 #include "engine/buttons.h"
@@ -145,6 +146,13 @@ class ConfigFiles {
     // buttons are set as after each choice, the slot and bay counts are taken from its records,
     // and chTotSys and the main window's title follow it.
     int GetConfig();
+    // Get Configuration without its dialog: the file `name` (window character set) loaded as
+    // GetConfig loads the file chosen, with the same results and messages. When the file cannot
+    // be opened or read (result 2), `why` (when given) tells why.
+    int LoadConfig(std::string_view name, ReadFailure* why = nullptr);
+    // The rest of a load, from the file's bytes (read under szFileName): 0 loaded, 4 refused
+    // (message 32 or 33, the configuration cleared).
+    int LoadConfigImage(ByteSpan file);
 
     // The file calls of saves (tests put a failing one here).
     void SetFileWriter(FileWriter& writer) { writer_ = &writer; }

@@ -146,11 +146,17 @@ void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
         s.MouseMovePriceList(event.x, event.y, cursor);
         return;
     }
-    // A double click opens the trace of the line (or the total) under it; its first click has
-    // marked the group as any click does.
+    // A double click opens the trace of the line (or the total) under it. Its first click has
+    // marked the group as any click does; a host that also reports the second press as a
+    // click has unmarked it again, and it is marked once more, so that a double click always
+    // leaves the group marked.
     if (event.action == MouseAction::DoubleClick && event.button == MouseButton::Left) {
-        if (!s.help().bHelpOn)
-            ShowTrace(CellAt(event.x, event.y));
+        if (s.help().bHelpOn)
+            return;
+        const int row = s.list().FindButtonField(event.y);
+        if (row >= 0 && row < s.areas().curline && !s.cfg().IsMarked(row))
+            program_.ClickLine(row);
+        ShowTrace(CellAt(event.x, event.y));
         return;
     }
     if (event.action != MouseAction::Down || event.button != MouseButton::Left)

@@ -11,6 +11,13 @@ namespace zemo {
 namespace {
 // The start-up window's place.
 constexpr Rect kStartupPlace{50, 50, 250, 200};
+
+std::string Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 }  // namespace
 
 Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts)
@@ -121,15 +128,31 @@ void Program::ExplainRefusal() {
         {TextWindowKind::Explanation, std::string(kExplanationCaption), std::move(*lines)});
 }
 
-void Program::ShowLineTrace(int line) {
+std::vector<std::string> Program::LineTrace(int line) {
     std::vector<std::string> trace = TraceLine(session_->pricing(), session_->cfg(), line);
+    if (!LineIsPriced(session_->cfg(), line))
+        return trace;
+    // The cells as the list shows them (grouped, with the country's separators), which the
+    // price column's text of the trace may differ from.
+    PriceList& list = session_->list();
+    list.GetPriceDisplay(line, 2);
+    const std::string unit = Trimmed(list.CellText());
+    list.GetPartQuantity(line);
+    list.GetPriceDisplay(line, 4);
+    trace.push_back("in the list: unit price " + unit + ", line total " + Trimmed(list.CellText()));
+    return trace;
+}
+
+void Program::ShowLineTrace(int line) {
+    std::vector<std::string> trace = LineTrace(line);
     std::string caption = TraceCaption(trace, false);
     windows_.ShowText({TextWindowKind::PriceTrace, std::move(caption), std::move(trace)});
 }
 
 void Program::ShowTotalTrace() {
-    windows_.ShowText({TextWindowKind::PriceTrace, TraceCaption({}, true),
-                       TraceTotal(session_->pricing(), session_->cfg())});
+    std::vector<std::string> trace = TraceTotal(session_->pricing(), session_->cfg());
+    trace.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
+    windows_.ShowText({TextWindowKind::PriceTrace, TraceCaption({}, true), std::move(trace)});
 }
 
 int Program::MarkedLine() const {
@@ -149,7 +172,7 @@ void Program::ShowMarkedTrace() {
     std::vector<std::vector<std::string>> traces;
     for (int i = first; i < cfg.areas().curline && i < kMaxLines && cfg.IsMarked(i); ++i)
         if (LineIsPriced(cfg, i))
-            traces.push_back(TraceLine(session_->pricing(), cfg, i));
+            traces.push_back(LineTrace(i));
     if (traces.empty())
         return ShowLineTrace(first);
     std::string caption = TraceCaption(traces.front(), false);

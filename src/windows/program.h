@@ -72,7 +72,8 @@ class Program : public MainWindow {
     // line); a beep when the message line shows none.
     void ExplainRefusal();
     // The price trace window for configuration line `line` (from 0), for the priced lines of
-    // the marked group or, when nothing is marked, for the total; and for the total.
+    // the marked group or, when nothing is marked, for the total; and for the total. Each
+    // trace ends with what the list shows ("in the list: unit price 1,795.00, ...").
     void ShowLineTrace(int line);
     void ShowMarkedTrace();
     void ShowTotalTrace();
@@ -114,6 +115,8 @@ class Program : public MainWindow {
     // The information area changed: a message that has just gone on display is paired with
     // the refusal recorded with it, and the Edit menu's two items follow.
     void AreaChanged();
+    // Line `line`'s trace, ended by its cells as the list shows them.
+    std::vector<std::string> LineTrace(int line);
 
     WindowSystem& windows_;
     WindowButtons buttons_;

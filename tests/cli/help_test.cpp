@@ -17,8 +17,8 @@ namespace zemo {
 namespace {
 
 TEST(HelpSummary, EveryToolHasOne) {
-    for (const char* topic :
-         {"run", "catalogue", "catalogue compile", "catalogue dump", "catalogue check"}) {
+    for (const char* topic : {"run", "catalogue", "catalogue compile", "catalogue dump",
+                              "catalogue check", "reprice"}) {
         const std::string summary(HelpSummary(topic));
         EXPECT_EQ(summary.rfind("usage: zemo " + std::string(topic), 0), 0u) << topic;
         EXPECT_EQ(summary.back(), '\n') << topic;

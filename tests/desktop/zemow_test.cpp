@@ -8,14 +8,18 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "platform/qt/textwindow.h"
 #include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/program.h"
@@ -314,6 +319,172 @@ TEST(ZemowClipboard, CopyPutsTheReportOnTheClipboard) {
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(text.contains(QStringLiteral("D325SX")));
     EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+}
+
+// The tooltip `widget` shows for the point `at` (empty when none), as a resting pointer asks.
+QString ToolTipAt(QWidget* widget, const QPoint& at) {
+    // A tooltip hides after a short delay.
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The text of the open text window of `kind`, or empty when there is none.
+QString TextShown(Zemow& z, TextWindowKind kind) {
+    TextWindow* w = z.windows.TextWindowOf(kind);
+    return w && w->isVisible() ? w->text()->toPlainText() : QString();
+}
+
+// Closes the text window of `kind` with Escape, as a user would.
+void EscapeTextWindow(Zemow& z, TextWindowKind kind) {
+    QPointer<TextWindow> w = z.windows.TextWindowOf(kind);
+    ASSERT_TRUE(w);
+    QTest::keyClick(w->text(), Qt::Key_Escape);
+    EXPECT_TRUE(!w || !w->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A third network adapter, where the demo's catalogue allows two (the parts list closes
+// with the refusal).
+void ChooseThreeNetworkAdapters(Zemow& z) {
+    WithModals({[](QWidget& m) {
+                   KeyToEntry(m, partsdlg::List, QStringLiteral("Network adapter, 16-bit ISA"));
+                   for (int i = 0; i < 3; ++i) QTest::keyClick(Focused(m), Qt::Key_Return);
+               }},
+               [&] {
+                   QApplication::setActiveWindow(z.Main());
+                   QTest::keyClick(z.Main(), Qt::Key_4, Qt::ControlModifier);
+               });
+}
+
+TEST(ZemowWhy, ARefusedChoiceIsExplainedFromTheMessageLineByTooltipKeyAndClick) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    ChooseThreeNetworkAdapters(z);
+    ASSERT_EQ(z.session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity");
+    QtWindowHost* main = z.Window(WindowKind::Main);
+    const Rect line = z.session().info().InfoRect();
+    const QPoint onLine(40, (line.top + line.bottom) / 2);
+
+    const QString tip = ToolTipAt(main->client(), onLine);
+    EXPECT_TRUE(tip.contains(QStringLiteral("refused: NET16"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("at most 2 lines may carry part number NET16")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Shift+F1"))) << tip.toStdString();
+    EXPECT_EQ(ToolTipAt(main->client(), QPoint(40, line.bottom + 40)), QString());
+
+    // The key opens the whole explanation: the part, the rule with its record, the lines.
+    QApplication::setActiveWindow(z.Main());
+    QTest::keyClick(z.Main(), Qt::Key_F1, Qt::ShiftModifier);
+    QString text = TextShown(z, TextWindowKind::Explanation);
+    EXPECT_TRUE(text.contains(QStringLiteral("refused: NET16 \"Network adapter, 16-bit ISA\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("rule: at most 2 lines may carry part number NET16 (entry 316 of NET16")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("involved: line ")), 3);
+    TextWindow* window = z.windows.TextWindowOf(TextWindowKind::Explanation);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Why Was It Refused?"));
+    EXPECT_TRUE(window->text()->isReadOnly());
+    EXPECT_TRUE(window->text()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QApplication::clipboard()->clear();
+    window->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    EscapeTextWindow(z, TextWindowKind::Explanation);
+
+    // A click on the message line opens it again; so does the Edit menu's item.
+    QTest::mouseClick(main->client(), Qt::LeftButton, {}, onLine);
+    EXPECT_EQ(TextShown(z, TextWindowKind::Explanation), text);
+    EscapeTextWindow(z, TextWindowKind::Explanation);
+    QAction* item = z.ui.menu().Action(kExplainRefusalCommand);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(item->text().contains(QStringLiteral("Shift+F1")));
+    item->trigger();
+    EXPECT_EQ(TextShown(z, TextWindowKind::Explanation), text);
+    EscapeTextWindow(z, TextWindowKind::Explanation);
+
+    // Once the message has gone, there is nothing to explain: the item is grayed and the key
+    // opens nothing.
+    z.ui.menu().Action(cmd::PriceInSelection)->trigger();
+    EXPECT_FALSE(item->isEnabled());
+    QApplication::setActiveWindow(z.Main());
+    QTest::keyClick(z.Main(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(TextShown(z, TextWindowKind::Explanation), QString());
+    EXPECT_EQ(ToolTipAt(main->client(), onLine), QString());
+}
+
+// The value a trace line ends on ("... = 1795").
+double EndValue(const QString& line) {
+    return line.mid(line.lastIndexOf(QStringLiteral(" = ")) + 3).toDouble();
+}
+
+TEST(ZemowTrace, APriceLinesTraceOpensByTooltipDoubleClickAndKeyboard) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+    PriceList& pl = z.session().list();
+    const int lw = z.session().metrics().LineWidth;
+    const QPoint unitPrice(pl.plWin.Col[2].Left + 4, pl.plWin.rcData.top + lw / 2);
+    pl.GetPriceDisplay(0, 2);
+    const QString cell = ToQt(pl.CellText());
+    ASSERT_FALSE(cell.trimmed().isEmpty());
+
+    const QString tip = ToolTipAt(list->client(), unitPrice);
+    EXPECT_TRUE(tip.contains(QStringLiteral("line 1: D325SX"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("unit price: 1795"))) << tip.toStdString();
+
+    // A double click on the system's unit price: its trace, ending on the price the list
+    // shows; the group stays marked as the click marked it.
+    QTest::mouseDClick(list->client(), Qt::LeftButton, {}, unitPrice);
+    QString text = TextShown(z, TextWindowKind::PriceTrace);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("line 1: D325SX"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("in the list: unit price ") + cell.trimmed() + ","))
+        << text.toStdString();
+    QString lastStep;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("step ")))
+            lastStep = l;
+    EXPECT_DOUBLE_EQ(EndValue(lastStep), QString(cell).remove(QLatin1Char(',')).toDouble())
+        << lastStep.toStdString() << " / " << cell.toStdString();
+    EXPECT_TRUE(z.session().cfg().IsMarked(0));
+    EscapeTextWindow(z, TextWindowKind::PriceTrace);
+
+    // From the keyboard: Enter on the marked group.
+    list->client()->setFocus();
+    QTest::keyClick(list->client(), Qt::Key_Return);
+    text = TextShown(z, TextWindowKind::PriceTrace);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("line 1: D325SX"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("in the list: unit price ") + cell.trimmed() + ","));
+    EscapeTextWindow(z, TextWindowKind::PriceTrace);
+
+    // Shift+F10: the context menu of the marked group, its trace item chosen with Enter.
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::keyClick(list->client(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(
+        TextShown(z, TextWindowKind::PriceTrace).startsWith(QStringLiteral("line 1: D325SX")));
+    EscapeTextWindow(z, TextWindowKind::PriceTrace);
+
+    // Nothing marked: Enter traces the total, whose result is the total the list shows.
+    QTest::mouseClick(list->client(), Qt::LeftButton, {}, unitPrice);
+    ASSERT_FALSE(z.session().cfg().IsMarked(0));
+    QTest::keyClick(list->client(), Qt::Key_Return);
+    text = TextShown(z, TextWindowKind::PriceTrace);
+    EXPECT_TRUE(text.contains(QStringLiteral("total: 1 x 2340 = 2340"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("in the list: total ") +
+                              ToQt(z.session().list().TotalText()).trimmed()))
+        << text.toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,6 @@ export SOURCE_DATE_EPOCH=0 LC_ALL=C
 sh -eu readme.sh > readme.out 2> readme.err || {
     echo "a README command failed:"; cat readme.err; exit 1; }
 # Each command ran to its end; the quotation's files are there.
-for f in QUOTE.CFF QUOTE.TXT QUOTE.CF2 mycat/zemow.cfg mycat/my.yaml; do
+for f in QUOTE.CFF QUOTE.TXT QUOTE.CF2 repriced/QUOTE.CFF mycat/zemow.cfg mycat/my.yaml; do
     [ -e "$f" ] || { echo "the README's commands wrote no $f"; exit 1; }
 done

@@ -475,6 +475,14 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     EXPECT_NE(tip.find("Shift+F1"), std::string::npos) << tip;
     Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, 20, 2); });
     EXPECT_EQ(tip, "") << "the buttons' row is not the message line";
+    auto pointerAt = [&](int32_t y) {
+        Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) {
+            p.OnMouse(w, {MouseAction::Move, MouseButton::None, 20, y, kHeldNone});
+        });
+        return Window(WindowKind::Main).cursor();
+    };
+    EXPECT_EQ(pointerAt(midY), CursorShape::Link);
+    EXPECT_EQ(pointerAt(line.bottom + 5), CursorShape::Arrow);
 
     // A click on the message line opens the whole explanation; so do the item and its key.
     ASSERT_EQ(windows_->TextWindow(TextWindowKind::Explanation), nullptr);
@@ -505,6 +513,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     });
     EXPECT_EQ(windows_->textWindowsShown(), 2);
     EXPECT_EQ(tip, "");
+    EXPECT_EQ(pointerAt(midY), CursorShape::Arrow);
 }
 
 // A message that reports no refusal is not paired with the refusal recorded before it.
@@ -539,7 +548,13 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
         return tip;
     };
     // Line 2 (the card's heading) has no part number; line 3 is the cable.
-    const std::vector<std::string> cable = TraceLine(session().pricing(), session().cfg(), 2);
+    // A trace ends with the cells as the list shows them.
+    auto withCells = [](std::vector<std::string> trace, const std::string& cells) {
+        trace.push_back("in the list: " + cells);
+        return trace;
+    };
+    const std::vector<std::string> cable = withCells(
+        TraceLine(session().pricing(), session().cfg(), 2), "unit price 10.00, line total 10.00");
     struct Case {
         int column;
         int row;
@@ -563,17 +578,40 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
         for (std::string_view h : c.holds) EXPECT_NE(tip.find(h), std::string::npos) << h;
     }
 
-    // A double click arrives as down, up, double click, up: the down marks the group, the
-    // double click opens the line's trace and leaves the mark.
+    // A double click arrives as down, up, double click, up (or, from some window systems,
+    // with its second press reported as a down too): the first down marks the group, the
+    // double click opens the line's trace and the group stays marked either way, also on the
+    // card's line, which has no price.
+    for (const int row : {2, 1})
+        for (const bool secondDown : {false, true}) {
+            SCOPED_TRACE(secondDown ? "second press reported" : "double click only");
+            SCOPED_TRACE(row);
+            Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+                const int32_t y = rowY(row);
+                const MouseEvent down{MouseAction::Down, MouseButton::Left, colX(2), y,
+                                      kHeldLeftButton};
+                const MouseEvent up{MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone};
+                p.OnMouse(w, down);
+                p.OnMouse(w, up);
+                if (secondDown)
+                    p.OnMouse(w, down);
+                p.OnMouse(
+                    w, {MouseAction::DoubleClick, MouseButton::Left, colX(2), y, kHeldLeftButton});
+                p.OnMouse(w, up);
+            });
+            EXPECT_TRUE(session().cfg().IsMarked(1));
+            EXPECT_TRUE(session().cfg().IsMarked(2));
+            EXPECT_FALSE(session().cfg().IsMarked(0));
+            // A click unmarks it again for the next round.
+            Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+                p.OnMouse(
+                    w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(row), kHeldLeftButton});
+            });
+        }
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
-        const int32_t y = rowY(2);
-        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), y, kHeldLeftButton});
-        p.OnMouse(w, {MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone});
-        p.OnMouse(w, {MouseAction::DoubleClick, MouseButton::Left, colX(2), y, kHeldLeftButton});
-        p.OnMouse(w, {MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone});
+        p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(2), kHeldLeftButton});
     });
-    EXPECT_TRUE(session().cfg().IsMarked(1));
-    EXPECT_TRUE(session().cfg().IsMarked(2));
+    ASSERT_TRUE(session().cfg().IsMarked(2));
     const TextWindowParams* trace = windows_->TextWindow(TextWindowKind::PriceTrace);
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(trace->lines, cable);
@@ -583,7 +621,9 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Up, 0); });
     ASSERT_TRUE(session().cfg().IsMarked(0));
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
-    const std::vector<std::string> system = TraceLine(session().pricing(), session().cfg(), 0);
+    const std::vector<std::string> system =
+        withCells(TraceLine(session().pricing(), session().cfg(), 0),
+                  "unit price 2,000.00, line total 2,000.00");
     EXPECT_EQ(trace->lines, system);
     EXPECT_EQ(trace->caption, "Price Trace: line 1: T486");
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Down, 0); });
@@ -611,7 +651,8 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
         p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(2), kHeldLeftButton});
     });
     ASSERT_FALSE(session().cfg().IsMarked(2));
-    const std::vector<std::string> total = TraceTotal(session().pricing(), session().cfg());
+    const std::vector<std::string> total =
+        withCells(TraceTotal(session().pricing(), session().cfg()), "total 2,010.00");
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
     EXPECT_EQ(trace->lines, total);
     EXPECT_EQ(trace->caption, "Price Trace: total");

@@ -1,0 +1,373 @@
+#include "cli/reprice_cmd.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/help.h"
+#include "cli/run.h"
+#include "common/atomicfile.h"
+#include "common/charset.h"
+#include "engine/cfgcheck.h"
+#include "output/cff.h"
+#include "output/reprice.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
+#include "pricing/numscan.h"
+#include "pricing/startupwhy.h"
+#include "windows/program.h"
+
+namespace zemo {
+
+namespace {
+
+constexpr char kTool[] = "zemo: reprice: ";
+
+struct RepriceOptions {
+    std::string dataDirectory;
+    std::string outputDirectory;     // -o; empty: nothing is written
+    int pricingOption = -1;          // -p; -1: the option start-up makes active (0)
+    std::string hw = "0", sw = "0";  // -d, for an option that takes a discount
+    bool discountGiven = false;
+    std::vector<std::string> files;
+};
+
+// What is left of a progress bar on a terminal: one line, redrawn in place, gone at the end.
+class ProgressBar {
+  public:
+    ProgressBar(std::ostream& err, bool shown, size_t total)
+        : err_(err), shown_(shown && total > 1), total_(total) {}
+    ~ProgressBar() { Clear(); }
+
+    void Show(size_t done) {
+        if (!shown_)
+            return;
+        constexpr size_t kWidth = 30;
+        const size_t filled = total_ == 0 ? kWidth : done * kWidth / total_;
+        std::string line = "\rreprice [" + std::string(filled, '#') +
+                           std::string(kWidth - filled, ' ') + "] " + std::to_string(done) + "/" +
+                           std::to_string(total_);
+        err_ << line << std::flush;
+        drawn_ = line.size();
+    }
+    // Before any other line goes to the terminal.
+    void Clear() {
+        if (!drawn_)
+            return;
+        err_ << "\r" << std::string(drawn_, ' ') << "\r" << std::flush;
+        drawn_ = 0;
+    }
+
+  private:
+    std::ostream& err_;
+    bool shown_;
+    size_t total_;
+    size_t drawn_ = 0;
+};
+
+std::string_view Usage() {
+    return HelpUsage("reprice");
+}
+
+int UsageError(std::ostream& err, const std::string& why) {
+    err << kTool << why << "\n" << Usage();
+    return 2;
+}
+
+// Parses the command line; nullopt after a usage error (or help) with `status` set.
+std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& out,
+                                           std::ostream& err, int& status) {
+    RepriceOptions o;
+    bool optionsEnded = false;
+    status = 2;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (!option) {
+            o.files.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (IsHelpOption(a)) {
+            out << HelpSummary("reprice");
+            status = 0;
+            return std::nullopt;
+        } else if (a == "-C" || a == "-o" || a == "-p" || a == "-d") {
+            if (i + 1 == argc) {
+                UsageError(err, a + (a == "-p"   ? " needs an option number"
+                                     : a == "-d" ? " needs HW,SW"
+                                                 : " needs a directory"));
+                return std::nullopt;
+            }
+            const std::string value = argv[++i];
+            if (a == "-C") {
+                o.dataDirectory = value;
+            } else if (a == "-o") {
+                o.outputDirectory = value;
+            } else if (a == "-p") {
+                int k = 0;
+                if (!ScanInt(value, k) ||
+                    value.find_first_not_of("0123456789") != std::string::npos) {
+                    UsageError(err, "-p needs an option number, not '" + value + "'");
+                    return std::nullopt;
+                }
+                o.pricingOption = k;
+            } else {
+                const size_t comma = value.find(',');
+                const std::string hw = value.substr(0, comma);
+                const std::string sw = comma == std::string::npos ? "" : value.substr(comma + 1);
+                if (!ReadTypedNumber(hw, false) || !ReadTypedNumber(sw, false)) {
+                    UsageError(err, "-d needs two percentages HW,SW, not '" + value + "'");
+                    return std::nullopt;
+                }
+                o.hw = hw;
+                o.sw = sw;
+                o.discountGiven = true;
+            }
+        } else {
+            UsageError(err, "unknown option '" + a + "'");
+            return std::nullopt;
+        }
+    }
+    if (o.files.empty()) {
+        UsageError(err, "no configuration file given");
+        return std::nullopt;
+    }
+    status = 0;
+    return o;
+}
+
+// The words of a refused or unreadable file.
+std::string LoadFailureText(int refusal) {
+    return refusal == cffmsg::kOldRelease
+               ? "was saved by a release older than 700 and cannot be loaded"
+               : "is not a saved configuration, or it is damaged";
+}
+
+std::string BaseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// One run over the files, with the program started once.
+class Repricer {
+  public:
+    Repricer(const RepriceOptions& o, std::ostream& out, std::ostream& err, bool terminal)
+        : o_(o),
+          out_(out),
+          err_(err),
+          terminal_(terminal),
+          events_(shown_),
+          ui_(events_, nullptr),
+          program_(ui_, env_, windows_) {
+        ui_.SetBoxesWait(false);
+    }
+
+    int Run() {
+        if (int rc = Start(); rc != 0)
+            return rc;
+        Session& session = program_.session();
+        // The option as the price list window's title names it (with its discounts).
+        const std::string_view title = session.pricing().type();
+        out_ << "pricing: option " << session.PriceType() << ": "
+             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0')))) << "\n";
+        if (!o_.outputDirectory.empty() && !MakeOutputDirectory())
+            return 2;
+
+        FindClashes();
+        ProgressBar bar(err_, terminal_, o_.files.size());
+        size_t done = 0;
+        for (const std::string& file : o_.files) {
+            bar.Show(done);
+            Outcome outcome = One(file, bar);
+            ++counts_[static_cast<int>(outcome)];
+            bar.Show(++done);
+        }
+        bar.Clear();
+        out_ << o_.files.size() << (o_.files.size() == 1 ? " file: " : " files: ") << counts_[1]
+             << " changed, " << counts_[0] << " unchanged, " << counts_[2]
+             << (counts_[2] == 1 ? " error\n" : " errors\n");
+        out_.flush();
+        if (!out_) {
+            OutputFailed(err_, 0);  // a full disk or a closed pipe: an error, like the others
+            return 2;
+        }
+        return counts_[2] > 0 ? 2 : counts_[1] > 0 ? 1 : 0;
+    }
+
+  private:
+    enum class Outcome { Unchanged = 0, Changed = 1, Error = 2 };
+
+    int Start() {
+        SessionOptions so{o_.dataDirectory, "", false};
+        so.helpCreationBox = false;
+        Session& session = program_.session();
+        if (program_.Start(so) != 0) {
+            err_ << kTool << ExplainStartupFailure(session.startup().szDefPath, session.status())
+                 << "\n";
+            return 2;
+        }
+        const int options = session.pricing().TotPriceDescs();
+        if (o_.pricingOption >= options)
+            return UsageError(
+                err_,
+                "there is no pricing option " + std::to_string(o_.pricingOption) + "; " +
+                    (options == 1 ? std::string("the profile has option 0 only")
+                                  : "the profile has options 0 to " + std::to_string(options - 1)));
+        const int k = o_.pricingOption < 0 ? 0 : o_.pricingOption;
+        const int command = kCmdPricing + k;
+        const bool asks = session.pricing().AsksForDiscount(command);
+        if (o_.discountGiven && !asks)
+            return UsageError(err_,
+                              "-d: pricing option " + std::to_string(k) + " takes no discount");
+        if (o_.pricingOption < 0 && !asks)
+            return 0;  // start-up's option, already active
+        // As `pricing K HW SW` in a script: the option chosen, its discount dialog answered.
+        ui_.AnswerNextDialog(
+            kDiscountDialog,
+            {ScriptLine{0, {"type", std::to_string(discountdlg::Hardware), o_.hw}, ""},
+             ScriptLine{0, {"type", std::to_string(discountdlg::Software), o_.sw}, ""},
+             ScriptLine{0, {"ok"}, ""}});
+        program_.Command(command);
+        ui_.ClearPendingAnswers();
+        if (session.PriceType() != k || shown_.str().find("box: ") != std::string::npos) {
+            err_ << kTool << "pricing option " << k
+                 << " cannot be used: its price lists cannot be read\n";
+            return 2;
+        }
+        return 0;
+    }
+
+    bool MakeOutputDirectory() {
+        std::error_code ec;
+        std::filesystem::create_directories(o_.outputDirectory, ec);
+        if (ec || !std::filesystem::is_directory(o_.outputDirectory)) {
+            err_ << kTool << o_.outputDirectory << ": cannot be made a folder"
+                 << (ec ? " (" + ec.message() + ")" : std::string()) << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    std::string Target(const std::string& file) const {
+        return (std::filesystem::path(o_.outputDirectory) / BaseName(file)).string();
+    }
+
+    // The same file however it is named (a file that is not there yet: its folder's path).
+    static std::string SamePath(const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+        return ec ? path : p.string();
+    }
+
+    // With -o, the files whose saved copy would go over what another file of the run saves or
+    // is: two files of the same name, or a file of the output folder that another file's copy
+    // would replace. They are found before anything is saved, so that no file is lost.
+    void FindClashes() {
+        if (o_.outputDirectory.empty())
+            return;
+        std::map<std::string, std::string> inputs;  // the same path -> the file as given
+        for (const std::string& file : o_.files) inputs.emplace(SamePath(file), file);
+        std::map<std::string, std::string> targets;  // the same path -> the file saved there
+        for (const std::string& file : o_.files) {
+            const std::string target = SamePath(Target(file));
+            const auto input = inputs.find(target);
+            if (const auto taken = targets.find(target); taken != targets.end()) {
+                if (taken->second != file)
+                    clashes_[file] = "its copy " + Target(file) + " is saved from " +
+                                     taken->second + " of this run";
+            } else if (input != inputs.end() && input->second != file &&
+                       SamePath(input->second) != SamePath(file)) {
+                clashes_[file] =
+                    "its copy would replace " + input->second + ", another file of this run";
+            } else {
+                targets.emplace(target, file);
+            }
+        }
+    }
+
+    Outcome Error(const std::string& file, const std::string& why, ProgressBar& bar) {
+        out_ << file << ": error: " << why << "\n";
+        bar.Clear();
+        err_ << kTool << file << ": " << why << "\n";
+        return Outcome::Error;
+    }
+
+    Outcome One(const std::string& file, ProgressBar& bar) {
+        ReadFailure why = ReadFailure::None;
+        const std::optional<Bytes> image = ReadFilePrefix(file, kCffMaxBytes, &why);
+        if (!image)
+            return Error(file, ReadFailureText(why, kCffMaxBytes), bar);
+        if (!saved_.allocated() && !saved_.Allocate())
+            return Error(file, "no memory to load it", bar);
+        if (int refusal = DecodeConfig(*image, saved_); refusal != 0)
+            return Error(file, LoadFailureText(refusal), bar);
+
+        std::string target;
+        if (!o_.outputDirectory.empty()) {
+            target = Target(file);
+            if (const auto clash = clashes_.find(file); clash != clashes_.end())
+                return Error(file, "not done: " + clash->second, bar);
+        }
+
+        Session& session = program_.session();
+        if (session.files().LoadConfigImage(*image) != 0)
+            return Error(file, LoadFailureText(cffmsg::kDamaged), bar);
+        const PriceComparison prices = ComparePrices(saved_, session.areas(), session.TotPrice(),
+                                                     session.pricing().ActiveDesc().Decimals());
+        const std::vector<ReportFinding> findings = CatalogueFindings(session);
+        for (const std::string& line : RepriceText(file, prices, findings)) out_ << line << "\n";
+
+        if (!target.empty()) {
+            WorkAreas& areas = session.areas();
+            FillSaveFields(areas);
+            const Bytes saved = EncodeConfig(areas);
+            int error = 0;
+            if (saved.empty() || !SaveFileAtomically(target, saved, &error))
+                return Error(file, "cannot be written to " + target + ": " + std::strerror(error),
+                             bar);
+        }
+        return prices.changes.empty() && findings.empty() ? Outcome::Unchanged : Outcome::Changed;
+    }
+
+    // The rules of the current catalogue that the loaded configuration no longer keeps.
+    static std::vector<ReportFinding> CatalogueFindings(Session& session) {
+        std::vector<ReportFinding> out;
+        for (const CatalogueFinding& f :
+             CheckConfiguration(session.catalogue(), session.parts(), session.cfg()))
+            out.push_back({f.kind, f.line, f.text, f.details});
+        return out;
+    }
+
+    const RepriceOptions& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool terminal_;
+    // What the program shows while it works (boxes, messages): looked at, never printed.
+    std::ostringstream shown_;
+    EventLog events_;
+    HeadlessUi ui_;
+    ProcessEnvironment env_;
+    HeadlessWindowSystem windows_;
+    Program program_;
+    WorkAreas saved_;
+    std::map<std::string, std::string> clashes_;  // file as given -> why it is not done
+    int counts_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+int RunRepriceCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                      bool stderrIsTerminal) {
+    int status = 0;
+    const std::optional<RepriceOptions> options = ParseOptions(argc, argv, out, err, status);
+    if (!options)
+        return status;
+    Repricer repricer(*options, out, err, stderrIsTerminal);
+    return repricer.Run();
+}
+
+}  // namespace zemo

@@ -1,0 +1,106 @@
+// `zemo reprice` as a program: a progress bar on standard error only on a terminal, the same
+// report either way, and the files of -o saved where they belong.
+
+#include "cli/reprice_cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+
+namespace zemo {
+namespace {
+
+struct Outcome {
+    int rc;
+    std::string out, err;
+};
+
+class RepriceCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+        ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
+        char tmpl[] = "/tmp/zemo-reprice-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        work_ = tmpl;
+        ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+        // Two quotations on the demo data.
+        RunOptions options;
+        options.dataDirectory = data_;
+        options.settingsDirectory = work_;
+        options.scriptPath = "-";
+        std::istringstream in("command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
+                              "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake HD120\nno\n"
+                              "save-as " +
+                              work_ + "/Q2\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(RunScript(options, in, out, err), 0) << err.str();
+    }
+    void TearDown() override { std::filesystem::remove_all(work_); }
+
+    Outcome Reprice(std::vector<std::string> args, bool terminal) {
+        args.insert(args.begin(), {"zemo", "reprice", "-C", data_});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        std::ostringstream out, err;
+        const int rc =
+            RunRepriceCommand(static_cast<int>(argv.size()), argv.data(), out, err, terminal);
+        return {rc, out.str(), err.str()};
+    }
+
+    std::string data_, work_;
+};
+
+TEST_F(RepriceCommandTest, AProgressBarOnlyOnATerminal) {
+    const std::vector<std::string> files = {work_ + "/Q1.CFF", work_ + "/Q2.CFF"};
+    const Outcome pipe = Reprice(files, false);
+    const Outcome terminal = Reprice(files, true);
+    EXPECT_EQ(pipe.rc, 0);
+    EXPECT_EQ(terminal.rc, 0);
+    EXPECT_EQ(pipe.out, terminal.out);
+    EXPECT_EQ(pipe.err, "");
+    // Drawn in place for 0, 1 and 2 files done, then wiped.
+    EXPECT_NE(terminal.err.find("\rreprice ["), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("] 2/2"), std::string::npos) << terminal.err;
+    EXPECT_EQ(terminal.err.back(), '\r');
+    EXPECT_EQ(terminal.err.find('\n'), std::string::npos);
+}
+
+TEST_F(RepriceCommandTest, ErrorsOnATerminalAreNotMixedIntoTheBar) {
+    const Outcome o = Reprice({work_ + "/Q1.CFF", work_ + "/none.CFF", work_ + "/Q2.CFF"}, true);
+    EXPECT_EQ(o.rc, 2);
+    // The bar is wiped before the message, so the message starts a line of its own.
+    const size_t message = o.err.find("zemo: reprice: " + work_ + "/none.CFF: cannot be opened\n");
+    ASSERT_NE(message, std::string::npos) << o.err;
+    ASSERT_GT(message, 0u);
+    EXPECT_EQ(o.err[message - 1], '\r');
+}
+
+TEST_F(RepriceCommandTest, SavedFilesGoToTheFolderNamedAndNowhereElse) {
+    const std::string out = work_ + "/new/deeper";
+    const auto before = std::filesystem::last_write_time(work_ + "/Q1.CFF");
+    const Outcome o = Reprice({"-o", out, work_ + "/Q1.CFF", work_ + "/Q2.CFF"}, false);
+    EXPECT_EQ(o.rc, 0) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(out + "/Q1.CFF"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/Q2.CFF"));
+    EXPECT_EQ(std::filesystem::last_write_time(work_ + "/Q1.CFF"), before);
+    // No temporary file is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out)) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(RepriceCommandTest, AnOutputFolderThatCannotBeMadeStopsTheRun) {
+    const Outcome o = Reprice({"-o", work_ + "/Q1.CFF", work_ + "/Q2.CFF"}, false);
+    EXPECT_EQ(o.rc, 2);
+    EXPECT_NE(o.err.find("cannot be made a folder"), std::string::npos) << o.err;
+}
+
+}  // namespace
+}  // namespace zemo
