@@ -135,8 +135,8 @@ struct TextWindowParams {
 };
 
 // The shapes of the mouse pointer over a window. Info is the program's own pointer over a part
-// number that has a help panel.
-enum class CursorShape { Arrow, Wait, Info };
+// number that has a help panel; Link the pointing hand over something a click opens.
+enum class CursorShape { Arrow, Wait, Info, Link };
 
 // The services of the host for one window. A WindowHost lives from CreateWindow until its
 // window is destroyed (Destroy, or the end of the run); after WindowProc::OnDestroy it must not

@@ -23,20 +23,19 @@ void MainWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
     info.Paint(surface);
     if (!program_.ExplanationOnDisplay())
         return;
-    // How to see the explanation, at the right of the message when there is room for both.
+    // How to see the explanation, just after the message when there is room for it.
     const std::optional<std::string> shown = info.MessageOnDisplay();
     const std::string message = shown ? shown->substr(0, shown->find_last_not_of(' ') + 1) : "";
     const FontMetrics& m = program_.session().metrics();
     Rect hint = info.InfoRect();
     hint.top += m.yDesc;
     hint.bottom -= m.yDesc;
-    hint.right -= m.cxChar;
-    if (surface.TextWidth(message) + 2 * m.cxChar + surface.TextWidth(kExplanationHint) >
-        hint.Width())
+    hint.left = surface.TextWidth(message) + 3 * m.cxChar;
+    if (hint.left + surface.TextWidth(kExplanationHint) > hint.right)
         return;
     surface.SetTextColor(kBlue);
     surface.SetBkColor(kWhite);
-    surface.DrawText(hint, kExplanationHint, HAlign::Right, VAlign::Center);
+    surface.DrawText(hint, kExplanationHint, HAlign::Left, VAlign::Center);
 }
 
 bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
@@ -51,7 +50,13 @@ std::string MainWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
     return why ? ExplanationTip(*why) : std::string();
 }
 
-void MainWndProc::OnMouse(WindowHost&, const MouseEvent& event) {
+void MainWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
+    // Over a message line that can be explained, the pointer says that a click opens it.
+    if (event.action == MouseAction::Move) {
+        const bool link = OnMessageLine(event.x, event.y) && program_.ExplanationOnDisplay();
+        w.SetCursor(link ? CursorShape::Link : CursorShape::Arrow);
+        return;
+    }
     if (event.action == MouseAction::Down && event.button == MouseButton::Left &&
         OnMessageLine(event.x, event.y) && program_.ExplanationOnDisplay())
         program_.ExplainRefusal();

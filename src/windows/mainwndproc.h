@@ -29,7 +29,8 @@ class MainWndProc : public WindowProc {
     // Over the message line while it shows an explained refusal: the refusal, its rule and
     // how to see the rest; elsewhere none.
     std::string ToolTip(WindowHost& w, int32_t x, int32_t y) override;
-    // A left click on the message line opens the explanation of the refusal it shows.
+    // A left click on the message line opens the explanation of the refusal it shows; over it
+    // the pointer is a pointing hand then.
     void OnMouse(WindowHost& w, const MouseEvent& event) override;
     void OnClose(WindowHost& w) override;
     void OnDestroy(WindowHost& w) override;

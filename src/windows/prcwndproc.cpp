@@ -153,10 +153,10 @@ void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
     if (event.action == MouseAction::DoubleClick && event.button == MouseButton::Left) {
         if (s.help().bHelpOn)
             return;
-        const PriceCell cell = CellAt(event.x, event.y);
-        if (cell.line >= 0 && !s.cfg().IsMarked(cell.line))
-            program_.ClickLine(cell.line);
-        ShowTrace(cell);
+        const int row = s.list().FindButtonField(event.y);
+        if (row >= 0 && row < s.areas().curline && !s.cfg().IsMarked(row))
+            program_.ClickLine(row);
+        ShowTrace(CellAt(event.x, event.y));
         return;
     }
     if (event.action != MouseAction::Down || event.button != MouseButton::Left)

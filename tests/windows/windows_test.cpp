@@ -475,6 +475,14 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     EXPECT_NE(tip.find("Shift+F1"), std::string::npos) << tip;
     Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) { tip = p.ToolTip(w, 20, 2); });
     EXPECT_EQ(tip, "") << "the buttons' row is not the message line";
+    auto pointerAt = [&](int32_t y) {
+        Send(WindowKind::Main, [&](WindowProc& p, WindowHost& w) {
+            p.OnMouse(w, {MouseAction::Move, MouseButton::None, 20, y, kHeldNone});
+        });
+        return Window(WindowKind::Main).cursor();
+    };
+    EXPECT_EQ(pointerAt(midY), CursorShape::Link);
+    EXPECT_EQ(pointerAt(line.bottom + 5), CursorShape::Arrow);
 
     // A click on the message line opens the whole explanation; so do the item and its key.
     ASSERT_EQ(windows_->TextWindow(TextWindowKind::Explanation), nullptr);
@@ -505,6 +513,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     });
     EXPECT_EQ(windows_->textWindowsShown(), 2);
     EXPECT_EQ(tip, "");
+    EXPECT_EQ(pointerAt(midY), CursorShape::Arrow);
 }
 
 // A message that reports no refusal is not paired with the refusal recorded before it.
@@ -571,30 +580,34 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
 
     // A double click arrives as down, up, double click, up (or, from some window systems,
     // with its second press reported as a down too): the first down marks the group, the
-    // double click opens the line's trace and the group stays marked either way.
-    for (const bool secondDown : {false, true}) {
-        SCOPED_TRACE(secondDown ? "second press reported" : "double click only");
-        Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
-            const int32_t y = rowY(2);
-            const MouseEvent down{MouseAction::Down, MouseButton::Left, colX(2), y,
-                                  kHeldLeftButton};
-            const MouseEvent up{MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone};
-            p.OnMouse(w, down);
-            p.OnMouse(w, up);
-            if (secondDown)
+    // double click opens the line's trace and the group stays marked either way, also on the
+    // card's line, which has no price.
+    for (const int row : {2, 1})
+        for (const bool secondDown : {false, true}) {
+            SCOPED_TRACE(secondDown ? "second press reported" : "double click only");
+            SCOPED_TRACE(row);
+            Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+                const int32_t y = rowY(row);
+                const MouseEvent down{MouseAction::Down, MouseButton::Left, colX(2), y,
+                                      kHeldLeftButton};
+                const MouseEvent up{MouseAction::Up, MouseButton::Left, colX(2), y, kHeldNone};
                 p.OnMouse(w, down);
-            p.OnMouse(w,
-                      {MouseAction::DoubleClick, MouseButton::Left, colX(2), y, kHeldLeftButton});
-            p.OnMouse(w, up);
-        });
-        EXPECT_TRUE(session().cfg().IsMarked(1));
-        EXPECT_TRUE(session().cfg().IsMarked(2));
-        EXPECT_FALSE(session().cfg().IsMarked(0));
-        // A click unmarks it again for the next round.
-        Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
-            p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(2), kHeldLeftButton});
-        });
-    }
+                p.OnMouse(w, up);
+                if (secondDown)
+                    p.OnMouse(w, down);
+                p.OnMouse(
+                    w, {MouseAction::DoubleClick, MouseButton::Left, colX(2), y, kHeldLeftButton});
+                p.OnMouse(w, up);
+            });
+            EXPECT_TRUE(session().cfg().IsMarked(1));
+            EXPECT_TRUE(session().cfg().IsMarked(2));
+            EXPECT_FALSE(session().cfg().IsMarked(0));
+            // A click unmarks it again for the next round.
+            Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
+                p.OnMouse(
+                    w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(row), kHeldLeftButton});
+            });
+        }
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
         p.OnMouse(w, {MouseAction::Down, MouseButton::Left, colX(2), rowY(2), kHeldLeftButton});
     });

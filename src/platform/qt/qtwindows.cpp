@@ -573,6 +573,9 @@ void QtWindowHost::SetCursor(CursorShape shape) {
         case CursorShape::Info:
             client_->setCursor(InfoCursor());
             break;
+        case CursorShape::Link:
+            client_->setCursor(Qt::PointingHandCursor);
+            break;
     }
 }
 
