@@ -57,15 +57,11 @@ class RecordIndex {
 
 // What the check knows of one line.
 struct LineRecord {
-    CatRecord record;    // null: no record (or none in the catalogue)
-    bool known = false;  // the line names a record (a part number, or a description the
-                         // catalogue's pseudo parts carry)
+    CatRecord record;    // the line's record; null when the catalogue has none
+    bool known = false;  // the line names a part: a part number, or the description of a
+                         // pseudo part or a choice of button 3 that the catalogue has
     bool valid = false;  // the record is valid for the base system
 };
-
-std::string Utf8(const std::string& cp1252) {
-    return Cp1252ToUtf8(cp1252);
-}
 
 std::string EntryOf(const CatEntry& e, const CatRecord& owner) {
     return "entry " + std::to_string(e.EntType()) + " of " + RecordName(owner);
@@ -124,8 +120,8 @@ class Checker {
 
     void Add(std::string kind, int line, const std::string& text,
              std::vector<std::string> details = {}) {
-        for (std::string& d : details) d = Utf8(d);
-        findings_.push_back({std::move(kind), line, Utf8(text), std::move(details)});
+        for (std::string& d : details) d = Cp1252ToUtf8(d);
+        findings_.push_back({std::move(kind), line, Cp1252ToUtf8(text), std::move(details)});
     }
 
     std::string LinePart(int line) const {
@@ -147,8 +143,6 @@ class Checker {
         }
         systemKnown = systemKnown || system;
         if (!choice || lr.valid)
-            return;
-        if (lr.valid)
             return;
         std::vector<std::string> details;
         for (CatEntry e : lr.record.entries()) {
