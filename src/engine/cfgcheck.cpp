@@ -69,8 +69,9 @@ std::string EntryOf(const CatEntry& e, const CatRecord& owner) {
 
 class Checker {
   public:
-    Checker(const Catalogue& cat, PartSelection& parts, const WorkConfig& cfg)
-        : index_(cat), parts_(parts), cfg_(cfg) {}
+    Checker(const RecordIndex& index, WorkAreas& scratch, PartSelection& parts,
+            const WorkConfig& cfg)
+        : index_(index), scratch_(scratch), parts_(parts), cfg_(cfg) {}
 
     std::vector<CatalogueFinding> Run() {
         const WorkAreas& a = cfg_.areas();
@@ -209,9 +210,10 @@ class Checker {
 
     // The slots and bays made again in a scratch configuration with the same lines.
     void CheckResources(int lines) {
-        WorkAreas scratch;
-        if (!scratch.Allocate())
+        WorkAreas& scratch = scratch_;
+        if (!scratch.allocated() && !scratch.Allocate())
             return;
+        scratch.Reset();  // nothing of the configuration checked before
         const WorkAreas& a = cfg_.areas();
         std::memcpy(scratch.ptrTxt(), a.ptrTxt(), size_t{kMaxLines} * kLineBytes);
         std::memcpy(scratch.ptrCfg(), a.ptrCfg(), kCfgHeaderBytes);
@@ -302,7 +304,8 @@ class Checker {
         }
     }
 
-    RecordIndex index_;
+    const RecordIndex& index_;
+    WorkAreas& scratch_;
     PartSelection& parts_;
     const WorkConfig& cfg_;
     std::vector<LineRecord> records_;
@@ -312,13 +315,30 @@ class Checker {
 
 }  // namespace
 
-std::vector<CatalogueFinding> CheckConfiguration(const Catalogue& catalogue, PartSelection& parts,
-                                                 const WorkConfig& cfg) {
+struct ConfigurationCheck::State {
+    explicit State(const Catalogue& catalogue) : index(catalogue) {}
+    RecordIndex index;
+    WorkAreas scratch;  // where the slots and bays are made again
+};
+
+ConfigurationCheck::ConfigurationCheck(const Catalogue& catalogue)
+    : state_(std::make_unique<State>(catalogue)) {}
+
+ConfigurationCheck::~ConfigurationCheck() = default;
+
+std::vector<CatalogueFinding> ConfigurationCheck::Check(PartSelection& parts,
+                                                        const WorkConfig& cfg) {
     const bool catOn = parts.CatOn;
     parts.CatOn = true;
-    std::vector<CatalogueFinding> findings = Checker(catalogue, parts, cfg).Run();
+    std::vector<CatalogueFinding> findings =
+        Checker(state_->index, state_->scratch, parts, cfg).Run();
     parts.CatOn = catOn;
     return findings;
+}
+
+std::vector<CatalogueFinding> CheckConfiguration(const Catalogue& catalogue, PartSelection& parts,
+                                                 const WorkConfig& cfg) {
+    return ConfigurationCheck(catalogue).Check(parts, cfg);
 }
 
 }  // namespace zemo
