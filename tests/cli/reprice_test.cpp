@@ -71,6 +71,20 @@ TEST_F(RepriceCommandTest, AProgressBarOnlyOnATerminal) {
     EXPECT_EQ(terminal.err.find('\n'), std::string::npos);
 }
 
+// What a file's block says does not depend on the files done before it in the same run.
+TEST_F(RepriceCommandTest, EachFileIsDoneAsIfAlone) {
+    const std::string q1 = work_ + "/Q1.CFF", q2 = work_ + "/Q2.CFF";
+    const Outcome both = Reprice({"-p", "2", q1, q2}, false);
+    const Outcome alone = Reprice({"-p", "2", q2}, false);
+    EXPECT_EQ(both.rc, 1);
+    const size_t block = both.out.find(q2 + ": changed\n");
+    ASSERT_NE(block, std::string::npos) << both.out;
+    const std::string blockOfBoth = both.out.substr(block, both.out.rfind("2 files:") - block);
+    const size_t start = alone.out.find(q2 + ": changed\n");
+    ASSERT_NE(start, std::string::npos) << alone.out;
+    EXPECT_EQ(blockOfBoth, alone.out.substr(start, alone.out.rfind("1 file:") - start));
+}
+
 TEST_F(RepriceCommandTest, ErrorsOnATerminalAreNotMixedIntoTheBar) {
     const Outcome o = Reprice({work_ + "/Q1.CFF", work_ + "/none.CFF", work_ + "/Q2.CFF"}, true);
     EXPECT_EQ(o.rc, 2);
