@@ -20,6 +20,21 @@ bool IsDelimiter(char c) {
     return std::strchr("()+-*/pPtT ", c) != nullptr && c != 0;
 }
 
+// Whether two packed formulas are the same, compared a word at a time: every evaluation
+// checks that its formula is still the compiled one.
+bool SameFormula(const PackedFormula& a, const PackedFormula& b) {
+    uint64_t diff = 0;
+    for (size_t at = 0; at + 8 <= a.size(); at += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        diff |= x ^ y;
+    }
+    for (size_t at = a.size() / 8 * 8; at < a.size(); ++at)
+        diff |= static_cast<uint8_t>(a[at] ^ b[at]);
+    return diff == 0;
+}
+
 }  // namespace
 
 int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError) {
@@ -83,18 +98,18 @@ inline char FormulaEvaluator::GetFToken() {
             break;
         case 'P':
         case 'p':
-            fNumber_ = fPrice_;
+            number_ = kPriceReg;
             ++formptr_;
             break;
         case 'T':
         case 't':
-            fNumber_ = fTax_;
+            number_ = kTaxReg;
             ++formptr_;
             break;
         default: {
             const Constant& k = constants_[formptr_];
             if (k.reads)
-                fNumber_ = k.value;
+                number_ = NewRegister(k.value);
             formptr_ = k.end;
             break;
         }
@@ -104,6 +119,29 @@ inline char FormulaEvaluator::GetFToken() {
     return token;
 }
 
+uint8_t FormulaEvaluator::NewRegister(float value) {
+    // The bound of kMaxRegisters is never reached; the last register would be shared.
+    if (registerCount_ < kMaxRegisters)
+        ++registerCount_;
+    const auto r = static_cast<uint8_t>(registerCount_ - 1);
+    registers_[r] = value;
+    start_[r] = kNoStart;
+    return r;
+}
+
+uint8_t FormulaEvaluator::NewAccumulator(uint8_t start) {
+    const uint8_t r = NewRegister(0.0f);
+    start_[r] = start;
+    return r;
+}
+
+void FormulaEvaluator::Emit(uint8_t acc, uint8_t x, char op) {
+    // The bound of kMaxSteps is never reached either.
+    if (stepCount_ < kMaxSteps)
+        program_[stepCount_++] = {acc, ValueOf(acc), ValueOf(x), op};
+    start_[acc] = kNoStart;
+}
+
 void FormulaEvaluator::Apply(float& accumulator, float x, char op) {
     const float left = accumulator;
     Calculate(accumulator, x, op);
@@ -111,8 +149,8 @@ void FormulaEvaluator::Apply(float& accumulator, float x, char op) {
         steps_->push_back({left, op, x, accumulator});
 }
 
-float FormulaEvaluator::GetFactor(char& nextOp, bool& closed) {
-    float result = 1.0f;
+uint8_t FormulaEvaluator::CompileFactor(char& nextOp, bool& closed) {
+    const uint8_t result = NewAccumulator(kOneReg);
     char pending = '*';
     bool empty = true;
     while (!EndFormula_) {
@@ -122,19 +160,19 @@ float FormulaEvaluator::GetFactor(char& nextOp, bool& closed) {
             case '-':
                 nextOp = token;
                 if (empty)
-                    result = 0.0f;  // a leading sign: 0 + x or 0 - x
+                    start_[result] = kZeroReg;  // a leading sign: 0 + x or 0 - x
                 return result;
             case '*':
             case '/':
                 pending = token;
                 break;
             case kOperandToken:
-                Apply(result, fNumber_, pending);
+                Emit(result, number_, pending);
                 empty = false;
                 break;
             case '(': {
-                float v = ProcForm();
-                Apply(result, v, pending);
+                const uint8_t v = CompileProcForm();
+                Emit(result, v, pending);
                 empty = false;
                 break;
             }
@@ -148,21 +186,21 @@ float FormulaEvaluator::GetFactor(char& nextOp, bool& closed) {
     return result;
 }
 
-float FormulaEvaluator::ProcForm() {
-    float acc = 0.0f;
+uint8_t FormulaEvaluator::CompileProcForm() {
+    const uint8_t acc = NewAccumulator(kZeroReg);
     char op = '+';
     bool closed = false;
     while (!EndFormula_ && !closed) {
         char nextOp = op;
-        float f = GetFactor(nextOp, closed);
-        Apply(acc, f, op);
+        const uint8_t f = CompileFactor(nextOp, closed);
+        Emit(acc, f, op);
         op = nextOp;
     }
     return acc;
 }
 
 void FormulaEvaluator::Prepare(const PackedFormula& formula) {
-    if (preparedValid_ && prepared_ == formula)
+    if (preparedValid_ && SameFormula(prepared_, formula))
         return;
     prepared_ = formula;
     preparedValid_ = true;
@@ -184,18 +222,48 @@ void FormulaEvaluator::Prepare(const PackedFormula& formula) {
         if (formula[pos] != ' ')
             after = static_cast<uint8_t>(pos);
     }
-}
-
-float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
-    fPrice_ = price;
-    fTax_ = tax;
-    if (formula[0] == 0)
-        return price;
-    Prepare(formula);
+    // The steps, from the formula alone.
+    registers_[kOneReg] = 1.0f;
+    registers_[kZeroReg] = 0.0f;
+    start_.fill(kNoStart);
+    registerCount_ = kFirstFreeReg;
+    stepCount_ = 0;
     formula_ = prepared_.data();
     formptr_ = 0;
     EndFormula_ = false;
-    return ProcForm();
+    number_ = kCarriedReg;
+    result_ = ValueOf(CompileProcForm());
+}
+
+float FormulaEvaluator::Run(float price, float tax) {
+    registers_[kPriceReg] = price;
+    registers_[kTaxReg] = tax;
+    registers_[kCarriedReg] = fNumber_;
+    const size_t count = stepCount_;
+    if (steps_ != nullptr) {
+        for (size_t k = 0; k < count; ++k) {
+            const Step s = program_[k];
+            float acc = registers_[s.left];
+            Apply(acc, registers_[s.x], s.op);
+            registers_[s.acc] = acc;
+        }
+    } else {
+        for (size_t k = 0; k < count; ++k) {
+            const Step s = program_[k];
+            float acc = registers_[s.left];
+            Calculate(acc, registers_[s.x], s.op);
+            registers_[s.acc] = acc;
+        }
+    }
+    fNumber_ = registers_[number_];
+    return registers_[result_];
+}
+
+float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
+    if (formula[0] == 0)
+        return price;
+    Prepare(formula);
+    return Run(price, tax);
 }
 
 }  // namespace zemo

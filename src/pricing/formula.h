@@ -50,31 +50,64 @@ class FormulaEvaluator {
   private:
     // Calculate, with the step recorded.
     void Apply(float& accumulator, float x, char op);
-    float ProcForm();
-    float GetFactor(char& nextOp, bool& closed);
-    char GetFToken();
 
-    // The constants of the formula being evaluated, read once per formula: at each position
-    // whether a number reads there, its value, and where the constant ends.
+    // The formula compiled once: the evaluation's steps in the order it takes them, over
+    // registers. Which steps an evaluation takes depends only on the formula, never on the
+    // values, so running the steps gives the evaluation's result bit for bit, and the same
+    // operator steps to record.
+    enum : uint8_t { kPriceReg, kTaxReg, kCarriedReg, kOneReg, kZeroReg, kFirstFreeReg };
+    // One operator step: acc = left op x. Its left operand is the accumulator itself, or for
+    // the first step on an accumulator the value it starts from (1 or 0).
+    struct Step {
+        uint8_t acc;
+        uint8_t left;
+        uint8_t x;
+        char op;
+    };
+    // Within the 30-character window an evaluation reads at most 30 tokens; every factor and
+    // parenthesis opens one accumulator and takes at most a few steps per token, so this is
+    // room to spare.
+    static constexpr size_t kMaxRegisters = 160;
+    static constexpr size_t kMaxSteps = 256;
+
+    void Prepare(const PackedFormula& formula);
+    uint8_t CompileProcForm();
+    uint8_t CompileFactor(char& nextOp, bool& closed);
+    char GetFToken();
+    uint8_t NewRegister(float value);
+    uint8_t NewAccumulator(uint8_t start);
+    // The register that holds an accumulator's value: its start while no step changed it.
+    uint8_t ValueOf(uint8_t acc) const { return start_[acc] != kNoStart ? start_[acc] : acc; }
+    void Emit(uint8_t acc, uint8_t x, char op);
+    float Run(float price, float tax);
+
+    // The constants of the formula being compiled: at each position whether a number reads
+    // there, its value, and where the constant ends.
     struct Constant {
         bool reads = false;
         float value = 0.0f;
         uint8_t end = 0;
         uint8_t afterBlanks = 0;  // for a blank: the position after the run of blanks it starts
     };
-    void Prepare(const PackedFormula& formula);
 
     PackedFormula prepared_{};
     bool preparedValid_ = false;
     std::array<Constant, kFormulaBytes> constants_{};
+    std::array<float, kMaxRegisters> registers_{};
+    std::array<Step, kMaxSteps> program_{};
+    static constexpr uint8_t kNoStart = 0xFF;
+    std::array<uint8_t, kMaxRegisters> start_{};  // while compiling
+    size_t registerCount_ = 0;
+    size_t stepCount_ = 0;
+    uint8_t result_ = kZeroReg;
+    // While compiling, the register that holds the operand value; then the one whose value the
+    // next evaluation carries over: a constant that does not read as a number leaves the
+    // operand value as it was, also from one evaluation to the next.
+    uint8_t number_ = kCarriedReg;
 
     const char* formula_ = nullptr;
     size_t formptr_ = 0;
     bool EndFormula_ = false;
-    float fPrice_ = 0.0f;
-    float fTax_ = 0.0f;
-    // Kept from one evaluation to the next: a constant that does not read as a number leaves the
-    // operand value as it was.
     float fNumber_ = 0.0f;
     std::vector<FormulaStep>* steps_ = nullptr;
 };

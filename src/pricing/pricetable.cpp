@@ -17,25 +17,33 @@ static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
 using LineView = TextFileReader::LineView;
 
 // The characters of a field from column `pos` (1-based) over `lth` columns, commas left out,
-// packed to the left and blank-filled to `lth`, then a 0. Columns outside the line read as
+// packed to the left and blank-filled to `lth`, then zeros. Columns outside the line read as
 // blanks (the profile refuses columns outside the 80, so that guards only descriptors made
 // some other way).
 void PackField(const LineView& line, int pos, int lth, std::array<char, kPriceTextBytes>& field) {
-    field.fill(0);
-    if (lth <= 0)
-        return;
-    lth = std::min(lth, kMaxFieldLth);
+    // lth blanks, then zeros: the 10 characters from kBlanksThenZeros + 10 - lth.
+    static constexpr char kBlanksThenZeros[2 * kPriceTextBytes + 1] = "          ";
+    lth = std::clamp(lth, 0, kMaxFieldLth);
+    std::memcpy(field.data(), kBlanksThenZeros + kPriceTextBytes - lth, kPriceTextBytes);
     char buf[kMaxFieldLth];
     const char* from = line.text + pos - 1;
     if (pos < 1 || pos + lth - 1 > line.length) {
         for (int i = 0; i < lth; ++i) buf[i] = line.At(pos + i);
         from = buf;
     }
+    // Most fields hold no comma (or one, in a price of a thousand or more) and are copied as
+    // they stand; the others are closed up character by character.
+    unsigned commas = 0;
+    for (int i = 0; i < lth; ++i) commas |= (from[i] == ',' ? 1u : 0u) << i;
+    if (commas == 0) {
+        for (int i = 0; i < lth; ++i) field[static_cast<size_t>(i)] = from[i];
+        return;
+    }
     size_t n = 0;
     for (int i = 0; i < lth; ++i)
         if (from[i] != ',')
             field[n++] = from[i];
-    std::memset(field.data() + n, ' ', static_cast<size_t>(lth) - n);
+    for (; n < static_cast<size_t>(lth); ++n) field[n] = ' ';
 }
 
 // Whether the first `n` characters of a field are all blanks (true for n <= 0).
@@ -100,15 +108,22 @@ void PriceTable::Reset() {
 }
 
 uint64_t PriceTable::Key(const char* pn) {
-    uint64_t k = 0;
-    std::memcpy(&k, pn, kPartNumChars);
-    return k;
+    // The 7 characters from two overlapping 4-byte loads (character 3 comes from both), held
+    // in registers: a 7-byte copy into a zeroed word would be read back before its stores
+    // could forward to the load.
+    static_assert(kPartNumChars == 7);
+    uint32_t low = 0, high = 0;
+    std::memcpy(&low, pn, 4);
+    std::memcpy(&high, pn + 3, 4);
+    return low | static_cast<uint64_t>(high) << 24;
 }
 
 uint64_t PriceTable::KeyOf(std::string_view partNum) {
+    if (partNum.size() >= kPartNumChars)
+        return Key(partNum.data());
     char pn[kPartNumChars];
     std::memset(pn, ' ', sizeof pn);
-    std::memcpy(pn, partNum.data(), std::min(partNum.size(), sizeof pn));
+    std::memcpy(pn, partNum.data(), partNum.size());
     return Key(pn);
 }
 
@@ -121,9 +136,15 @@ bool PriceTable::Append(const char* line, const PriceDesc& desc) {
 }
 
 bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
+    if (!AppendRecord(line, desc))
+        return false;
+    IndexFrom(count() - 1);
+    return true;
+}
+
+bool PriceTable::AppendRecord(const LineView& line, const PriceDesc& desc) {
     if (count() >= kMaxPriceRecords)
         return false;
-    const auto index = static_cast<uint16_t>(count());
     PriceRecord& r = records_.emplace_back();
     if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= line.length) {
         std::memcpy(r.PricePN.data(), line.text + desc.PartPos - 1, kPartNumChars);
@@ -133,32 +154,49 @@ bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
     }
     PackField(line, desc.PricePos, desc.PriceLth, r.PriceText);
     PackField(line, desc.TaxPos, desc.TaxLth, r.TaxText);
-    const uint64_t key = Key(r.PricePN.data());
     Entry& entry = entries_.emplace_back();
-    entry.key = key;
+    entry.key = Key(r.PricePN.data());
     entry.values.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
     entry.values.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
-    for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
-        uint16_t& slot = slots_[s];
-        if (slot == kEmpty) {
-            slot = index;
-            break;
-        }
-        if (entries_[slot].key == key)
-            break;  // an earlier record wins
-    }
     return true;
 }
 
-int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
-    TextFileReader::LineView line;
-    while (reader.NextLine(line)) {
-        if (!Append(line, desc)) {
-            initError = 13;
-            return 8;
+void PriceTable::IndexFrom(int first) {
+    // The records in order, so that the first one with a key keeps its slot. Apart from the
+    // probes of one key, the insertions do not wait for each other, and a loop of nothing else
+    // lets the processor overlap their slots' cache misses.
+    for (size_t i = static_cast<size_t>(first); i < entries_.size(); ++i) {
+        const uint64_t key = entries_[i].key;
+        for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
+            uint16_t& slot = slots_[s];
+            if (slot == kEmpty) {
+                slot = static_cast<uint16_t>(i);
+                break;
+            }
+            if (entries_[slot].key == key)
+                break;  // an earlier record wins
         }
     }
-    return 0;
+}
+
+int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
+    // A line of a price list takes more than 16 bytes (a part number, a price, a line end).
+    const size_t expected =
+        std::min<size_t>(kMaxPriceRecords, records_.size() + reader.bytes() / 16);
+    records_.reserve(expected);
+    entries_.reserve(expected);
+    const int first = count();
+    TextFileReader::LineView line;
+    int result = 0;
+    while (reader.NextLine(line)) {
+        if (!AppendRecord(line, desc)) {
+            initError = 13;
+            result = 8;
+            break;
+        }
+    }
+    IndexFrom(first);
+    return result;
 }
 
 const PriceTable::Values& PriceTable::values(int i) const {

@@ -88,6 +88,9 @@ class PriceTable {
     int FindLinear(std::string_view partNum) const;
 
   private:
+    // Append without the index, and the index of the records from `first` on.
+    bool AppendRecord(const TextFileReader::LineView& line, const PriceDesc& desc);
+    void IndexFrom(int first);
     static uint64_t Key(const char* pn);
     static uint64_t KeyOf(std::string_view partNum);
     static size_t Home(uint64_t key);

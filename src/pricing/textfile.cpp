@@ -7,6 +7,10 @@
 
 #include "common/atomicfile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zemo {
 
 namespace {
@@ -85,8 +89,23 @@ int TextFileReader::ReadBlock() {
 }
 
 size_t TextFileReader::ScanToStop(size_t pos) const {
-    // Eight bytes at a time while none of them is below 14 (every stop byte is); the bytes
+    // Many bytes at a time while none of them is below 14 (every stop byte is); the bytes
     // themselves decide where exactly the scan stops.
+#if defined(__SSE2__)
+    const __m128i kBelow14 = _mm_set1_epi8(13);
+    while (pos + 16 <= blockEnd_) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_.data() + pos));
+        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, kBelow14), v));
+        if (low != 0) {
+            pos += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(low)));
+            if (kStops[data_[pos]])
+                return pos;
+            ++pos;  // a control byte that ends nothing
+            continue;
+        }
+        pos += 16;
+    }
+#endif
     constexpr uint64_t kOnes = 0x0101010101010101ull;
     constexpr uint64_t kHigh = 0x8080808080808080ull;
     while (pos + 8 <= blockEnd_) {

@@ -51,6 +51,8 @@ class TextFileReader {
     // builds it and `line` shows fBuf(). The view stays valid until the next call. Returns
     // false at the end of the data.
     bool NextLine(LineView& line);
+    // The bytes of the file.
+    size_t bytes() const { return data_.size(); }
     // Physical lines started since the file was opened, comment and blank lines included.
     int LineNum() const { return LineNum_; }
     // A block read delivered nothing (an empty file, or the end of a file whose size is a

@@ -49,6 +49,22 @@ TEST(PriceRecords, PackFieldsWithoutCommas) {
     EXPECT_EQ(t5.record(1).PriceText[0], 0);
 }
 
+// Commas anywhere in a field are closed up, and the field is blank-filled to its width.
+TEST(PriceRecords, PackFieldsClosesUpEveryComma) {
+    struct Case {
+        const char* text;
+        const char* packed;
+    } cases[] = {
+        {"12345", "12345"}, {"1,234", "1234 "}, {"1,2,3", "123  "}, {",,,,,", "     "},
+        {"1234,", "1234 "}, {",1234", "1234 "}, {"  1,2", "  12 "}, {"", "     "},
+    };
+    for (const Case& c : cases) {
+        PriceTable t;
+        ASSERT_TRUE(t.Append(Line(std::string("X      ") + c.text).c_str(), Columns(1, 8, 5)));
+        EXPECT_EQ(Field(t.record(0).PriceText), c.packed) << c.text;
+    }
+}
+
 TEST(PriceRecords, PartNumbersCompareByteForByte) {
     PriceTable t;
     const PriceDesc d = Columns(1, 9, 9);
@@ -57,6 +73,8 @@ TEST(PriceRecords, PartNumbersCompareByteForByte) {
     ASSERT_TRUE(t.Append(Line("HD120    300").c_str(), d));
     EXPECT_EQ(t.Find("HD120  "), 0);  // the first of two wins
     EXPECT_EQ(t.Find("HD120X "), 1);
+    EXPECT_EQ(t.Find("HD120"), 0);              // shorter input is padded with blanks
+    EXPECT_EQ(t.Find("HD120X   and more"), 1);  // only 7 characters count
     EXPECT_EQ(t.Find("hd120  "), -1);
     EXPECT_EQ(t.Find(std::string_view("HD120\0\0", 7)), -1);
 }
