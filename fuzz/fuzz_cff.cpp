@@ -2,16 +2,20 @@
 // would load them. A refused file must leave the areas exactly as they were. An accepted one
 // must fit every capacity and save back to the same bytes. Then the file goes through Get
 // Configuration into a session over the demo catalogue, where it is reported, marked, deleted,
-// undone and saved, and the rest of the bytes drive the session on.
+// undone and saved, re-priced and checked against the catalogue as `zemo reprice` does, and the
+// rest of the bytes drive the session on.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "common/areas.h"
 #include "common/atomicfile.h"
+#include "engine/cfgcheck.h"
 #include "fuzz_session.h"
 #include "output/cff.h"
+#include "output/reprice.h"
 
 namespace {
 
@@ -71,6 +75,29 @@ bool Decodes(const uint8_t* data, size_t size) {
     return true;
 }
 
+// `zemo reprice` on a loaded file: its saved prices compared with the new ones, its lines
+// checked against the catalogue; every finding names a line of the configuration, and the
+// check leaves the configuration and the selection state as they were.
+void Reprices(zemo::ByteSpan file, zemo::Session& session) {
+    static zemo::WorkAreas saved;
+    static const bool allocated = saved.Allocate();
+    Check(allocated && zemo::DecodeConfig(file, saved) == 0);
+    const zemo::WorkAreas& now = session.areas();
+    const zemo::PriceComparison prices = zemo::ComparePrices(
+        saved, now, session.TotPrice(), session.pricing().ActiveDesc().Decimals());
+    Check(prices.changes.size() <= static_cast<size_t>(now.curline));
+    const int lines = now.curline;
+    const bool catOn = session.parts().CatOn;
+    std::vector<zemo::ReportFinding> findings;
+    for (const zemo::CatalogueFinding& f :
+         zemo::CheckConfiguration(session.catalogue(), session.parts(), session.cfg())) {
+        Check(f.line >= 0 && f.line < lines);
+        findings.push_back({f.kind, f.line, f.text, f.details});
+    }
+    Check(now.curline == lines && session.parts().CatOn == catOn);
+    Check(!zemo::RepriceText("IN.CFF", prices, findings).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     s.CheckAreas();
+    Reprices(zemo::ByteSpan(data, size), session);
 
     // A quotation of it, a line marked and deleted, an undo, and a save that loads again.
     (void)session.report().Report();
