@@ -230,16 +230,24 @@ class NothingProc : public WindowProc {
     }
 };
 
-TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSaysSo) {
+// A main window and a price list window whose events go to `listProc`.
+struct MainAndList {
+    explicit MainAndList(WindowProc& listProc) {
+        if (windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc))
+            list = static_cast<QtWindowHost*>(windows.CreateWindow(
+                {WindowKind::PriceList, "List", Rect{0, 60, 400, 300}}, listProc));
+    }
     QtFonts fonts;
     QtUi ui;
-    QtWindowSystem windows(ui, fonts);
+    QtWindowSystem windows{ui, fonts};
     NothingProc mainProc;
+    QtWindowHost* list = nullptr;
+};
+
+TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSaysSo) {
     ScrollRecorder listProc;
-    ASSERT_NE(windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc),
-              nullptr);
-    WindowHost* list =
-        windows.CreateWindow({WindowKind::PriceList, "List", Rect{0, 60, 400, 300}}, listProc);
+    MainAndList w(listProc);
+    WindowHost* list = w.list;
     ASSERT_NE(list, nullptr);
     list->SetScrollRange(kWindowVScroll, 0, 40);
     QScrollBar* v = static_cast<QtWindowHost*>(list)->Bar(kWindowVScroll);
@@ -279,16 +287,11 @@ class ContextRecorder : public NothingProc {
 };
 
 TEST(QtWindowsTest, MenuKeysAskForOneContextMenuAndTextWindowsOpenOverAnOpenDialog) {
-    QtFonts fonts;
-    QtUi ui;
-    QtWindowSystem windows(ui, fonts);
-    NothingProc mainProc;
     ContextRecorder listProc;
-    ASSERT_NE(windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc),
-              nullptr);
-    auto* list = static_cast<QtWindowHost*>(
-        windows.CreateWindow({WindowKind::PriceList, "List", Rect{0, 60, 400, 300}}, listProc));
+    MainAndList w(listProc);
+    QtWindowHost* list = w.list;
     ASSERT_NE(list, nullptr);
+    QtWindowSystem& windows = w.windows;
 
     // The Menu key and Shift+F10 each ask once, from the keyboard; a right click at its point.
     QTest::keyClick(list->client(), Qt::Key_Menu);
