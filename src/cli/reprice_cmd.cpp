@@ -173,7 +173,11 @@ class Repricer {
         // The option as the price list window's title names it (with its discounts).
         const std::string_view title = session.pricing().type();
         out_ << "pricing: option " << session.PriceType() << ": "
-             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0')))) << "\n";
+             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0'))))
+             << (o_.pricingOption < 0 ? ", as at start-up (a saved configuration does not "
+                                        "record its pricing option; -p K chooses one)"
+                                      : "")
+             << "\n";
         if (!o_.outputDirectory.empty() && !MakeOutputDirectory())
             return 2;
 

@@ -234,19 +234,50 @@ class Checker {
             if (work.OpenGroup(cfg_.GroupType(g)) != 0)
                 return;
             work.SetLineCount(g, cfg_.LineCount(g));
+            const std::vector<int> units = Units(first, std::min(first + count, lines));
             for (int i = first; i < first + count && i < lines; ++i) {
                 const CatRecord& r = records_[static_cast<size_t>(i)].record;
                 if (!r)
                     continue;
-                int units = 0;
-                if (!ScanInt(std::string_view(cfg_.Line(i) + kColQty, kColPrice - kColQty),
-                             units) ||
-                    units < 1)
-                    units = 1;
-                for (CatEntry e : r.entries()) TakeResources(work, slots, bays, e, r, i, units);
+                for (CatEntry e : r.entries())
+                    TakeResources(
+                        work, slots, bays, e, r, i,
+                        units[static_cast<size_t>(i - first)] * std::max<int>(e.Qty(), 1));
             }
             first += count;
         }
+    }
+
+    // The units of each line of a group (lines first .. end - 1), as the walk of adding it
+    // multiplied them: 1 for the choice; for a part that an earlier line of the group includes
+    // or offers, that line's units times the entry's quantity; else the line's quantity.
+    std::vector<int> Units(int first, int end) const {
+        std::vector<int> units;
+        for (int i = first; i < end; ++i) {
+            const CatRecord& r = records_[static_cast<size_t>(i)].record;
+            int n = 0;
+            for (int j = i - 1; r && n == 0 && j >= first; --j) {
+                const CatRecord& parent = records_[static_cast<size_t>(j)].record;
+                if (!parent)
+                    continue;
+                for (CatEntry e : parent.entries()) {
+                    const uint16_t type = e.EntType();
+                    const bool brings = type == Code(EntType::ET_INCLUDE) ||
+                                        type == Code(EntType::ET_OPTION) || type <= 4;
+                    if (brings && e.Target() && e.Target().PartNum() == r.PartNum() &&
+                        e.Target().Descr() == r.Descr()) {
+                        n = units[static_cast<size_t>(j - first)] * std::max<int>(e.Qty(), 1);
+                        break;
+                    }
+                }
+            }
+            if (n == 0 && i > first &&
+                (!ScanInt(std::string_view(cfg_.Line(i) + kColQty, kColPrice - kColQty), n) ||
+                 n < 1))
+                n = 1;
+            units.push_back(std::min(std::max(n, 1), int{INT16_MAX}));
+        }
+        return units;
     }
 
     void TakeResources(const WorkConfig& work, Slots& slots, Bays& bays, const CatEntry& e,

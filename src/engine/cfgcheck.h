@@ -16,9 +16,13 @@
 //   - a maximum count (316) limits the lines with the part number in the whole configuration;
 //   - an exclusion (315) of a line is broken by the part number on that line or an earlier one
 //     (a part added before the part that excludes it);
-//   - the slots and bays are made again from scratch: every line's 328 and 317 entries create
-//     them and its 329 and 318 entries take the best free one that fits, as many units as the
-//     line's quantity.
+//   - the slots and bays are made again from scratch, line by line: every line's 328 and 317
+//     entries create them and its 329 and 318 entries take the best free one that fits, for
+//     each unit of the line (the choice 1; a part that an earlier line of its group includes or
+//     offers, that line's units times the entry's quantity; else the line's quantity), as the
+//     walk of adding the choice multiplies them. The entries are taken in the order of the
+//     lines, which is the walk's as long as a record's own slot and bay entries come before the
+//     parts it includes (as catalogues write them).
 
 #include <string>
 #include <vector>

@@ -20,6 +20,9 @@ class DialogHelp {
     virtual int TestHelp(std::string_view partNum) = 0;
     // 1 when `record` has a panel; 0 otherwise.
     virtual int FindHelp(const CatRecord& record) = 0;
+    // The same for a panel name that a dialog looked up once (FindHelpPanel of the record):
+    // 1 when there is help and `panel` names one; 0 otherwise.
+    virtual int UsePanel(std::string_view panel) = 0;
     // 1 when the record of the parts list's selected entry has a panel (found as FindPart
     // finds it); 0 otherwise.
     virtual int CheckHelp(PartSelection& list, DialogHost& dlg) = 0;
@@ -32,6 +35,7 @@ class NoDialogHelp : public DialogHelp {
   public:
     int TestHelp(std::string_view) override { return 0; }
     int FindHelp(const CatRecord&) override { return 0; }
+    int UsePanel(std::string_view) override { return 0; }
     int CheckHelp(PartSelection&, DialogHost&) override { return 0; }
     void ShowHelpPan() override {}
 };

@@ -73,6 +73,8 @@ void CHOOSEEXOPTIONDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetText(Help, GetButton(texts_, Help));
     block_.SelIndex = 0;
     block_.reserved = 0;
+    ownerPanel_ = {};
+    memberPanels_.clear();
     dlg.SetText(OwnerDescr, block_.OwnerRec.Descr());
     for (CatEntry e : block_.OwnerRec.entries()) {
         if (e.EntType() == block_.GroupNum)
@@ -95,8 +97,20 @@ void CHOOSEEXOPTIONDLGPROC::DispExOpts(DialogHost& dlg) {
 }
 
 void CHOOSEEXOPTIONDLGPROC::UpdateHelp(DialogHost& dlg) {
-    const bool member = block_.ChosenRec && help_.FindHelp(block_.ChosenRec) == 1;
-    dlg.Enable(optiondlg::Help, member || help_.FindHelp(block_.OwnerRec) == 1);
+    auto panel = [](KnownPanel& k, const CatRecord& record) {
+        if (!k.known)
+            k = {true, record ? FindHelpPanel(record) : std::string_view()};
+        return k.panel;
+    };
+    bool member = false;
+    if (block_.ChosenRec) {
+        if (memberPanels_.size() <= block_.SelIndex)
+            memberPanels_.resize(block_.SelIndex + size_t{1});
+        member = help_.UsePanel(panel(memberPanels_[block_.SelIndex], block_.ChosenRec)) == 1;
+    }
+    dlg.Enable(
+        optiondlg::Help,
+        member || (block_.OwnerRec && help_.UsePanel(panel(ownerPanel_, block_.OwnerRec)) == 1));
 }
 
 void CHOOSEEXOPTIONDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {

@@ -9,6 +9,8 @@
 //     if (ui.RunDialog(kExOptionDialog, proc) == 1 && LocateExOption(block)) ... block.ChosenRec
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "engine/dialoghelp.h"
 #include "engine/listitems.h"
@@ -84,6 +86,14 @@ class CHOOSEEXOPTIONDLGPROC : public DialogProc {
     ExOptBlock& block_;
     uint16_t curType_;
     DialogHelp& help_;
+    // The help panels of the owner and of the members by position, each looked up once while
+    // the dialog is open (a selection change asks again).
+    struct KnownPanel {
+        bool known = false;
+        std::string_view panel;
+    };
+    KnownPanel ownerPanel_;
+    std::vector<KnownPanel> memberPanels_;
 };
 
 }  // namespace zemo

@@ -115,6 +115,16 @@ CatRecord PartSelection::RecordAt(int index) const {
     return listed_[static_cast<size_t>(index)];
 }
 
+std::string_view PartSelection::HelpPanelAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= listed_.size())
+        return {};
+    panels_.resize(listed_.size());
+    KnownPanel& k = panels_[static_cast<size_t>(index)];
+    if (!k.known)
+        k = {true, FindHelpPanel(listed_[static_cast<size_t>(index)])};
+    return k.panel;
+}
+
 void PartSelection::AddItem(DialogHost& dlg, const CatRecord& record) {
     dlg.ListAdd(partsdlg::List,
                 FormatLboxItemText(prices_.PriceInSelection, record, CurType, prices_));
@@ -123,6 +133,7 @@ void PartSelection::AddItem(DialogHost& dlg, const CatRecord& record) {
 void PartSelection::FillList(DialogHost& dlg) {
     dlg.ListReset(partsdlg::List);
     listed_.clear();
+    panels_.clear();
     ForEachListed([&](const CatRecord& r) {
         listed_.push_back(r);
         AddItem(dlg, r);

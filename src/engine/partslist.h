@@ -68,6 +68,9 @@ class PartSelection {
     const std::vector<CatRecord>& ListedRecords() const { return listed_; }
     // The record at list position `index`, as FindPart finds it; null when there is none.
     CatRecord RecordAt(int index) const;
+    // The help panel of that record (FindHelpPanel), looked up the first time it is asked for
+    // and kept while the list stays filled; empty when there is none.
+    std::string_view HelpPanelAt(int index) const;
 
     // The help that dialog 259's Help button uses; without it the button stays disabled.
     void SetHelp(DialogHelp& help) { help_ = &help; }
@@ -108,6 +111,12 @@ class PartSelection {
     // The records of the list's entries, in list order, kept when the list is filled so that a
     // selection does not walk the category again.
     std::vector<CatRecord> listed_;
+    // Their help panels, as far as a selection asked for them.
+    struct KnownPanel {
+        bool known = false;
+        std::string_view panel;
+    };
+    mutable std::vector<KnownPanel> panels_;
 };
 
 // Dialog 259: ends with 0 when it closed after a choice (also a failed one), 1 when cancelled

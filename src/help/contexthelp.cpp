@@ -78,8 +78,11 @@ void ContextHelp::Destroy() {
 int ContextHelp::FindHelp(const CatRecord& record) {
     if (hwndHelpInstance == 0 || !record)
         return 0;
-    const std::string_view panel = FindHelpPanel(record);
-    if (panel.empty())
+    return UsePanel(FindHelpPanel(record));
+}
+
+int ContextHelp::UsePanel(std::string_view panel) {
+    if (hwndHelpInstance == 0 || panel.empty())
         return 0;
     HelpPan.fill(0);
     std::memcpy(HelpPan.data(), panel.data(), std::min(panel.size(), HelpPan.size() - 1));
@@ -112,7 +115,7 @@ int ContextHelp::TestHelp(std::string_view partNum) {
 int ContextHelp::CheckHelp(PartSelection& list, DialogHost& dlg) {
     if (hwndHelpInstance == 0 || list.FindPart(dlg) == 0)
         return 0;
-    return FindHelp(list.s);
+    return UsePanel(list.HelpPanelAt(list.PartIndx));
 }
 
 void ContextHelp::ShowHelpPan() {

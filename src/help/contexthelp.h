@@ -89,6 +89,7 @@ class ContextHelp : public DialogHelp {
     int TestHelp(std::string_view partNum) override;
     int LocatePart(PartSearch& search) const;
     int FindHelp(const CatRecord& record) override;
+    int UsePanel(std::string_view panel) override;
     int CheckHelp(PartSelection& list, DialogHost& dlg) override;
     // Shows the panel named in HelpPan.
     void ShowHelpPan() override;

@@ -57,12 +57,23 @@ class CatalogueHelp : public DialogHelp {
                     return FindHelp(r);
         return 0;
     }
-    int FindHelp(const CatRecord& record) override { return FindHelpPanel(record).empty() ? 0 : 1; }
-    int CheckHelp(PartSelection& list, DialogHost& dlg) override {
-        return list.FindPart(dlg) ? FindHelp(list.s) : 0;
+    int FindHelp(const CatRecord& record) override { return UsePanel(FindHelpPanel(record)); }
+    int UsePanel(std::string_view name) override {
+        if (name.empty())
+            return 0;
+        panel = std::string(name);
+        return 1;
     }
-    void ShowHelpPan() override { ++shown; }
+    int CheckHelp(PartSelection& list, DialogHost& dlg) override {
+        return list.FindPart(dlg) ? UsePanel(list.HelpPanelAt(list.PartIndx)) : 0;
+    }
+    void ShowHelpPan() override {
+        ++shown;
+        shownPanels.push_back(panel);
+    }
     int shown = 0;
+    std::string panel;  // the panel the Help button shows
+    std::vector<std::string> shownPanels;
 
   private:
     const Catalogue& cat_;
@@ -366,6 +377,34 @@ TEST_F(AddTest, TheExclusiveListShowsPricesAndSelectsByPartNumberOrDescription) 
     EXPECT_EQ(dlg.result(), 1);
     EXPECT_EQ(block.ChosenRec, Find("G"));
     EXPECT_TRUE(dlg.StrayControls().empty());  // the procedure addresses only its template
+}
+
+// Dialog 430's Help button shows the selected member's panel, or the owner's when the member
+// has none, however often the selection moves between them.
+TEST_F(AddTest, TheExclusiveListsHelpFollowsTheSelection) {
+    auto sys = b.Record(0, 300, "SYS", "Desktop");
+    auto withPanel = b.Record(3, 304, "A", "Member A");
+    b.Help(withPanel, "AHLP");
+    b.Help(sys, "SYSHLP");
+    b.Exclusive(sys, 1, withPanel);
+    b.Exclusive(sys, 1, b.Record(3, 304, "C", "Member C"));  // no panel of its own
+    Load();
+    ExOptBlock block;
+    block.GroupNum = 1;
+    block.OwnerRec = Find("SYS");
+    CatalogueHelp help(cat);
+    CHOOSEEXOPTIONDLGPROC proc(texts, listPrices_, block, 300, help);
+    HeadlessDialog dlg(430);
+    proc.OnInit(dlg);
+    for (int sel : {0, 1, 0, 1, 1}) {
+        dlg.ListSelect(433, sel);
+        proc.OnCommand(dlg, 433, Notify::SelChange);
+        EXPECT_TRUE(dlg.IsEnabled(273));
+        proc.OnCommand(dlg, 273, Notify::Clicked);
+    }
+    const std::string member = "AHLP   ", owner = "SYSHLP ";  // 7 characters as stored
+    EXPECT_EQ(help.shownPanels, (std::vector<std::string>{member, owner, member, owner, owner}));
+    EXPECT_FALSE(dlg.ended());
 }
 
 TEST_F(AddTest, TheOptionDialogShowsOwnerOptionAndPrice) {

@@ -198,19 +198,24 @@ const Case kCases[] = {
       "  slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 2: CARD \"Network "
       "card\"",
       "  slots: 1 in all, 0 free, 0 of them fitting; 1 needed"}},
-    {"TheLinesQuantityIsItsUnits",
+    {"UnitsMultiplyAlongTheIncludes",
      [](CatalogueBuilder& b, auto) {
-         auto card = b.Record(2, 303, "CARD", "Network card");
+         auto kit = b.Record(2, 303, "KIT", "Network kit");
+         auto pair = b.Record(3, 304, "PAIR", "Card pair");
+         auto card = b.Record(3, 304, "CARD", "Network card");
+         b.Include(kit, pair, 2);
+         b.Include(pair, card, 3);
          b.NeedSlot(card, 1, 16, 'S', "I");
      },
-     {{303, {{"CARD", "Network card", '2'}}}},
-     {"broken: line 2: every unit of CARD needs a free slot that fits it (entry 329 of CARD "
+     // The card's line shows the quantity of its own entry, 3; the walk made 2 x 3 units.
+     {{303, {{"KIT", "Network kit"}, {"PAIR", "Card pair", '2'}, {"CARD", "Network card", '3'}}}},
+     {"broken: line 4: every unit of CARD needs a free slot that fits it (entry 329 of CARD "
       "\"Network card\")",
-      "  needs: 2 slots (1 a unit x 2 units), each of width at least 16, size S (short), "
+      "  needs: 6 slots (1 a unit x 6 units), each of width at least 16, size S (short), "
       "attributes \"I\"",
-      "  slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 2: CARD \"Network "
+      "  slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 4: CARD \"Network "
       "card\"",
-      "  slots: 1 in all, 0 free, 0 of them fitting; 2 needed"}},
+      "  slots: 1 in all, 0 free, 0 of them fitting; 6 needed"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CheckCases, ::testing::ValuesIn(kCases),
