@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "support/script_run.h"
 
 namespace zemo {
 namespace {
@@ -31,16 +31,15 @@ class RepriceCommandTest : public ::testing::Test {
         work_ = tmpl;
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
         // Two quotations on the demo data.
-        RunOptions options;
-        options.dataDirectory = data_;
-        options.settingsDirectory = work_;
-        options.scriptPath = "-";
-        std::istringstream in("command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
-                              "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake HD120\nno\n"
-                              "save-as " +
-                              work_ + "/Q2\n");
-        std::ostringstream out, err;
-        ASSERT_EQ(RunScript(options, in, out, err), 0) << err.str();
+        std::string err;
+        ASSERT_EQ(RunScriptText(data_, work_,
+                                "command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
+                                    "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake "
+                                    "HD120\nno\nsave-as " +
+                                    work_ + "/Q2\n",
+                                &err),
+                  0)
+            << err;
     }
     void TearDown() override { std::filesystem::remove_all(work_); }
 
