@@ -233,6 +233,28 @@ void FormulaEvaluator::Prepare(const PackedFormula& formula) {
     EndFormula_ = false;
     number_ = kCarriedReg;
     result_ = ValueOf(CompileProcForm());
+    Shorten();
+}
+
+void FormulaEvaluator::Shorten() {
+    // holds[r]: the register whose value register r holds at this point of the steps.
+    std::array<uint8_t, kMaxRegisters> holds{};
+    for (size_t r = 0; r < kMaxRegisters; ++r) holds[r] = static_cast<uint8_t>(r);
+    fastCount_ = 0;
+    for (size_t k = 0; k < stepCount_; ++k) {
+        const Step s = program_[k];
+        const uint8_t left = holds[s.left], x = holds[s.x];
+        // An accumulator stands for another register only until its next step; and once an
+        // accumulator is taken as an operand (a factor's or a parenthesis' result), no step
+        // changes it again, so what stands for it stays right.
+        if (left == kOneReg && s.op == '*') {
+            holds[s.acc] = x;
+            continue;
+        }
+        fast_[fastCount_++] = {s.acc, left, x, s.op};
+        holds[s.acc] = s.acc;
+    }
+    fastResult_ = holds[result_];
 }
 
 float FormulaEvaluator::Run(float price, float tax) {
@@ -247,16 +269,17 @@ float FormulaEvaluator::Run(float price, float tax) {
             Apply(acc, registers_[s.x], s.op);
             registers_[s.acc] = acc;
         }
-    } else {
-        for (size_t k = 0; k < count; ++k) {
-            const Step s = program_[k];
-            float acc = registers_[s.left];
-            Calculate(acc, registers_[s.x], s.op);
-            registers_[s.acc] = acc;
-        }
+        fNumber_ = registers_[number_];
+        return registers_[result_];
+    }
+    for (size_t k = 0; k < fastCount_; ++k) {
+        const Step s = fast_[k];
+        float acc = registers_[s.left];
+        Calculate(acc, registers_[s.x], s.op);
+        registers_[s.acc] = acc;
     }
     fNumber_ = registers_[number_];
-    return registers_[result_];
+    return registers_[fastResult_];
 }
 
 float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
