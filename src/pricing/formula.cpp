@@ -199,9 +199,7 @@ uint8_t FormulaEvaluator::CompileProcForm() {
     return acc;
 }
 
-void FormulaEvaluator::Prepare(const PackedFormula& formula) {
-    if (preparedValid_ && SameFormula(prepared_, formula))
-        return;
+[[gnu::noinline]] void FormulaEvaluator::Prepare(const PackedFormula& formula) {
     prepared_ = formula;
     preparedValid_ = true;
     for (size_t pos = 0; pos < kFormulaBytes; ++pos) {
@@ -257,35 +255,48 @@ void FormulaEvaluator::Shorten() {
     fastResult_ = holds[result_];
 }
 
-float FormulaEvaluator::Run(float price, float tax) {
-    registers_[kPriceReg] = price;
-    registers_[kTaxReg] = tax;
-    registers_[kCarriedReg] = fNumber_;
-    const size_t count = stepCount_;
-    if (steps_ != nullptr) {
-        for (size_t k = 0; k < count; ++k) {
-            const Step s = program_[k];
-            float acc = registers_[s.left];
-            Apply(acc, registers_[s.x], s.op);
-            registers_[s.acc] = acc;
-        }
-        fNumber_ = registers_[number_];
-        return registers_[result_];
-    }
-    for (size_t k = 0; k < fastCount_; ++k) {
-        const Step s = fast_[k];
+float FormulaEvaluator::RunRecorded() {
+    for (size_t k = 0; k < stepCount_; ++k) {
+        const Step s = program_[k];
         float acc = registers_[s.left];
-        Calculate(acc, registers_[s.x], s.op);
+        Apply(acc, registers_[s.x], s.op);
         registers_[s.acc] = acc;
     }
     fNumber_ = registers_[number_];
-    return registers_[fastResult_];
+    return registers_[result_];
+}
+
+inline float FormulaEvaluator::Run(float price, float tax) {
+    registers_[kPriceReg] = price;
+    registers_[kTaxReg] = tax;
+    registers_[kCarriedReg] = fNumber_;
+    if (steps_ != nullptr)
+        return RunRecorded();
+    // The value of a register without waiting for it to come back from memory where that can
+    // be helped: the price, the tax and the accumulator of the step before are at hand. The
+    // branches go the same way at every evaluation of a formula.
+    uint8_t lastAcc = kMaxRegisters;
+    float last = 0.0f;
+    auto value = [&](uint8_t r) {
+        return r == lastAcc ? last : r == kPriceReg ? price : r == kTaxReg ? tax : registers_[r];
+    };
+    for (size_t k = 0; k < fastCount_; ++k) {
+        const Step s = fast_[k];
+        float acc = value(s.left);
+        Calculate(acc, value(s.x), s.op);
+        registers_[s.acc] = acc;
+        lastAcc = s.acc;
+        last = acc;
+    }
+    fNumber_ = registers_[number_];
+    return value(fastResult_);
 }
 
 float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
     if (formula[0] == 0)
         return price;
-    Prepare(formula);
+    if (!preparedValid_ || !SameFormula(prepared_, formula))
+        Prepare(formula);
     return Run(price, tax);
 }
 

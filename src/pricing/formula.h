@@ -70,6 +70,7 @@ class FormulaEvaluator {
     static constexpr size_t kMaxRegisters = 160;
     static constexpr size_t kMaxSteps = 256;
 
+    // Compiles `formula` (Evaluate does so when it differs from the one compiled last).
     void Prepare(const PackedFormula& formula);
     uint8_t CompileProcForm();
     uint8_t CompileFactor(char& nextOp, bool& closed);
@@ -81,6 +82,8 @@ class FormulaEvaluator {
     void Emit(uint8_t acc, uint8_t x, char op);
     void Shorten();
     float Run(float price, float tax);
+    // Run with every step recorded.
+    [[gnu::noinline]] float RunRecorded();
 
     // The constants of the formula being compiled: at each position whether a number reads
     // there, its value, and where the constant ends.

@@ -199,14 +199,12 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     return result;
 }
 
-const PriceTable::Values& PriceTable::values(int i) const {
+const PriceTable::Values& PriceTable::ReadValues(int i) const {
     Values& v = entries_[static_cast<size_t>(i)].values;
-    if (!v.read) {
-        const PriceRecord& r = records_[static_cast<size_t>(i)];
-        v.price = ReadField(r.PriceText, v.priceLth);
-        v.tax = ReadField(r.TaxText, v.taxLth);
-        v.read = true;
-    }
+    const PriceRecord& r = records_[static_cast<size_t>(i)];
+    v.price = ReadField(r.PriceText, v.priceLth);
+    v.tax = ReadField(r.TaxText, v.taxLth);
+    v.read = true;
     return v;
 }
 
