@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -338,10 +339,11 @@ class Repricer {
     }
 
     // The rules of the current catalogue that the loaded configuration no longer keeps.
-    static std::vector<ReportFinding> CatalogueFindings(Session& session) {
+    std::vector<ReportFinding> CatalogueFindings(Session& session) {
+        if (!check_)
+            check_ = std::make_unique<ConfigurationCheck>(session.catalogue());
         std::vector<ReportFinding> out;
-        for (const CatalogueFinding& f :
-             CheckConfiguration(session.catalogue(), session.parts(), session.cfg()))
+        for (const CatalogueFinding& f : check_->Check(session.parts(), session.cfg()))
             out.push_back({f.kind, f.line, f.text, f.details});
         return out;
     }
@@ -358,6 +360,7 @@ class Repricer {
     HeadlessWindowSystem windows_;
     Program program_;
     WorkAreas saved_;
+    std::unique_ptr<ConfigurationCheck> check_;   // the catalogue indexed once for every file
     std::map<std::string, std::string> clashes_;  // file as given -> why it is not done
     int counts_[3] = {0, 0, 0};
 };

@@ -30,6 +30,7 @@
 #include "platform/pdf/pdf_device.h"
 #include "pricing/discountdlg.h"
 #include "pricing/startupwhy.h"
+#include "resources/menu.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -108,7 +109,9 @@ const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
                                      cmd::HelpForHelp,
                                      cmd::PriceInSelection,
                                      cmd::PriceListFont,
-                                     cmd::SlotBayFont};
+                                     cmd::SlotBayFont,
+                                     kExplainRefusalCommand,
+                                     kTracePriceCommand};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes",   "no",
@@ -537,6 +540,11 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     program.session().SetHelpLibrary(&helpLibrary);
     program.session().info().MessageShown = [&](std::string_view shown) {
         events.Line("message: ", shown);
+    };
+    // The desktop's text windows (Why Refused, Trace Price), as a screen would show them.
+    windows.TextShown = [&](const TextWindowParams& shown) {
+        events.Line("window: ", shown.caption);
+        for (const std::string& line : shown.lines) events.Line("text: ", line);
     };
     SessionOptions so{options.dataDirectory, options.settingsDirectory, options.altOutput};
     so.helpCreationBox = false;

@@ -57,15 +57,11 @@ class RecordIndex {
 
 // What the check knows of one line.
 struct LineRecord {
-    CatRecord record;    // null: no record (or none in the catalogue)
-    bool known = false;  // the line names a record (a part number, or a description the
-                         // catalogue's pseudo parts carry)
+    CatRecord record;    // the line's record; null when the catalogue has none
+    bool known = false;  // the line names a part: a part number, or the description of a
+                         // pseudo part or a choice of button 3 that the catalogue has
     bool valid = false;  // the record is valid for the base system
 };
-
-std::string Utf8(const std::string& cp1252) {
-    return Cp1252ToUtf8(cp1252);
-}
 
 std::string EntryOf(const CatEntry& e, const CatRecord& owner) {
     return "entry " + std::to_string(e.EntType()) + " of " + RecordName(owner);
@@ -73,8 +69,9 @@ std::string EntryOf(const CatEntry& e, const CatRecord& owner) {
 
 class Checker {
   public:
-    Checker(const Catalogue& cat, PartSelection& parts, const WorkConfig& cfg)
-        : index_(cat), parts_(parts), cfg_(cfg) {}
+    Checker(const RecordIndex& index, WorkAreas& scratch, PartSelection& parts,
+            const WorkConfig& cfg)
+        : index_(index), scratch_(scratch), parts_(parts), cfg_(cfg) {}
 
     std::vector<CatalogueFinding> Run() {
         const WorkAreas& a = cfg_.areas();
@@ -124,8 +121,8 @@ class Checker {
 
     void Add(std::string kind, int line, const std::string& text,
              std::vector<std::string> details = {}) {
-        for (std::string& d : details) d = Utf8(d);
-        findings_.push_back({std::move(kind), line, Utf8(text), std::move(details)});
+        for (std::string& d : details) d = Cp1252ToUtf8(d);
+        findings_.push_back({std::move(kind), line, Cp1252ToUtf8(text), std::move(details)});
     }
 
     std::string LinePart(int line) const {
@@ -147,8 +144,6 @@ class Checker {
         }
         systemKnown = systemKnown || system;
         if (!choice || lr.valid)
-            return;
-        if (lr.valid)
             return;
         std::vector<std::string> details;
         for (CatEntry e : lr.record.entries()) {
@@ -215,9 +210,10 @@ class Checker {
 
     // The slots and bays made again in a scratch configuration with the same lines.
     void CheckResources(int lines) {
-        WorkAreas scratch;
-        if (!scratch.Allocate())
+        WorkAreas& scratch = scratch_;
+        if (!scratch.allocated() && !scratch.Allocate())
             return;
+        scratch.Reset();  // nothing of the configuration checked before
         const WorkAreas& a = cfg_.areas();
         std::memcpy(scratch.ptrTxt(), a.ptrTxt(), size_t{kMaxLines} * kLineBytes);
         std::memcpy(scratch.ptrCfg(), a.ptrCfg(), kCfgHeaderBytes);
@@ -308,7 +304,8 @@ class Checker {
         }
     }
 
-    RecordIndex index_;
+    const RecordIndex& index_;
+    WorkAreas& scratch_;
     PartSelection& parts_;
     const WorkConfig& cfg_;
     std::vector<LineRecord> records_;
@@ -318,13 +315,30 @@ class Checker {
 
 }  // namespace
 
-std::vector<CatalogueFinding> CheckConfiguration(const Catalogue& catalogue, PartSelection& parts,
-                                                 const WorkConfig& cfg) {
+struct ConfigurationCheck::State {
+    explicit State(const Catalogue& catalogue) : index(catalogue) {}
+    RecordIndex index;
+    WorkAreas scratch;  // where the slots and bays are made again
+};
+
+ConfigurationCheck::ConfigurationCheck(const Catalogue& catalogue)
+    : state_(std::make_unique<State>(catalogue)) {}
+
+ConfigurationCheck::~ConfigurationCheck() = default;
+
+std::vector<CatalogueFinding> ConfigurationCheck::Check(PartSelection& parts,
+                                                        const WorkConfig& cfg) {
     const bool catOn = parts.CatOn;
     parts.CatOn = true;
-    std::vector<CatalogueFinding> findings = Checker(catalogue, parts, cfg).Run();
+    std::vector<CatalogueFinding> findings =
+        Checker(state_->index, state_->scratch, parts, cfg).Run();
     parts.CatOn = catOn;
     return findings;
+}
+
+std::vector<CatalogueFinding> CheckConfiguration(const Catalogue& catalogue, PartSelection& parts,
+                                                 const WorkConfig& cfg) {
+    return ConfigurationCheck(catalogue).Check(parts, cfg);
 }
 
 }  // namespace zemo

@@ -4,7 +4,8 @@
 // rules its lines now break (maximum counts, exclusions, slots and bays). Used by
 // `zemo reprice` on saved configurations, which keep their lines whatever the catalogue became.
 //
-//     for (const CatalogueFinding& f : CheckConfiguration(catalogue, parts, cfg)) ...
+//     ConfigurationCheck check(catalogue);                  // once
+//     for (const CatalogueFinding& f : check.Check(parts, cfg)) ...   // each configuration
 //
 // A line refers to the catalogue only by its part number, so each line is taken as the record
 // that bears its part number and is valid for the base system (else the first one that bears
@@ -24,6 +25,7 @@
 //     lines, which is the walk's as long as a record's own slot and bay entries come before the
 //     parts it includes (as catalogues write them).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,26 @@ struct CatalogueFinding {
     std::vector<std::string> details;
 };
 
-// `parts` gives the validity rule for the base system of `cfg` (its CatOn is set while the
-// check runs, so that records offered only inside categories count as valid, and restored).
+// The check of many configurations against one catalogue: the catalogue's records are indexed
+// once (the catalogue must stay loaded and unchanged while the object lives).
+class ConfigurationCheck {
+  public:
+    explicit ConfigurationCheck(const Catalogue& catalogue);
+    ~ConfigurationCheck();
+    ConfigurationCheck(const ConfigurationCheck&) = delete;
+    ConfigurationCheck& operator=(const ConfigurationCheck&) = delete;
+
+    // `parts` gives the validity rule for the base system of `cfg` (its CatOn is set while the
+    // check runs, so that records offered only inside categories count as valid, and
+    // restored). The findings in the order of the lines.
+    std::vector<CatalogueFinding> Check(PartSelection& parts, const WorkConfig& cfg);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One configuration checked (the catalogue indexed for it alone).
 std::vector<CatalogueFinding> CheckConfiguration(const Catalogue& catalogue, PartSelection& parts,
                                                  const WorkConfig& cfg);
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "support/script_run.h"
 
 namespace zemo {
 namespace {
@@ -31,16 +31,15 @@ class RepriceCommandTest : public ::testing::Test {
         work_ = tmpl;
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
         // Two quotations on the demo data.
-        RunOptions options;
-        options.dataDirectory = data_;
-        options.settingsDirectory = work_;
-        options.scriptPath = "-";
-        std::istringstream in("command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
-                              "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake HD120\nno\n"
-                              "save-as " +
-                              work_ + "/Q2\n");
-        std::ostringstream out, err;
-        ASSERT_EQ(RunScript(options, in, out, err), 0) << err.str();
+        std::string err;
+        ASSERT_EQ(RunScriptText(data_, work_,
+                                "command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
+                                    "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake "
+                                    "HD120\nno\nsave-as " +
+                                    work_ + "/Q2\n",
+                                &err),
+                  0)
+            << err;
     }
     void TearDown() override { std::filesystem::remove_all(work_); }
 
@@ -70,6 +69,20 @@ TEST_F(RepriceCommandTest, AProgressBarOnlyOnATerminal) {
     EXPECT_NE(terminal.err.find("] 2/2"), std::string::npos) << terminal.err;
     EXPECT_EQ(terminal.err.back(), '\r');
     EXPECT_EQ(terminal.err.find('\n'), std::string::npos);
+}
+
+// What a file's block says does not depend on the files done before it in the same run.
+TEST_F(RepriceCommandTest, EachFileIsDoneAsIfAlone) {
+    const std::string q1 = work_ + "/Q1.CFF", q2 = work_ + "/Q2.CFF";
+    const Outcome both = Reprice({"-p", "2", q1, q2}, false);
+    const Outcome alone = Reprice({"-p", "2", q2}, false);
+    EXPECT_EQ(both.rc, 1);
+    const size_t block = both.out.find(q2 + ": changed\n");
+    ASSERT_NE(block, std::string::npos) << both.out;
+    const std::string blockOfBoth = both.out.substr(block, both.out.rfind("2 files:") - block);
+    const size_t start = alone.out.find(q2 + ": changed\n");
+    ASSERT_NE(start, std::string::npos) << alone.out;
+    EXPECT_EQ(blockOfBoth, alone.out.substr(start, alone.out.rfind("1 file:") - start));
 }
 
 TEST_F(RepriceCommandTest, ErrorsOnATerminalAreNotMixedIntoTheBar) {

@@ -5,11 +5,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "platform/qt/qtenvironment.h"
@@ -19,6 +24,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "platform/qt/textwindow.h"
 
 namespace zemo {
 namespace {
@@ -224,16 +230,24 @@ class NothingProc : public WindowProc {
     }
 };
 
-TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSaysSo) {
+// A main window and a price list window whose events go to `listProc`.
+struct MainAndList {
+    explicit MainAndList(WindowProc& listProc) {
+        if (windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc))
+            list = static_cast<QtWindowHost*>(windows.CreateWindow(
+                {WindowKind::PriceList, "List", Rect{0, 60, 400, 300}}, listProc));
+    }
     QtFonts fonts;
     QtUi ui;
-    QtWindowSystem windows(ui, fonts);
+    QtWindowSystem windows{ui, fonts};
     NothingProc mainProc;
+    QtWindowHost* list = nullptr;
+};
+
+TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSaysSo) {
     ScrollRecorder listProc;
-    ASSERT_NE(windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc),
-              nullptr);
-    WindowHost* list =
-        windows.CreateWindow({WindowKind::PriceList, "List", Rect{0, 60, 400, 300}}, listProc);
+    MainAndList w(listProc);
+    WindowHost* list = w.list;
     ASSERT_NE(list, nullptr);
     list->SetScrollRange(kWindowVScroll, 0, 40);
     QScrollBar* v = static_cast<QtWindowHost*>(list)->Bar(kWindowVScroll);
@@ -261,6 +275,58 @@ TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSa
     // An empty range hides the bar.
     list->SetScrollRange(kWindowVScroll, 0, 0);
     EXPECT_TRUE(v->isHidden());
+}
+
+// Records the context menus asked for.
+class ContextRecorder : public NothingProc {
+  public:
+    void OnContextMenu(WindowHost&, const ContextMenuRequest& request) override {
+        requests.push_back(request);
+    }
+    std::vector<ContextMenuRequest> requests;
+};
+
+TEST(QtWindowsTest, MenuKeysAskForOneContextMenuAndTextWindowsOpenOverAnOpenDialog) {
+    ContextRecorder listProc;
+    MainAndList w(listProc);
+    QtWindowHost* list = w.list;
+    ASSERT_NE(list, nullptr);
+    QtWindowSystem& windows = w.windows;
+
+    // The Menu key and Shift+F10 each ask once, from the keyboard; a right click at its point.
+    QTest::keyClick(list->client(), Qt::Key_Menu);
+    QTest::keyClick(list->client(), Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 40),
+                            list->client()->mapToGlobal(QPoint(30, 40)));
+    QApplication::sendEvent(list->client(), &click);
+    ASSERT_EQ(listProc.requests.size(), 3u);
+    EXPECT_TRUE(listProc.requests[0].keyboard);
+    EXPECT_TRUE(listProc.requests[1].keyboard);
+    EXPECT_FALSE(listProc.requests[2].keyboard);
+    EXPECT_EQ(listProc.requests[2].x, 30);
+    EXPECT_EQ(listProc.requests[2].y, 40);
+
+    // While a dialog is open the text window opens over it, where it takes input; once the
+    // dialog has gone, the next one opens beside the main window.
+    QDialog dialog(windows.MainWidget());
+    QPointer<TextWindow> overDialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        windows.ShowText({TextWindowKind::PriceTrace, "Price Trace", {"line 1: A", "step 1"}});
+        overDialog = windows.TextWindowOf(TextWindowKind::PriceTrace);
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(overDialog);
+    EXPECT_EQ(overDialog->parentWidget(), &dialog);
+    EXPECT_EQ(overDialog->text()->toPlainText(), QStringLiteral("line 1: A\nstep 1"));
+    EXPECT_EQ(overDialog->windowTitle(), QStringLiteral("Price Trace"));
+    windows.ShowText({TextWindowKind::PriceTrace, "Price Trace", {"total: 1 x 2 = 2"}});
+    TextWindow* beside = windows.TextWindowOf(TextWindowKind::PriceTrace);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(beside->parentWidget(), windows.MainWidget());
+    EXPECT_TRUE(beside->isVisible());
+    EXPECT_EQ(windows.TextWindowOf(TextWindowKind::Explanation), nullptr);
 }
 
 }  // namespace

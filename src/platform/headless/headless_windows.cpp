@@ -159,6 +159,8 @@ int HeadlessWindow::PopupMenu(const std::vector<PopupItem>& items, int32_t x, in
 void HeadlessWindowSystem::ShowText(const TextWindowParams& params) {
     texts_[params.kind] = params;
     ++textShown_;
+    if (TextShown)
+        TextShown(params);
 }
 
 const TextWindowParams* HeadlessWindowSystem::TextWindow(TextWindowKind kind) const {

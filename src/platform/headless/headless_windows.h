@@ -114,8 +114,11 @@ class HeadlessWindowSystem : public WindowSystem {
         quit_ = true;
         quitCode_ = code;
     }
-    // Keeps the text window's last text by kind (what a screen would show).
+    // Keeps the text window's last text by kind (what a screen would show) and tells
+    // TextShown.
     void ShowText(const TextWindowParams& params) override;
+    // Called for every text window opened (zemo run prints it).
+    std::function<void(const TextWindowParams&)> TextShown;
 
     HeadlessWindow* Get(WindowKind kind);
     // Sends one event to the window of `kind` (nothing when there is none), as the window
