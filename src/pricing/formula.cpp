@@ -199,9 +199,7 @@ uint8_t FormulaEvaluator::CompileProcForm() {
     return acc;
 }
 
-void FormulaEvaluator::Prepare(const PackedFormula& formula) {
-    if (preparedValid_ && SameFormula(prepared_, formula))
-        return;
+[[gnu::noinline]] void FormulaEvaluator::Prepare(const PackedFormula& formula) {
     prepared_ = formula;
     preparedValid_ = true;
     for (size_t pos = 0; pos < kFormulaBytes; ++pos) {
@@ -233,36 +231,72 @@ void FormulaEvaluator::Prepare(const PackedFormula& formula) {
     EndFormula_ = false;
     number_ = kCarriedReg;
     result_ = ValueOf(CompileProcForm());
+    Shorten();
 }
 
-float FormulaEvaluator::Run(float price, float tax) {
-    registers_[kPriceReg] = price;
-    registers_[kTaxReg] = tax;
-    registers_[kCarriedReg] = fNumber_;
-    const size_t count = stepCount_;
-    if (steps_ != nullptr) {
-        for (size_t k = 0; k < count; ++k) {
-            const Step s = program_[k];
-            float acc = registers_[s.left];
-            Apply(acc, registers_[s.x], s.op);
-            registers_[s.acc] = acc;
+void FormulaEvaluator::Shorten() {
+    // holds[r]: the register whose value register r holds at this point of the steps.
+    std::array<uint8_t, kMaxRegisters> holds{};
+    for (size_t r = 0; r < kMaxRegisters; ++r) holds[r] = static_cast<uint8_t>(r);
+    fastCount_ = 0;
+    for (size_t k = 0; k < stepCount_; ++k) {
+        const Step s = program_[k];
+        const uint8_t left = holds[s.left], x = holds[s.x];
+        // An accumulator stands for another register only until its next step; and once an
+        // accumulator is taken as an operand (a factor's or a parenthesis' result), no step
+        // changes it again, so what stands for it stays right.
+        if (left == kOneReg && s.op == '*') {
+            holds[s.acc] = x;
+            continue;
         }
-    } else {
-        for (size_t k = 0; k < count; ++k) {
-            const Step s = program_[k];
-            float acc = registers_[s.left];
-            Calculate(acc, registers_[s.x], s.op);
-            registers_[s.acc] = acc;
-        }
+        fast_[fastCount_++] = {s.acc, left, x, s.op};
+        holds[s.acc] = s.acc;
+    }
+    fastResult_ = holds[result_];
+}
+
+float FormulaEvaluator::RunRecorded() {
+    for (size_t k = 0; k < stepCount_; ++k) {
+        const Step s = program_[k];
+        float acc = registers_[s.left];
+        Apply(acc, registers_[s.x], s.op);
+        registers_[s.acc] = acc;
     }
     fNumber_ = registers_[number_];
     return registers_[result_];
 }
 
+inline float FormulaEvaluator::Run(float price, float tax) {
+    registers_[kPriceReg] = price;
+    registers_[kTaxReg] = tax;
+    registers_[kCarriedReg] = fNumber_;
+    if (steps_ != nullptr)
+        return RunRecorded();
+    // The value of a register without waiting for it to come back from memory where that can
+    // be helped: the price, the tax and the accumulator of the step before are at hand. The
+    // branches go the same way at every evaluation of a formula.
+    uint8_t lastAcc = kMaxRegisters;
+    float last = 0.0f;
+    auto value = [&](uint8_t r) {
+        return r == lastAcc ? last : r == kPriceReg ? price : r == kTaxReg ? tax : registers_[r];
+    };
+    for (size_t k = 0; k < fastCount_; ++k) {
+        const Step s = fast_[k];
+        float acc = value(s.left);
+        Calculate(acc, value(s.x), s.op);
+        registers_[s.acc] = acc;
+        lastAcc = s.acc;
+        last = acc;
+    }
+    fNumber_ = registers_[number_];
+    return value(fastResult_);
+}
+
 float FormulaEvaluator::Evaluate(const PackedFormula& formula, float price, float tax) {
     if (formula[0] == 0)
         return price;
-    Prepare(formula);
+    if (!preparedValid_ || !SameFormula(prepared_, formula))
+        Prepare(formula);
     return Run(price, tax);
 }
 

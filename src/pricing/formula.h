@@ -70,6 +70,7 @@ class FormulaEvaluator {
     static constexpr size_t kMaxRegisters = 160;
     static constexpr size_t kMaxSteps = 256;
 
+    // Compiles `formula` (Evaluate does so when it differs from the one compiled last).
     void Prepare(const PackedFormula& formula);
     uint8_t CompileProcForm();
     uint8_t CompileFactor(char& nextOp, bool& closed);
@@ -79,7 +80,10 @@ class FormulaEvaluator {
     // The register that holds an accumulator's value: its start while no step changed it.
     uint8_t ValueOf(uint8_t acc) const { return start_[acc] != kNoStart ? start_[acc] : acc; }
     void Emit(uint8_t acc, uint8_t x, char op);
+    void Shorten();
     float Run(float price, float tax);
+    // Run with every step recorded.
+    [[gnu::noinline]] float RunRecorded();
 
     // The constants of the formula being compiled: at each position whether a number reads
     // there, its value, and where the constant ends.
@@ -95,6 +99,11 @@ class FormulaEvaluator {
     std::array<Constant, kFormulaBytes> constants_{};
     std::array<float, kMaxRegisters> registers_{};
     std::array<Step, kMaxSteps> program_{};
+    // The same steps for an evaluation that records none: a first step 1 * x, which is x bit
+    // for bit, is left out and x taken where the accumulator would be.
+    std::array<Step, kMaxSteps> fast_{};
+    size_t fastCount_ = 0;
+    uint8_t fastResult_ = kZeroReg;
     static constexpr uint8_t kNoStart = 0xFF;
     std::array<uint8_t, kMaxRegisters> start_{};  // while compiling
     size_t registerCount_ = 0;

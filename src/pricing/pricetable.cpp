@@ -1,6 +1,7 @@
 #include "pricing/pricetable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pricing/numscan.h"
@@ -16,6 +17,31 @@ static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
 
 using LineView = TextFileReader::LineView;
 
+// A field of 8 or 9 characters that lie in the line (a price column) with at most one comma,
+// packed a word at a time and without a branch on where the comma is: false, with nothing
+// written, when it holds more commas. `field` holds its blanks and zeros already.
+bool PackWord(const char* from, int lth, std::array<char, kPriceTextBytes>& field) {
+    constexpr uint64_t kCommas = 0x2C2C2C2C2C2C2C2Cull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    uint64_t w;
+    std::memcpy(&w, from, 8);
+    const char last = lth == 9 ? from[8] : ' ';
+    // 0x80 in each byte of the word that is a comma, exactly.
+    const uint64_t t = w ^ kCommas;
+    const uint64_t commas = ~(((t & kLow7) + kLow7) | t | kLow7);
+    if ((commas & (commas - 1)) != 0 || (commas != 0 && last == ','))
+        return false;
+    // The bytes from the comma on move down by one, and the ninth character (or a blank) comes
+    // in at the top; without a comma in the word the word stays.
+    const unsigned k = commas != 0 ? static_cast<unsigned>(__builtin_ctzll(commas)) / 8 : 8;
+    const uint64_t below = k >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * k)) - 1;
+    const uint64_t moved = (w >> 8) | static_cast<uint64_t>(static_cast<uint8_t>(last)) << 56;
+    const uint64_t packed = (w & below) | (moved & ~below);
+    std::memcpy(field.data(), &packed, 8);
+    if (lth == 9)
+        field[8] = commas == 0 && last != ',' ? last : ' ';
+    return true;
+}
+
 // The characters of a field from column `pos` (1-based) over `lth` columns, commas left out,
 // packed to the left and blank-filled to `lth`, then zeros. Columns outside the line read as
 // blanks (the profile refuses columns outside the 80, so that guards only descriptors made
@@ -25,25 +51,24 @@ void PackField(const LineView& line, int pos, int lth, std::array<char, kPriceTe
     static constexpr char kBlanksThenZeros[2 * kPriceTextBytes + 1] = "          ";
     lth = std::clamp(lth, 0, kMaxFieldLth);
     std::memcpy(field.data(), kBlanksThenZeros + kPriceTextBytes - lth, kPriceTextBytes);
-    char buf[kMaxFieldLth];
     const char* from = line.text + pos - 1;
+    if (std::endian::native == std::endian::little && lth >= 8 && pos >= 1 &&
+        pos + lth - 1 <= line.length && PackWord(from, lth, field))
+        return;
+    char buf[kMaxFieldLth];
     if (pos < 1 || pos + lth - 1 > line.length) {
         for (int i = 0; i < lth; ++i) buf[i] = line.At(pos + i);
         from = buf;
     }
-    // Most fields hold no comma (or one, in a price of a thousand or more) and are copied as
-    // they stand; the others are closed up character by character.
-    unsigned commas = 0;
-    for (int i = 0; i < lth; ++i) commas |= (from[i] == ',' ? 1u : 0u) << i;
-    if (commas == 0) {
-        for (int i = 0; i < lth; ++i) field[static_cast<size_t>(i)] = from[i];
-        return;
-    }
+    // Each character is written where the next one goes, and a comma is written over by the
+    // next one; one that no character follows becomes the blank it took the place of.
     size_t n = 0;
-    for (int i = 0; i < lth; ++i)
-        if (from[i] != ',')
-            field[n++] = from[i];
-    for (; n < static_cast<size_t>(lth); ++n) field[n] = ' ';
+    for (int i = 0; i < lth; ++i) {
+        field[n] = from[i];
+        n += from[i] != ',' ? 1 : 0;
+    }
+    if (n < static_cast<size_t>(lth))
+        field[n] = ' ';
 }
 
 // Whether the first `n` characters of a field are all blanks (true for n <= 0).
@@ -199,14 +224,12 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     return result;
 }
 
-const PriceTable::Values& PriceTable::values(int i) const {
+const PriceTable::Values& PriceTable::ReadValues(int i) const {
     Values& v = entries_[static_cast<size_t>(i)].values;
-    if (!v.read) {
-        const PriceRecord& r = records_[static_cast<size_t>(i)];
-        v.price = ReadField(r.PriceText, v.priceLth);
-        v.tax = ReadField(r.TaxText, v.taxLth);
-        v.read = true;
-    }
+    const PriceRecord& r = records_[static_cast<size_t>(i)];
+    v.price = ReadField(r.PriceText, v.priceLth);
+    v.tax = ReadField(r.TaxText, v.taxLth);
+    v.read = true;
     return v;
 }
 

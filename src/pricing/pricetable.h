@@ -79,7 +79,10 @@ class PriceTable {
         int8_t taxLth = 0;
         bool read = false;
     };
-    const Values& values(int i) const;
+    const Values& values(int i) const {
+        const Values& v = entries_[static_cast<size_t>(i)].values;
+        return v.read ? v : ReadValues(i);
+    }
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
     // taken as padded with blanks), or -1.
@@ -88,6 +91,7 @@ class PriceTable {
     int FindLinear(std::string_view partNum) const;
 
   private:
+    const Values& ReadValues(int i) const;
     // Append without the index, and the index of the records from `first` on.
     bool AppendRecord(const TextFileReader::LineView& line, const PriceDesc& desc);
     void IndexFrom(int first);

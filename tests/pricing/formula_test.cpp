@@ -218,6 +218,10 @@ TEST(FormulaValues, AgreeWithAPlainEvaluatorOnRandomFormulas) {
     std::mt19937 rng(1993);
     const std::string alphabet = "PpTt0123456789..()+-*/     ";
     FormulaEvaluator fast;
+    // Recording the steps takes every one of them, also those the plain evaluation leaves out.
+    FormulaEvaluator traced;
+    std::vector<FormulaStep> steps;
+    traced.SetSteps(&steps);
     ReferenceEvaluator plain;
     int packed = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -232,8 +236,11 @@ TEST(FormulaValues, AgreeWithAPlainEvaluatorOnRandomFormulas) {
             const float tax = static_cast<float>(rng() % 20);
             const float a = fast.Evaluate(f, price, tax);
             const float b = plain.Evaluate(f, price, tax);
+            const float c = traced.Evaluate(f, price, tax);
             ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)))
                 << "[" << text << "] P=" << price << " T=" << tax << ": " << a << " vs " << b;
+            ASSERT_TRUE(std::memcmp(&c, &b, sizeof c) == 0 || (std::isnan(c) && std::isnan(b)))
+                << "[" << text << "] traced, P=" << price << " T=" << tax << ": " << c;
         }
     }
     EXPECT_GT(packed, 1000);

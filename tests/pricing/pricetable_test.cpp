@@ -49,19 +49,34 @@ TEST(PriceRecords, PackFieldsWithoutCommas) {
     EXPECT_EQ(t5.record(1).PriceText[0], 0);
 }
 
-// Commas anywhere in a field are closed up, and the field is blank-filled to its width.
+// Commas anywhere in a field are closed up, and the field is blank-filled to its width: in
+// fields of every width, with one comma or several (a field of 8 or 9 characters with at most
+// one comma is packed a word at a time), and in a line that ends inside the field.
 TEST(PriceRecords, PackFieldsClosesUpEveryComma) {
     struct Case {
+        int lth;
         const char* text;
         const char* packed;
     } cases[] = {
-        {"12345", "12345"}, {"1,234", "1234 "}, {"1,2,3", "123  "}, {",,,,,", "     "},
-        {"1234,", "1234 "}, {",1234", "1234 "}, {"  1,2", "  12 "}, {"", "     "},
+        {5, "12345", "12345"},         {5, "1,234", "1234 "},
+        {5, "1,2,3", "123  "},         {5, ",,,,,", "     "},
+        {5, "1234,", "1234 "},         {5, ",1234", "1234 "},
+        {5, "  1,2", "  12 "},         {5, "", "     "},
+        {9, "10,010.00", "10010.00 "}, {9, "123456.78", "123456.78"},
+        {9, "1,234,567", "1234567  "}, {9, ",12345678", "12345678 "},
+        {9, "12345678,", "12345678 "}, {9, "1234567,8", "12345678 "},
+        {9, ",,,,,,,,,", "         "}, {9, "1,2", "12       "},
+        {9, "1,23456,8", "1234568  "}, {8, "1,234.56", "1234.56 "},
+        {8, "12345678", "12345678"},   {8, "1234567,", "1234567 "},
+        {8, ",,", "        "},
     };
     for (const Case& c : cases) {
         PriceTable t;
-        ASSERT_TRUE(t.Append(Line(std::string("X      ") + c.text).c_str(), Columns(1, 8, 5)));
-        EXPECT_EQ(Field(t.record(0).PriceText), c.packed) << c.text;
+        // The line ends where the text does: the record is taken from the line as it lies.
+        const std::string text = std::string("X      ") + c.text;
+        ASSERT_TRUE(t.Append(TextFileReader::LineView{text.data(), static_cast<int>(text.size())},
+                             Columns(1, 8, c.lth)));
+        EXPECT_EQ(Field(t.record(0).PriceText), c.packed) << c.text << " in " << c.lth;
     }
 }
 
