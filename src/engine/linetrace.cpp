@@ -73,7 +73,8 @@ std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cf
             continue;
         const PriceTrace t = pricing.TracePart(cfg.ColPartNum(i), LineCategory(cfg, i));
         if (t.priced)
-            terms.push_back({i + 1, LineQuantity(cfg, i), t.unit});
+            terms.push_back(
+                {i + 1, std::string(Trimmed(cfg.ColPartNum(i))), LineQuantity(cfg, i), t.unit});
     }
     return TotalTraceText(terms, cfg.areas().NumSystems());
 }

@@ -93,8 +93,9 @@ std::vector<std::string> TotalTraceText(const std::vector<TotalTerm>& terms, int
     float sum = 0.0f;
     for (const TotalTerm& term : terms) {
         sum = static_cast<float>(sum + static_cast<double>(term.quantity) * term.unit);
-        lines.push_back("line " + std::to_string(term.line) + ": " + std::to_string(term.quantity) +
-                        " x " + FloatText(term.unit) + ", sum " + FloatText(sum));
+        lines.push_back("line " + std::to_string(term.line) + " (" + term.part +
+                        "): " + std::to_string(term.quantity) + " x " + FloatText(term.unit) +
+                        ", sum " + FloatText(sum));
     }
     lines.push_back("total: " + std::to_string(systems) + " x " + FloatText(sum) + " = " +
                     FloatText(static_cast<float>(systems) * sum));

@@ -25,7 +25,8 @@ std::vector<std::string> TraceText(const PriceTrace& t, int quantity, int system
 
 // One line's part of the total: its quantity and the unit price pricing added.
 struct TotalTerm {
-    int line = 0;  // from 1
+    int line = 0;      // from 1
+    std::string part;  // the line's part number, trimmed
     int quantity = 0;
     float unit = 0.0f;
 };
