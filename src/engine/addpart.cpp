@@ -92,11 +92,15 @@ void PartAdder::ExplainEntry(const CatEntry& entry, const CatRecord& owner, int 
             const unsigned max = limit.empty() ? 0 : static_cast<uint8_t>(limit[0]);
             r.rule = "at most " + std::to_string(max) + (max == 1 ? " line" : " lines") +
                      " may carry part number " + ownerPn;
+            // The lines of the refused choice itself are counted but not named: the choice is
+            // undone, and the explanation names the lines that stay.
+            const int choiceFirst = cfg_.FirstLine(cfg_.areas().LastGroup());
             unsigned count = 0;
             for (int i = 0; i < cfg_.areas().curline && i < kMaxLines; ++i) {
                 if (cfg_.ColPartNum(i) == owner.PartNum()) {
                     ++count;
-                    r.involved.push_back(LineName(cfg_, i));
+                    if (i < choiceFirst)
+                        r.involved.push_back(LineName(cfg_, i));
                 }
             }
             r.details.push_back("lines with " + ownerPn + ": " + std::to_string(count) +

@@ -22,8 +22,9 @@ std::string Trimmed(std::string_view text) {
 
 Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts)
     : windows_(windows),
+      ui_(ui, [this] { SettleWindows(true); }),
       buttons_(ui.Menu()),
-      session_(std::make_unique<Session>(ui, env, *this, fonts)),
+      session_(std::make_unique<Session>(ui_, env, *this, fonts)),
       startProc_(session_->status(), session_->metrics()),
       mainProc_(*this),
       listProc_(*this),
@@ -233,29 +234,40 @@ void Program::SetListScrollBars(WindowHost& list) {
     list.SetScrollPos(kWindowHScroll, b.hPos);
 }
 
-void Program::SettleSideWindow(WindowKind kind, bool& changed) {
+void Program::SettleSideWindow(WindowKind kind, bool& changed, bool inDialog) {
     WindowHost* w = windows_.Find(kind);
     if (!w)
         return;
     if (changed) {
         w->Invalidate();
-        changed = false;
-    } else {
+        // Inside a dialog the change stays noted: the command's own settling, once the dialog
+        // has closed, is the one that decides between painting again and raising.
+        if (!inDialog)
+            changed = false;
+    } else if (!inDialog) {
         w->BringToTop();
     }
 }
 
 void Program::Settle() {
-    if (starting_ || (!listDue_ && !repaintDue_))
+    SettleWindows(false);
+}
+
+void Program::SettleWindows(bool inDialog) {
+    const bool sidesDue = sidesDue_ || listDue_;
+    if (starting_ || (!listDue_ && !repaintDue_ && (inDialog || !sidesDue)))
         return;
     if (listDue_) {
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
             session_->list().Refresh(windows_.Measure(), ListGeometry(*list));
             SetListScrollBars(*list);
         }
+    }
+    if (sidesDue) {
         WorkConfig& cfg = session_->cfg();
-        SettleSideWindow(WindowKind::Slots, cfg.SlotsChanged);
-        SettleSideWindow(WindowKind::Bays, cfg.BaysChanged);
+        SettleSideWindow(WindowKind::Slots, cfg.SlotsChanged, inDialog);
+        SettleSideWindow(WindowKind::Bays, cfg.BaysChanged, inDialog);
+        sidesDue_ = inDialog;
     }
     listDue_ = false;
     repaintDue_ = false;

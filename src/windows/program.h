@@ -11,7 +11,8 @@
 //     program.Command(301);
 //
 // After every event the core handles, Settle brings what the next paints show up to date:
-// the price list's first row, total and layout, the information area, the side windows. A
+// the price list's first row, total and layout, the information area, the side windows; the
+// events of a dialog too, so that the windows behind it follow the choices made in it. A
 // paint itself only reads, so the window system may paint at any time, also while a dialog
 // is open in the middle of a command.
 
@@ -30,6 +31,7 @@
 #include "windows/mainwndproc.h"
 #include "windows/prcwndproc.h"
 #include "windows/resourcewndproc.h"
+#include "windows/settlingui.h"
 #include "windows/startwndproc.h"
 #include "windows/windowbuttons.h"
 
@@ -111,7 +113,11 @@ class Program : public MainWindow {
   private:
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
-    void SettleSideWindow(WindowKind kind, bool& changed);
+    // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the
+    // side windows are then painted again when changed but not raised, and stay due for the
+    // command's own settling.
+    void SettleWindows(bool inDialog);
+    void SettleSideWindow(WindowKind kind, bool& changed, bool inDialog);
     // The information area changed: a message that has just gone on display is paired with
     // the refusal recorded with it, and the Edit menu's two items follow.
     void AreaChanged();
@@ -119,6 +125,7 @@ class Program : public MainWindow {
     std::vector<std::string> LineTrace(int line);
 
     WindowSystem& windows_;
+    SettlingUi ui_;  // the host's Ui, settling after each dialog event
     WindowButtons buttons_;
     std::unique_ptr<Session> session_;
     StartWndProc startProc_;
@@ -131,6 +138,7 @@ class Program : public MainWindow {
     bool starting_ = false;    // Start runs: the windows settle once it has finished
     bool listDue_ = false;     // the price list was invalidated since the last Settle
     bool repaintDue_ = false;  // a window was resized since the last Settle
+    bool sidesDue_ = false;    // the list was settled inside a dialog; the side windows wait
     // Pairing the message on display with the refusal recorded for it.
     uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
     uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed

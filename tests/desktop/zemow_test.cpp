@@ -385,7 +385,10 @@ TEST(ZemowWhy, ARefusedChoiceIsExplainedFromTheMessageLineByTooltipKeyAndClick) 
     EXPECT_TRUE(text.contains(
         QStringLiteral("rule: at most 2 lines may carry part number NET16 (entry 316 of NET16")))
         << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("involved: line ")), 3);
+    // The two lines that stay are named; the refused third is only counted.
+    EXPECT_EQ(text.count(QStringLiteral("involved: line ")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("lines with NET16: 3 with this choice, at most 2")))
+        << text.toStdString();
     TextWindow* window = z.windows.TextWindowOf(TextWindowKind::Explanation);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Why Was It Refused?"));

@@ -447,6 +447,28 @@ TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
     EXPECT_GT(runs[0].topLine, 0);
 }
 
+// Inside a dialog the windows behind it follow the choices made there: once the disk drive is
+// in the configuration, the information area and the list's total row show the new total
+// while the parts list is still open, as they will once it has closed.
+TEST_F(WindowsTest, TheWindowsBehindADialogFollowTheChoicesMadeInIt) {
+    Start("pick T486\nenter\npick DISK\nenter\ncancel\n");
+    Command(300);
+    std::vector<std::string> shown;  // the totals shown after each event with the disk chosen
+    ui_->InsideDialog = [&] {
+        windows_->PaintInvalid();
+        if (session().areas().curline < 2)
+            return;
+        const std::vector<std::string> list = PaintOf(WindowKind::PriceList);
+        EXPECT_TRUE(Has(list, "Disk drive                    "));
+        EXPECT_TRUE(Has(list, "2,100.00"));
+        shown.emplace_back(session().list().TotalField());
+    };
+    Command(303);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& total : shown) EXPECT_EQ(total.substr(0, total.find(' ')), "2,100.00");
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), session().list().TotalField()));
+}
+
 // A refused choice: the message line offers its explanation (hint, tooltip, click, the Edit
 // item and its key) while that message is on display, and only then.
 TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
