@@ -94,30 +94,6 @@ FieldValue ReadField(const std::array<char, kPriceTextBytes>& text, int lth) {
     return v;
 }
 
-int PriceOfFields(FieldValue price, FieldValue tax, const PriceDesc& desc, uint16_t partType,
-                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out) {
-    fPrice = 0.0f;
-    if (price.kind == FieldValue::NotNumber)
-        return 0;
-    if (price.kind == FieldValue::Number) {
-        fPrice = price.value;
-        if (desc.Discount == 1) {
-            const double pct = partType == kSoftwareType ? desc.SwDiscount : desc.HwDiscount;
-            fPrice = static_cast<float>(fPrice - static_cast<double>(fPrice) * pct / 100.0);
-        }
-    }
-    fTax = 0.0f;
-    if (tax.kind == FieldValue::NotNumber)
-        return 0;
-    if (tax.kind == FieldValue::Number) {
-        fTax = tax.value;
-        if (desc.TaxMode == 1 && fTax > 0.0f)
-            fTax = 1.0f;
-    }
-    out = eval.Evaluate(desc.Formula, fPrice, fTax);
-    return 1;
-}
-
 int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType,
                   FormulaEvaluator& eval, float& fPrice, float& fTax, float& out) {
     return PriceOfFields(ReadField(r.PriceText, desc.PriceLth), ReadField(r.TaxText, desc.TaxLth),

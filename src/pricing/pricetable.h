@@ -43,8 +43,29 @@ FieldValue ReadField(const std::array<char, kPriceTextBytes>& text, int lth);
 // part of category `partType`: the list price less the option's discount (the software one for
 // category 314), the tax or tax mark, and the formula over both. Returns 1 with the price in
 // `out` and the list price and tax in `fPrice` and `fTax`, or 0 when a field is not a number.
-int PriceOfFields(FieldValue price, FieldValue tax, const PriceDesc& desc, uint16_t partType,
-                  FormulaEvaluator& eval, float& fPrice, float& fTax, float& out);
+inline int PriceOfFields(FieldValue price, FieldValue tax, const PriceDesc& desc, uint16_t partType,
+                         FormulaEvaluator& eval, float& fPrice, float& fTax, float& out) {
+    fPrice = 0.0f;
+    if (price.kind == FieldValue::NotNumber)
+        return 0;
+    if (price.kind == FieldValue::Number) {
+        fPrice = price.value;
+        if (desc.Discount == 1) {
+            const double pct = partType == kSoftwareType ? desc.SwDiscount : desc.HwDiscount;
+            fPrice = static_cast<float>(fPrice - static_cast<double>(fPrice) * pct / 100.0);
+        }
+    }
+    fTax = 0.0f;
+    if (tax.kind == FieldValue::NotNumber)
+        return 0;
+    if (tax.kind == FieldValue::Number) {
+        fTax = tax.value;
+        if (desc.TaxMode == 1 && fTax > 0.0f)
+            fTax = 1.0f;
+    }
+    out = eval.Evaluate(desc.Formula, fPrice, fTax);
+    return 1;
+}
 
 // The price that record `r` shows under the option `desc` for a part of category `partType`:
 // the list price less the option's discount (the software one for category 314), the tax or
