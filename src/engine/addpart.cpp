@@ -351,7 +351,10 @@ int PartAdder::DoEntry(const CatEntry& entry, const CatRecord& owner) {
     const int16_t pathLength = gDupTot;
     const uint16_t qty = entry.Qty();
     const int16_t units = gPartTot;
-    gPartTot = static_cast<int16_t>(static_cast<uint16_t>(gPartTot) * qty);
+    // 16-bit arithmetic: the product wraps as the counter does (in unsigned, never overflowing
+    // int as two promoted 16-bit values may).
+    gPartTot = static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<uint32_t>(static_cast<uint16_t>(gPartTot)) * qty));
     int result = 0;
     ++Level;
     if (Level > kMaxLevel) {

@@ -293,6 +293,24 @@ TEST_F(AddTest, QuantitiesMultiplyAlongThePathIntoSlotNeeds) {
     EXPECT_EQ(adder_.gPartTot, 1);  // the units are divided back on the way out
 }
 
+// Quantities beyond what a catalogue should hold (the loader takes any 16-bit value) multiply
+// in the counter's 16 bits and wrap, as they always did; the product of two such quantities
+// never overflows the arithmetic it is computed in (clang's sanitizer stops on that).
+TEST_F(AddTest, HugeQuantitiesWrapInTheSixteenBitUnitCount) {
+    b.Record(0, 300, "SYS", "Desktop");
+    auto kit = b.Record(2, 303, "KIT", "Kit");
+    auto box = b.Record(3, 304, "BOX", "Box");
+    auto part = b.Record(3, 304, "PART", "Part");
+    b.Include(kit, box, 34305);
+    b.Include(box, part, 63489);
+    prices = {{"KIT", 1.0f}};
+    Load();
+    ASSERT_EQ(Choose("SYS", 300), 0);
+    ASSERT_EQ(Choose("KIT", 303), 0);
+    ASSERT_EQ(Lines().size(), 4u);
+    EXPECT_EQ(Lines()[3].substr(0, 4), "PART");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Options and exclusive groups.
 
