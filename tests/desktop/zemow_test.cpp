@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QFontDialog>
 #include <QHelpEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -303,6 +304,41 @@ TEST(ZemowSettings, SaveSettingsKeepsThePriceListsPlaceForTheNextRun) {
     Zemow again(settings.path());
     ASSERT_EQ(again.started, 0);
     EXPECT_EQ(again.Window(WindowKind::PriceList)->frame()->geometry(), moved);
+}
+
+// Options > Fonts > Pricing Window: the font chosen in the font dialog becomes the price
+// list's font (kept for Save Settings) and the list is laid out in it; Cancel keeps the font.
+TEST(ZemowFonts, TheFontDialogSetsThePriceListsFont) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    QAction* fonts = z.ui.menu().Action(820);
+    ASSERT_NE(fonts, nullptr);
+    const LogFont before = z.session().settings().record().PriceListFont();
+    const int lineBefore = z.session().metrics().LineWidth;
+
+    WithModals({[](QWidget& m) {
+                   auto* dialog = qobject_cast<QFontDialog*>(&m);
+                   ASSERT_NE(dialog, nullptr) << m.metaObject()->className();
+                   dialog->reject();
+               }},
+               [&] { fonts->trigger(); });
+    EXPECT_EQ(z.session().settings().record().PriceListFont().Face(), before.Face());
+
+    WithModals({[](QWidget& m) {
+                   auto* dialog = qobject_cast<QFontDialog*>(&m);
+                   ASSERT_NE(dialog, nullptr) << m.metaObject()->className();
+                   QFont serif(QStringLiteral("Liberation Serif"));
+                   serif.setPointSize(20);
+                   serif.setBold(true);
+                   dialog->setCurrentFont(serif);
+                   dialog->accept();
+               }},
+               [&] { fonts->trigger(); });
+    const LogFont after = z.session().settings().record().PriceListFont();
+    EXPECT_EQ(after.Face(), "Liberation Serif");
+    EXPECT_GE(after.Weight, 700);
+    EXPECT_NE(after.Height, before.Height);
+    EXPECT_GT(z.session().metrics().LineWidth, lineBefore);
 }
 
 TEST(ZemowClipboard, CopyPutsTheReportOnTheClipboard) {
