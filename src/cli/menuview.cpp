@@ -1,16 +1,12 @@
 #include "cli/menuview.h"
 
 #include "commands/menutexts.h"
+#include "common/trim.h"
 #include "resources/menu.h"
 
 namespace zemo {
 
 namespace {
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-    return text;
-}
 
 struct MenuView {
     Texts& texts;
@@ -24,7 +20,7 @@ struct MenuView {
     }
 
     void Popup(const MenuEntry& popup) {
-        lines.push_back("menu " + Trimmed(ItemText(popup)));
+        lines.push_back("menu " + std::string(TrimPadding(ItemText(popup))));
         for (const MenuEntry& item : popup.Items()) {
             if (item.kind == MenuEntryKind::Separator)
                 continue;
@@ -38,7 +34,8 @@ struct MenuView {
                 continue;  // start-up removed the items past the profile's options
             const bool checked = menu.IsChecked(n);
             const bool grayed = !menu.IsEnabled(n);
-            lines.push_back("menu " + std::to_string(n) + ": " + Trimmed(ItemText(item)) +
+            lines.push_back("menu " + std::to_string(n) + ": " +
+                            std::string(TrimPadding(ItemText(item))) +
                             (checked ? " (checked)" : "") + (grayed ? " (grayed)" : ""));
         }
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/trim.h"
+
 namespace zemo {
 
 std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOptions,
@@ -39,18 +41,14 @@ std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOption
 
 namespace {
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-    return text;
-}
-
 void LocaliseEntries(MenuHost& menu, Texts& texts, int pricingOptions,
                      const std::function<std::string(int)>& priceHeading,
                      std::span<const MenuEntry> entries) {
     for (const MenuEntry& entry : entries) {
         if (entry.kind == MenuEntryKind::Separator)
             continue;
-        const std::string text = Trimmed(MenuItemText(texts, entry, pricingOptions, priceHeading));
+        const std::string item = MenuItemText(texts, entry, pricingOptions, priceHeading);
+        const std::string text(TrimPadding(item));
         if (entry.kind == MenuEntryKind::Popup) {
             // A popup is addressed by the number of its title text.
             menu.SetItemText(entry.runtimeText, text);

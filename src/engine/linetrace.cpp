@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/trim.h"
 #include "engine/refusal.h"
 #include "pricing/numscan.h"
 #include "pricing/pricetrace.h"
@@ -10,14 +11,9 @@ namespace zemo {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 // Lines that pricing prices: a part number that is not blank and not a pseudo part number.
 bool Priceable(std::string_view partNum) {
-    return !Trimmed(partNum).empty() && std::strchr("$*#-", partNum[0]) == nullptr;
+    return !TrimBlanks(partNum).empty() && std::strchr("$*#-", partNum[0]) == nullptr;
 }
 
 // The quantity column as ReCalc reads it: a blank one counts as 0.
@@ -41,7 +37,7 @@ bool LineIsPriced(const WorkConfig& cfg, int line) {
 
 int FindTraceLine(const WorkConfig& cfg, std::string_view partNum) {
     for (int i = 0; i < cfg.areas().curline && i < kMaxLines; ++i) {
-        if (Trimmed(cfg.ColPartNum(i)) == partNum)
+        if (TrimBlanks(cfg.ColPartNum(i)) == partNum)
             return i;
     }
     return -1;
@@ -74,7 +70,7 @@ std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cf
         const PriceTrace t = pricing.TracePart(cfg.ColPartNum(i), LineCategory(cfg, i));
         if (t.priced)
             terms.push_back(
-                {i + 1, std::string(Trimmed(cfg.ColPartNum(i))), LineQuantity(cfg, i), t.unit});
+                {i + 1, std::string(TrimBlanks(cfg.ColPartNum(i))), LineQuantity(cfg, i), t.unit});
     }
     return TotalTraceText(terms, cfg.areas().NumSystems());
 }

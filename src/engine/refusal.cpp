@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/trim.h"
 #include "engine/bays.h"
 #include "engine/slots.h"
 
@@ -10,11 +11,6 @@ namespace zemo {
 namespace {
 
 // Trailing blanks and zero bytes removed.
-std::string_view Trimmed(std::string_view text) {
-    const size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 // The codes of a field, blanks and zero bytes left out.
 std::string Codes(std::string_view field) {
     std::string codes;
@@ -110,8 +106,8 @@ std::vector<std::string> RefusalText(const Refusal& r) {
 }
 
 std::string PartName(std::string_view partNum, std::string_view descr) {
-    const std::string_view pn = Trimmed(partNum);
-    const std::string_view d = Trimmed(descr);
+    const std::string_view pn = TrimPadding(partNum);
+    const std::string_view d = TrimPadding(descr);
     if (pn.empty())
         return d.empty() ? std::string("(no part number)") : Quoted(d);
     return d.empty() ? std::string(pn) : std::string(pn) + " " + Quoted(d);
@@ -132,7 +128,7 @@ std::string OccupantName(const WorkConfig& cfg, uint16_t occupant) {
     if (occupant == kOccupantFree)
         return "free";
     if (occupant >= kLabelOccupant)
-        return "built-in: " + Quoted(Trimmed(cfg.Label(occupant - kLabelOccupant)));
+        return "built-in: " + Quoted(TrimPadding(cfg.Label(occupant - kLabelOccupant)));
     return LineName(cfg, occupant);
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "common/atomicfile.h"
+#include "common/trim.h"
 #include "pricing/pricetable.h"
 #include "pricing/profile.h"
 #include "pricing/startupwhy.h"
@@ -46,9 +47,9 @@ Reading ReadingOf(const PriceDesc& d) {
             d.TaxLth};
 }
 
+// The text without its padding, as a string to build messages with.
 std::string Trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == 0)) s.remove_suffix(1);
-    return std::string(s);
+    return std::string(TrimPadding(s));
 }
 
 std::string Folded(std::string_view s) {

@@ -9,6 +9,7 @@
 
 #include "common/charset.h"
 #include "common/editdistance.h"
+#include "common/trim.h"
 #include "publisher/image.h"
 #include "publisher/textnumbers.h"
 #include "refdata/catalogue.h"
@@ -47,11 +48,6 @@ struct Terminator {
     int targetRecord = -1;  // -1 with targetPool set: the link leads to a terminator
 };
 
-std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
-
 // Catalogue bytes as a finding shows them: the window character set's characters as UTF-8, and
 // every byte that is no character there (controls, DEL, the five undefined bytes) as \xNN, so
 // that a hostile part number cannot reach the terminal as a control sequence.
@@ -75,7 +71,7 @@ std::string Printable(std::string_view bytes) {
 
 // A part number or pattern in a finding: trimmed and printable.
 std::string Shown(const std::string& part) {
-    return Printable(Trimmed(part));
+    return Printable(TrimPadding(part));
 }
 
 class Checker {
@@ -863,7 +859,7 @@ class Checker {
     // ", did you mean "X"?" for a part number or pattern that is one or two edits from one the
     // file has; empty otherwise.
     std::string Nearest(const std::string& wanted) const {
-        const std::string w = Trimmed(wanted);
+        const std::string w(TrimPadding(wanted));
         const size_t star = w.find('*');
         const std::string stem = star == std::string::npos ? w : w.substr(0, star);
         std::string best;
@@ -871,7 +867,7 @@ class Checker {
         for (const Record& rec : records_) {
             if (IsTextGroup(rec.type))
                 continue;
-            std::string part = Trimmed(rec.part);
+            std::string part(TrimPadding(rec.part));
             if (star != std::string::npos)
                 part = part.substr(0, stem.size());
             const size_t d = EditDistance(stem, part);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/charset.h"
+#include "common/trim.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_print.h"
 #include "resources/dialogids.h"
@@ -310,12 +311,7 @@ void HeadlessUi::FlushClipboard() {
     }
 }
 
-namespace {
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-}  // namespace
+namespace {}  // namespace
 
 int FindListEntry(const DialogHost& dlg, int listId, const std::vector<ListedEntry>& entries,
                   const std::string& selector) {
