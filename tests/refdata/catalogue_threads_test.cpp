@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "common/atomicfile.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -49,27 +45,6 @@ struct ManyBlocks {
     CatalogueBuilder b;
     std::vector<CatalogueBuilder::Rec> recs;  // pool by pool
     std::vector<CatalogueBuilder::Ent> includes;
-};
-
-// A fresh directory under /tmp holding a zemow.cfg, removed at the end.
-class CfgFile {
-  public:
-    explicit CfgFile(ByteSpan bytes) {
-        char tmpl[] = "/tmp/zemo-threads-XXXXXX";
-        if (::mkdtemp(tmpl))
-            dir_ = std::string(tmpl) + "/";
-        EXPECT_TRUE(!dir_.empty() && SaveFileAtomically(dir_ + "zemow.cfg", bytes));
-    }
-    ~CfgFile() {
-        if (!dir_.empty())
-            std::filesystem::remove_all(dir_);
-    }
-    CfgFile(const CfgFile&) = delete;
-    CfgFile& operator=(const CfgFile&) = delete;
-    const std::string& dir() const { return dir_; }
-
-  private:
-    std::string dir_;
 };
 
 // The result of a load: the code, and then initError or the blocks' bytes.
@@ -109,11 +84,12 @@ Outcome LoadFile(const std::string& dir, const LoadThreads& threads) {
 // the same outcome each time; returns it.
 Outcome LoadEveryWay(const Bytes& file) {
     const Outcome one = LoadImage(file, kOneThread);
-    CfgFile onDisk(file);
-    EXPECT_EQ(LoadFile(onDisk.dir(), kOneThread), one);
+    TempDir onDisk("zemo-threads");
+    EXPECT_TRUE(onDisk.Write("zemow.cfg", file));
+    EXPECT_EQ(LoadFile(onDisk.path(), kOneThread), one);
     for (const LoadThreads& shared : kShared) {
         EXPECT_EQ(LoadImage(file, shared), one) << shared.threads << " threads, in memory";
-        EXPECT_EQ(LoadFile(onDisk.dir(), shared), one) << shared.threads << " threads, from disk";
+        EXPECT_EQ(LoadFile(onDisk.path(), shared), one) << shared.threads << " threads, from disk";
     }
     return one;
 }
