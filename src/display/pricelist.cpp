@@ -354,11 +354,15 @@ void PriceList::FormatGrouped(int16_t srcLth, int flag) {
 // Prints `value` right-aligned into chRawPrice and groups it into chTotPrice. The source
 // length is the printed text's: the field width, or more for a number that needs more.
 void PriceList::FormatAmount(double value, int width, bool noDecimals) {
+    FormatGrouped(PrintRaw(value, width, noDecimals ? 0 : 2), 1);
+}
+
+int16_t PriceList::PrintRaw(double value, int width, int decimals) {
     // As FormatFixed prints it ("%W.Nf"), right-aligned in `width`, straight into chRawPrice;
     // of a text longer than the buffer the last characters are kept.
     char digits[kFixedBytes];
     std::string_view printed = "********";
-    if (const size_t n = FormatFixedTo(digits, value, noDecimals ? 0 : 2))
+    if (const size_t n = FormatFixedTo(digits, value, decimals))
         printed = std::string_view(digits, n);
     const size_t pad = printed.size() < static_cast<size_t>(std::max(width, 0))
                            ? static_cast<size_t>(width) - printed.size()
@@ -374,7 +378,7 @@ void PriceList::FormatAmount(double value, int width, bool noDecimals) {
     const size_t digitsFrom = skip > pad ? skip - pad : 0;
     const size_t at = pad > skip ? pad - skip : 0;
     std::memcpy(chRawPrice.data() + at, printed.data() + digitsFrom, printed.size() - digitsFrom);
-    FormatGrouped(static_cast<int16_t>(size), 1);
+    return static_cast<int16_t>(size);
 }
 
 void PriceList::GetPriceDisplay(int row, int col) {
@@ -424,16 +428,14 @@ float PriceList::PriceOfField(std::string_view field) {
 
 void PriceList::GetPartQuantity(int row) {
     const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
-    chRawPrice.fill(' ');
     if (q != ' ') {
-        float qty = 0.0f;  // a quantity that is no digit counts as 0
-        static_cast<void>(ScanFloat(std::string_view(&q, 1), 1, qty));
+        // The one column read as "%1f" reads it: a digit, or 0 for anything else.
+        const float qty = q >= '0' && q <= '9' ? static_cast<float>(q - '0') : 0.0f;
         PartQty = qty * static_cast<float>(cfg_.areas().NumSystems());
-        const std::string text = FormatFixed(PartQty, kQuantitySrc, 0);
-        std::memcpy(chRawPrice.data(), text.data(), std::min(text.size(), chRawPrice.size() - 1));
-        FormatGrouped(static_cast<int16_t>(std::max<size_t>(text.size(), kQuantitySrc)), 0);
+        FormatGrouped(PrintRaw(PartQty, kQuantitySrc, 0), 0);
         return;
     }
+    chRawPrice.fill(' ');
     FormatGrouped(kQuantitySrc, 0);
 }
 

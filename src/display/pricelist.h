@@ -191,6 +191,9 @@ class PriceList {
     static constexpr int16_t kTotalFieldChars = 14;
 
     void FormatAmount(double value, int width, bool noDecimals);
+    // `value` printed as "%W.Nf" with `decimals` decimals, right-aligned in `width` columns of
+    // chRawPrice (the last characters of a longer text); returns the printed length.
+    int16_t PrintRaw(double value, int width, int decimals);
     // The price column's text read as a number ("%8f"; 0 when it holds none), remembered for
     // the column read last: a row's unit and extended prices read the same 8 characters.
     float PriceOfField(std::string_view field);

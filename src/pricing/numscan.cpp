@@ -123,20 +123,39 @@ size_t FormatFixedTo(char* buf, double value, int decimals) {
                     ++digits;
             }
         }
-        char tmp[32];
-        size_t n = 0;
-        // At least one digit before the point.
-        do {
-            tmp[n++] = static_cast<char>('0' + digits % 10);
-            digits /= 10;
-        } while (digits != 0 || n <= static_cast<size_t>(decimals));
+        // The digits from the last one back, two at a time (half the divisions in a row,
+        // each waiting for the one before), into the end of a scratch buffer; at least one
+        // digit before the point.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        char tmp[24];
+        char* p = tmp + sizeof tmp;
+        while (digits >= 100) {
+            const size_t pair = static_cast<size_t>(digits % 100) * 2;
+            digits /= 100;
+            p -= 2;
+            std::memcpy(p, kPairs + pair, 2);
+        }
+        if (digits >= 10) {
+            p -= 2;
+            std::memcpy(p, kPairs + static_cast<size_t>(digits) * 2, 2);
+        } else {
+            *--p = static_cast<char>('0' + digits);
+        }
+        while (tmp + sizeof tmp - p <= decimals) *--p = '0';
+        const size_t n = static_cast<size_t>(tmp + sizeof tmp - p);
+        const size_t whole = n - static_cast<size_t>(decimals);
         size_t len = 0;
         if (std::signbit(value))
             buf[len++] = '-';
-        for (size_t i = n; i-- > 0;) {
-            buf[len++] = tmp[i];
-            if (i == static_cast<size_t>(decimals) && decimals > 0)
-                buf[len++] = '.';
+        std::memcpy(buf + len, p, whole);
+        len += whole;
+        if (decimals > 0) {
+            buf[len++] = '.';
+            std::memcpy(buf + len, p + whole, static_cast<size_t>(decimals));
+            len += static_cast<size_t>(decimals);
         }
         return len;
     }

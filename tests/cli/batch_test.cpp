@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/run.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -23,12 +24,9 @@ class BatchTest : public ::testing::Test {
     void SetUp() override {
         data_ = std::string(ZEMO_BINARY_DIR) + "/data/demo";
         ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
-        char tmpl[] = "/tmp/zemo-batch-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        work_ = tmpl;
+        ASSERT_TRUE(temp_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
     }
-    void TearDown() override { std::filesystem::remove_all(work_); }
 
     Outcome Run(const std::string& script) {
         RunOptions options;
@@ -41,7 +39,9 @@ class BatchTest : public ::testing::Test {
         return {rc, out.str(), err.str()};
     }
 
-    std::string data_, work_;
+    std::string data_;
+    TempDir temp_{"zemo-batch"};
+    const std::string work_ = temp_.path();
 };
 
 TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
@@ -153,7 +153,7 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
 TEST_F(BatchTest, AnswersLeftOverByAnAliasAnswerNothingLater) {
     // Once the configuration has a name, Save Configuration only warns: its FILE is not used,
     // and the next file dialog waits for the script.
-    const std::string w = work_ + "/";
+    const std::string& w = work_;
     Outcome r = Run("command 300\npick D320SX\nenter\ntake HD120\nno\nsave-as " + w + "a\nsave " +
                     w + "b\ncommand 209\nfile " + w + "c\nsave-text\n");
     EXPECT_EQ(r.rc, 0) << r.err;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/run.h"
-#include "common/atomicfile.h"
 #include "platform/pdf/pdf_device.h"
 #include "publisher/builder.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -73,20 +73,15 @@ bool InOneLine(const std::string& page, const std::vector<std::string>& words) {
 class PdfPrintTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-pdf-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(data_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
-        PdfPrintDevice probe(dir_ + "/probe.pdf");
+        PdfPrintDevice probe(dir_ + "probe.pdf");
         const TextMetrics tm = probe.GetTextMetrics();
         lastLine_ = probe.PageHeight() / (tm.height + tm.externalLeading) - 1;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + "/" + name,
-            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_TRUE(data_.Write(name, text));
     }
     void Data(int extraLines) {
         CatalogueBuilder b;
@@ -111,17 +106,11 @@ class PdfPrintTest : public ::testing::Test {
             {32, "Customer Name:"},
         };
         for (const auto& [n, text] : headings) b.Heading(static_cast<uint16_t>(n), text);
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT", "D386        1000.00\r\n");
+        ASSERT_TRUE(data_.WriteDataFiles(b.Build(), "D386        1000.00\r\n")) << b.error();
     }
     // Runs `script` after the system is chosen; returns the PDF's pages.
     std::vector<std::string> Print(const std::string& before = "") {
-        const std::string pdf = dir_ + "/quote.pdf";
+        const std::string pdf = dir_ + "quote.pdf";
         RunOptions options;
         options.dataDirectory = dir_;
         options.scriptPath = "-";
@@ -137,7 +126,8 @@ class PdfPrintTest : public ::testing::Test {
         return pages;
     }
 
-    std::string dir_;
+    TempDir data_{"zemo-pdf"};
+    const std::string dir_ = data_.path();
     int lastLine_ = 0;
 };
 
@@ -208,7 +198,7 @@ TEST_F(PdfPrintTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     EXPECT_EQ(RunScript(options, in, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("box: Error: Could not print\n"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("printed:"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "missing"));
 }
 
 }  // namespace

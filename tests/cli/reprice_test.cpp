@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/script_run.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -26,9 +27,7 @@ class RepriceCommandTest : public ::testing::Test {
     void SetUp() override {
         data_ = std::string(ZEMO_BINARY_DIR) + "/data/demo";
         ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
-        char tmpl[] = "/tmp/zemo-reprice-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        work_ = tmpl;
+        ASSERT_TRUE(temp_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
         // Two quotations on the demo data.
         std::string err;
@@ -36,12 +35,11 @@ class RepriceCommandTest : public ::testing::Test {
                                 "command 300\npick D433\nenter\ntake HD210\nsave-as " + work_ +
                                     "/Q1\nclear\ncommand 300\npick D325SX\nenter\ntake "
                                     "HD120\nno\nsave-as " +
-                                    work_ + "/Q2\n",
+                                    work_ + "Q2\n",
                                 &err),
                   0)
             << err;
     }
-    void TearDown() override { std::filesystem::remove_all(work_); }
 
     Outcome Reprice(std::vector<std::string> args, bool terminal) {
         args.insert(args.begin(), {"zemo", "reprice", "-C", data_});
@@ -53,11 +51,13 @@ class RepriceCommandTest : public ::testing::Test {
         return {rc, out.str(), err.str()};
     }
 
-    std::string data_, work_;
+    std::string data_;
+    TempDir temp_{"zemo-reprice"};
+    const std::string work_ = temp_.path();
 };
 
 TEST_F(RepriceCommandTest, AProgressBarOnlyOnATerminal) {
-    const std::vector<std::string> files = {work_ + "/Q1.CFF", work_ + "/Q2.CFF"};
+    const std::vector<std::string> files = {work_ + "Q1.CFF", work_ + "Q2.CFF"};
     const Outcome pipe = Reprice(files, false);
     const Outcome terminal = Reprice(files, true);
     EXPECT_EQ(pipe.rc, 0);
@@ -73,7 +73,7 @@ TEST_F(RepriceCommandTest, AProgressBarOnlyOnATerminal) {
 
 // What a file's block says does not depend on the files done before it in the same run.
 TEST_F(RepriceCommandTest, EachFileIsDoneAsIfAlone) {
-    const std::string q1 = work_ + "/Q1.CFF", q2 = work_ + "/Q2.CFF";
+    const std::string q1 = work_ + "Q1.CFF", q2 = work_ + "Q2.CFF";
     const Outcome both = Reprice({"-p", "2", q1, q2}, false);
     const Outcome alone = Reprice({"-p", "2", q2}, false);
     EXPECT_EQ(both.rc, 1);
@@ -86,23 +86,23 @@ TEST_F(RepriceCommandTest, EachFileIsDoneAsIfAlone) {
 }
 
 TEST_F(RepriceCommandTest, ErrorsOnATerminalAreNotMixedIntoTheBar) {
-    const Outcome o = Reprice({work_ + "/Q1.CFF", work_ + "/none.CFF", work_ + "/Q2.CFF"}, true);
+    const Outcome o = Reprice({work_ + "Q1.CFF", work_ + "none.CFF", work_ + "Q2.CFF"}, true);
     EXPECT_EQ(o.rc, 2);
     // The bar is wiped before the message, so the message starts a line of its own.
-    const size_t message = o.err.find("zemo: reprice: " + work_ + "/none.CFF: cannot be opened\n");
+    const size_t message = o.err.find("zemo: reprice: " + work_ + "none.CFF: cannot be opened\n");
     ASSERT_NE(message, std::string::npos) << o.err;
     ASSERT_GT(message, 0u);
     EXPECT_EQ(o.err[message - 1], '\r');
 }
 
 TEST_F(RepriceCommandTest, SavedFilesGoToTheFolderNamedAndNowhereElse) {
-    const std::string out = work_ + "/new/deeper";
-    const auto before = std::filesystem::last_write_time(work_ + "/Q1.CFF");
-    const Outcome o = Reprice({"-o", out, work_ + "/Q1.CFF", work_ + "/Q2.CFF"}, false);
+    const std::string out = work_ + "new/deeper";
+    const auto before = std::filesystem::last_write_time(work_ + "Q1.CFF");
+    const Outcome o = Reprice({"-o", out, work_ + "Q1.CFF", work_ + "Q2.CFF"}, false);
     EXPECT_EQ(o.rc, 0) << o.err;
     EXPECT_TRUE(std::filesystem::exists(out + "/Q1.CFF"));
     EXPECT_TRUE(std::filesystem::exists(out + "/Q2.CFF"));
-    EXPECT_EQ(std::filesystem::last_write_time(work_ + "/Q1.CFF"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(work_ + "Q1.CFF"), before);
     // No temporary file is left behind.
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out)) ++entries;
@@ -110,7 +110,7 @@ TEST_F(RepriceCommandTest, SavedFilesGoToTheFolderNamedAndNowhereElse) {
 }
 
 TEST_F(RepriceCommandTest, AnOutputFolderThatCannotBeMadeStopsTheRun) {
-    const Outcome o = Reprice({"-o", work_ + "/Q1.CFF", work_ + "/Q2.CFF"}, false);
+    const Outcome o = Reprice({"-o", work_ + "Q1.CFF", work_ + "Q2.CFF"}, false);
     EXPECT_EQ(o.rc, 2);
     EXPECT_NE(o.err.find("cannot be made a folder"), std::string::npos) << o.err;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cli/run.h"
-#include "common/atomicfile.h"
 #include "publisher/builder.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -22,26 +22,17 @@ struct RunResult {
 class RunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-run-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(data_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    void WriteCatalogue(const Bytes& file) {
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
-    }
+    void WriteCatalogue(const Bytes& file) { ASSERT_TRUE(data_.Write("zemow.cfg", file)); }
     void WriteFile(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + "/" + name,
-            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_TRUE(data_.Write(name, text));
     }
     // A pricing option with one price list: part number in columns 1-7, price from column 11.
     void WritePricing(std::string_view priceLines) {
-        WriteFile("pricing.pro",
-                  "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\n"
-                  "PartPos = 1\r\nPricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
+        WriteFile("pricing.pro", kListPricingProfile);
         WriteFile("PRICES.DAT", priceLines);
     }
     void WriteGoodCatalogue() {
@@ -62,7 +53,8 @@ class RunTest : public ::testing::Test {
         return {rc, out.str(), err.str()};
     }
 
-    std::string dir_;
+    TempDir data_{"zemo-run"};
+    const std::string dir_ = data_.path();
 };
 
 TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
@@ -98,26 +90,26 @@ TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
 TEST_F(RunTest, ADataFileThatIsAPipeIsRefusedNotWaitedOn) {
     const std::string box =
         "box: Initialization Error: Unable to read / systems configuration file\n";
-    ASSERT_EQ(::mkfifo((dir_ + "/zemow.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ + "zemow.cfg").c_str(), 0600), 0);
     RunResult r = Run("state\n");
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.out, box);
 
-    std::filesystem::remove(dir_ + "/zemow.cfg");
+    std::filesystem::remove(dir_ + "zemow.cfg");
     WriteGoodCatalogue();
-    std::filesystem::remove(dir_ + "/pricing.pro");
-    ASSERT_EQ(::mkfifo((dir_ + "/pricing.pro").c_str(), 0600), 0);
+    std::filesystem::remove(dir_ + "pricing.pro");
+    ASSERT_EQ(::mkfifo((dir_ + "pricing.pro").c_str(), 0600), 0);
     EXPECT_EQ(Run("state\n").rc, 1);
 }
 
 TEST_F(RunTest, PricingStartUpFailuresEndWithTheirBoxes) {
     WriteGoodCatalogue();
-    std::filesystem::remove(dir_ + "/PRICES.DAT");
+    std::filesystem::remove(dir_ + "PRICES.DAT");
     RunResult r = Run("state\n");
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.out, "box: Initialization Error: Unable to read / price list file\n");
 
-    std::filesystem::remove(dir_ + "/pricing.pro");
+    std::filesystem::remove(dir_ + "pricing.pro");
     r = Run("state\n");
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.out, "box: Initialization Error: Unable to read / pricing profile file\n");
@@ -157,17 +149,17 @@ TEST_F(RunTest, ScriptErrorsAndOutOfStep) {
 
 TEST_F(RunTest, AScriptThatCannotBeReadIsAUsageError) {
     WriteGoodCatalogue();
-    ASSERT_EQ(::mkfifo((dir_ + "/pipe.zrun").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ + "pipe.zrun").c_str(), 0600), 0);
     WriteFile("huge.zrun", std::string(kMaxScriptBytes + 1, '#'));
     const struct {
         std::string path;
         const char* why;
     } cases[] = {
         {dir_, "is not a plain file"},
-        {dir_ + "/missing.zrun", "cannot be opened"},
-        {dir_ + "/pipe.zrun", "is not a plain file"},  // refused at once, not waited on
+        {dir_ + "missing.zrun", "cannot be opened"},
+        {dir_ + "pipe.zrun", "is not a plain file"},  // refused at once, not waited on
         {"/dev/zero", "is not a plain file"},
-        {dir_ + "/huge.zrun", "is larger than 16 MiB"},
+        {dir_ + "huge.zrun", "is larger than 16 MiB"},
     };
     for (const auto& c : cases) {
         RunOptions options;
@@ -189,7 +181,7 @@ TEST_F(RunTest, AScriptThatCannotBeReadIsAUsageError) {
 // keeps "saving" as the desktop program shows it.
 TEST_F(RunTest, AFailedSaveShowsTheErrorBox) {
     WriteGoodCatalogue();
-    const std::string missing = dir_ + "/missing/q";
+    const std::string missing = dir_ + "missing/q";
     RunResult r = Run("save-as " + missing + "\nok\nsave-text-as " + missing + "\nok\nstate\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("box: Error: " + missing + ".CFF / No such file or directory\n"),
@@ -218,7 +210,7 @@ TEST_F(RunTest, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(err.str().find("the run stops at script line 1\n"), std::string::npos) << err.str();
 
     // A start-up failure whose box cannot be printed is reported the same way.
-    std::filesystem::remove(dir_ + "/zemow.cfg");
+    std::filesystem::remove(dir_ + "zemow.cfg");
     std::istringstream again("state\n");
     std::ostringstream err2;
     EXPECT_EQ(RunScript(options, again, out, err2), kOutputFailed);

@@ -10,12 +10,12 @@
 
 #include "commands/dispatcher.h"
 #include "commands/session.h"
-#include "common/atomicfile.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -57,9 +57,7 @@ class CountingPrinter : public QuotationPrinter {
 class DispatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-dispatch-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(data_.ok());
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "D386", "Desktop 386");
         b.Slots(sys, 2, 16, 'F', "I");
@@ -71,25 +69,17 @@ class DispatcherTest : public ::testing::Test {
         b.Message(28, "Must end in .CFF");
         b.Message(30, "Saved");
         b.Message(43, "No bays");
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
+        ASSERT_TRUE(data_.Write("zemow.cfg", b.Build())) << b.error();
         Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n"
-              "PriceFile\r\nHeading = Dealer prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nDiscount\r\nFormula = P\r\n");
+              std::string(kListPricingProfile) +
+                  "PriceFile\r\nHeading = Dealer prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
+                  "PricePos = 11\r\nPriceLth = 9\r\nDiscount\r\nFormula = P\r\n");
         Write("PRICES.DAT", "D386        1000.00\r\nMON          300.00\r\n");
     }
-    void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { program_.reset(); }
 
     void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + "/" + name,
-            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_TRUE(data_.Write(name, text));
     }
 
     // Starts the session; `answers` are the script lines the dialogs read.
@@ -139,9 +129,10 @@ class DispatcherTest : public ::testing::Test {
     }
     // Whether any window waits for a paint.
     bool Redisplayed() { return windows_.AnyInvalid(); }
-    bool Exists(const std::string& name) { return std::filesystem::exists(dir_ + "/" + name); }
+    bool Exists(const std::string& name) { return std::filesystem::exists(dir_ + name); }
 
-    std::string dir_;
+    TempDir data_{"zemo-dispatch"};
+    const std::string dir_ = data_.path();
     std::ostringstream out_;
     EventLog events_{out_};
     std::optional<Script> script_;
@@ -290,7 +281,7 @@ TEST_F(DispatcherTest, APricingOptionRunsUnderTheHourglassAndNamesTheList) {
 }
 
 TEST_F(DispatcherTest, TheExportFollowsTheSaveWhateverItGave) {
-    StartWithSystem("cancel\nfile " + dir_ + "/quote.txt\nfile " + dir_ + "/quote\n", true);
+    StartWithSystem("cancel\nfile " + dir_ + "quote.txt\nfile " + dir_ + "quote\n", true);
     session_->Command(cmd::SaveConfigAs);  // cancelled before any name: no file at all
     EXPECT_EQ(Events(), "message: Not saved\n");
     EXPECT_FALSE(Exists("quote.CF2"));
@@ -298,17 +289,17 @@ TEST_F(DispatcherTest, TheExportFollowsTheSaveWhateverItGave) {
     EXPECT_EQ(Events(), "message: Must end in .CFF\n");
     EXPECT_FALSE(Exists("quote.TXT"));
     EXPECT_TRUE(Exists("quote.CF2"));
-    std::filesystem::remove(dir_ + "/quote.CF2");
+    std::filesystem::remove(dir_ + "quote.CF2");
     session_->Command(cmd::SaveConfigAs);
     EXPECT_EQ(Events(), "message: Saved\n");
     EXPECT_TRUE(Exists("quote.CFF"));
     EXPECT_TRUE(Exists("quote.CF2"));
-    EXPECT_EQ(session_->names().szFileName, dir_ + "/quote.CF2");
+    EXPECT_EQ(session_->names().szFileName, dir_ + "quote.CF2");
 }
 
 TEST_F(DispatcherTest, CustomerInformationAndLoadingSetTheMainWindowTitle) {
-    StartWithSystem("type 698 AB\npress 234\nfile " + dir_ + "/c.cff\ntype 698 \"\"\npress 234\n" +
-                    "file " + dir_ + "/c.CFF\n");
+    StartWithSystem("type 698 AB\npress 234\nfile " + dir_ + "c.cff\ntype 698 \"\"\npress 234\n" +
+                    "file " + dir_ + "c.CFF\n");
     EXPECT_EQ(program_->Title(), "ZEMO for Windows");
     session_->Command(cmd::CustomerInfo);
     EXPECT_EQ(program_->Title(), "AB");

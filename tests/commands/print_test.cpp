@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "commands/session.h"
-#include "common/atomicfile.h"
 #include "output/print.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_print.h"
@@ -16,6 +14,7 @@
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -59,19 +58,10 @@ std::string Trimmed(std::string s) {
 class PrintTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-print-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(dir_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
     }
-    void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
-    }
+    void TearDown() override { program_.reset(); }
     void Build(int extraLines) {
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "D386", "Desktop 386");
@@ -85,13 +75,7 @@ class PrintTest : public ::testing::Test {
             {31, "Config Id:"}, {32, "Customer:"},
         };
         for (const auto& [n, text] : headings) b.Heading(static_cast<uint16_t>(n), text);
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "zemow.cfg", file));
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT", "D386        1000.00\r\n");
+        ASSERT_TRUE(dir_.WriteDataFiles(b.Build(), "D386        1000.00\r\n")) << b.error();
     }
     void Start(int extraLines, const std::string& answers = "") {
         Build(extraLines);
@@ -102,7 +86,7 @@ class PrintTest : public ::testing::Test {
         program_ = std::make_unique<Program>(*ui_, env_, windows_);
         session_ = &program_->session();
         SessionOptions options;
-        options.dataDirectory = dir_;
+        options.dataDirectory = dir_.path();
         ASSERT_EQ(program_->Start(options), 0);
         program_->Command(300);
         windows_.PaintInvalid();
@@ -132,7 +116,7 @@ class PrintTest : public ::testing::Test {
         return -1;
     }
 
-    std::string dir_;
+    TempDir dir_{"zemo-print"};
     std::ostringstream out_;
     EventLog events_{out_};
     std::optional<Script> script_;

@@ -133,6 +133,29 @@ TEST_F(CellTexts, ExtendedPriceCountsEverySystem) {
     EXPECT_EQ(Unit(3), "199.99");
 }
 
+// The quantity column holds one character: a digit counts as itself, anything else as 0, and
+// the count of all systems is grouped like a price.
+TEST_F(CellTexts, TheQuantityCellOfEveryKindOfColumn) {
+    struct Case {
+        char qty;
+        int systems;
+        const char* text;
+        float partQty;
+    };
+    const Case cases[] = {
+        {'9', 999, "8,991", 8991.0f}, {'0', 5, "0", 0.0f},  {'x', 3, "0", 0.0f},
+        {'-', 2, "0", 0.0f},          {'\t', 2, "0", 0.0f}, {'7', 1, "7", 7.0f},
+    };
+    for (const Case& c : cases) {
+        w.Line(3, "DISK   ", "Disks", c.qty, "  199.99");
+        w.areas.setNumSystems(c.systems);
+        EXPECT_EQ(Qty(3), c.text) << "'" << c.qty << "' x " << c.systems;
+        EXPECT_FLOAT_EQ(w.list->PartQty, c.partQty) << "'" << c.qty << "' x " << c.systems;
+    }
+    w.Line(3, "DISK   ", "Disks", ' ', "  199.99");
+    EXPECT_EQ(Qty(3), "");  // a blank column shows nothing
+}
+
 TEST_F(CellTexts, UnpricedPartShowsHeading28) {
     EXPECT_EQ(Unit(2), "No price");
     EXPECT_EQ(w.list->Money.Width, 8 * w.list->plWin.CharWidth);

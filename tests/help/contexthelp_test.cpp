@@ -20,6 +20,7 @@
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -55,9 +56,7 @@ constexpr char kHelp[] =
 class ContextHelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-ctxhelp-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(data_.ok());
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "D386", "Desktop 386");
         b.Text(sys, "Standard equipment");
@@ -71,22 +70,14 @@ class ContextHelpTest : public ::testing::Test {
         auto two = b.Record(3, 304, "TWO", "Two help entries");
         b.Help(two, "FIRST");
         b.Help(two, "SECOND");
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "zemow.cfg", file));
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT", "D386        1000.00\r\nMON          300.00\r\n");
+        ASSERT_TRUE(
+            data_.WriteDataFiles(b.Build(), "D386        1000.00\r\nMON          300.00\r\n"))
+            << b.error();
         Write("PRCP01.HLP", kHelp);
     }
-    void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { program_.reset(); }
     void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_TRUE(data_.Write(name, text));
     }
     void Start(const std::string& answers = "", bool box = true) {
         ScriptError e;
@@ -117,7 +108,8 @@ class ContextHelpTest : public ::testing::Test {
         return list.plWin.rcData.top + (line - list.TopLine) * lw + lw / 2;
     }
 
-    std::string dir_;
+    TempDir data_{"zemo-ctxhelp"};
+    const std::string dir_ = data_.path();
     std::ostringstream out_;
     EventLog events_{out_};
     std::optional<Script> script_;

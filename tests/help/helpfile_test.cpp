@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/atomicfile.h"
 #include "help/helpfile.h"
 #include "help/helplibrary.h"
 #include "help/recording_viewer.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -129,20 +129,14 @@ TEST(HelpFileTest, AFaultIsNamedWithItsLine) {
 class HelpLibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-help-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(temp_.ok());
         data_.helpFile = "PRCP01.HLP";
         data_.MainHelpTable = {{900, {{224, 224}, {206, 1}}}};
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    void Write(std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + "PRCP01.HLP",
-            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
-    }
+    void Write(std::string_view text) { ASSERT_TRUE(temp_.Write("PRCP01.HLP", text)); }
 
-    std::string dir_;
+    TempDir temp_{"zemo-help"};
+    const std::string dir_ = temp_.path();
     HelpInstanceData data_;
     RecordingViewer viewer_;
 };

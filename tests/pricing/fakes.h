@@ -23,6 +23,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/startup.h"
 #include "refdata/texts.h"
+#include "support/temp_dir.h"
 
 namespace zemo::test {
 
@@ -88,30 +89,7 @@ class FakeFonts : public FontHost {
     int live = 0;
 };
 
-// A fresh directory under /tmp, removed with everything in it at the end.
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/zemo-pricing-XXXXXX";
-        if (::mkdtemp(tmpl))
-            path_ = std::string(tmpl) + "/";
-    }
-    ~TempDir() {
-        if (!path_.empty())
-            std::filesystem::remove_all(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    // Ends in "/".
-    const std::string& path() const { return path_; }
-    void Write(const std::string& name, std::string_view bytes) const {
-        EXPECT_TRUE(SaveFileAtomically(
-            path_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
-    }
-
-  private:
-    std::string path_;
-};
+using zemo::TempDir;
 
 // Text lines joined with CR LF, the last one ended too.
 inline std::string DosLines(std::initializer_list<std::string_view> lines) {

@@ -79,9 +79,9 @@ class PricingTest : public ::testing::Test, protected test::PricingRig {
 
     // Writes the data files and runs the pricing steps of start-up.
     void Start(const std::string& profile = kProfile, const std::string& prices = kPrices) {
-        dir.Write("pricing.pro", profile);
-        dir.Write("PRICES.DAT", prices);
-        dir.Write("ADDENDA.DAT", kAddenda);
+        EXPECT_TRUE(dir.Write("pricing.pro", profile));
+        EXPECT_TRUE(dir.Write("PRICES.DAT", prices));
+        EXPECT_TRUE(dir.Write("ADDENDA.DAT", kAddenda));
         ASSERT_EQ(pricing.GetProfile(), 0) << status.InitError << " at " << status.LineNum;
         pricing.CopyTypeHeading();
         ASSERT_EQ(pricing.ReadPrices(), 0) << status.InitError;
@@ -224,7 +224,7 @@ TEST_F(PricingTest, ReloadsThePriceListsOnlyWhenFilesOrColumnsDiffer) {
     pricing.ReCalc();
     EXPECT_EQ(pricing.TotPrice(), 100);
     // The file changes on disk; only a reload can see it.
-    dir.Write("PRICES.DAT", DosLines({PL("P100", "500")}));
+    EXPECT_TRUE(dir.Write("PRICES.DAT", DosLines({PL("P100", "500")})));
 
     ASSERT_EQ(pricing.PriceMethod(420), 0);  // the same option
     EXPECT_EQ(pricing.TotPrice(), 100);
@@ -326,8 +326,8 @@ TEST_F(PricingTest, AFullPriceTableIsReportedWithItsLine) {
     std::string prices;
     for (int i = 0; i < kMaxPriceRecords + 1; ++i)
         prices += PL("N" + std::to_string(i), "1") + "\r\n";
-    dir.Write("pricing.pro", kProfile);
-    dir.Write("PRICES.DAT", prices);
+    EXPECT_TRUE(dir.Write("pricing.pro", kProfile));
+    EXPECT_TRUE(dir.Write("PRICES.DAT", prices));
     ASSERT_EQ(pricing.GetProfile(), 0);
     EXPECT_EQ(pricing.ReadPrices(), 8);
     EXPECT_EQ(status.InitError, 13);
@@ -351,17 +351,17 @@ TEST_F(PricingTest, OptionsThatDoNotExistAreIgnored) {
 
 // Start-up steps 6 to 9 through the start-up sequence itself.
 TEST_F(PricingTest, StartUpFailsOnTheProfileOrThePriceList) {
-    dir.Write("zemow.cfg", std::string(tc.file.begin(), tc.file.end()));
+    EXPECT_TRUE(dir.Write("zemow.cfg", std::string(tc.file.begin(), tc.file.end())));
     ProcessEnvironment env;
     EXPECT_EQ(startup.InitAll(pricing, env), 8);
     EXPECT_EQ(status.InitStatus, kInitProfile);
 
-    dir.Write("pricing.pro", kProfile);
+    EXPECT_TRUE(dir.Write("pricing.pro", kProfile));
     EXPECT_EQ(startup.InitAll(pricing, env), 8);
     EXPECT_EQ(status.InitStatus, kInitPriceList);
     EXPECT_EQ(status.InitError, 0);
 
-    dir.Write("PRICES.DAT", kPrices);
+    EXPECT_TRUE(dir.Write("PRICES.DAT", kPrices));
     EXPECT_EQ(startup.InitAll(pricing, env), 0);
     EXPECT_EQ(status.InitStatus, kInitDone);
     EXPECT_EQ(pricing.type().substr(0, 20), "List price          ");

@@ -207,11 +207,11 @@ TEST(Profile, AMissingOrEmptyProfileFailsWithError0) {
     EXPECT_EQ(p.GetProfile(dir.path(), s), 8);
     EXPECT_EQ(s.InitError, 0);
     EXPECT_EQ(s.fName, "pricing.pro");
-    dir.Write("pricing.pro", "");
+    EXPECT_TRUE(dir.Write("pricing.pro", ""));
     s.InitError = 99;
     EXPECT_EQ(p.GetProfile(dir.path(), s), 8);
     EXPECT_EQ(s.InitError, 0);
-    dir.Write("pricing.pro", "PriceFile\r\nPartPos = 1\r\n");
+    EXPECT_TRUE(dir.Write("pricing.pro", "PriceFile\r\nPartPos = 1\r\n"));
     EXPECT_EQ(p.GetProfile(dir.path(), s), 0);
 }
 

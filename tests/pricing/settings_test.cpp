@@ -20,7 +20,7 @@ class SettingsTest : public ::testing::Test {
         return m;
     }
     void WriteFile(const Bytes& bytes) {
-        dir.Write(Settings::kFileName, std::string(bytes.begin(), bytes.end()));
+        EXPECT_TRUE(dir.Write(Settings::kFileName, std::string(bytes.begin(), bytes.end())));
     }
     // A record as a file would hold it: every byte set, the stamp as given.
     static Bytes Record(uint32_t stamp, uint16_t size = kPrmSize) {

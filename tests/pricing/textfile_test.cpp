@@ -270,7 +270,7 @@ TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
 
 TEST(TextFile, ReadsAFileFromDisk) {
     test::TempDir dir;
-    dir.Write("list.dat", "one\r\ntwo\r\n");
+    EXPECT_TRUE(dir.Write("list.dat", "one\r\ntwo\r\n"));
     TextFileReader r;
     ASSERT_EQ(r.ZEMOOpenFile(dir.path() + "list.dat"), 0);
     EXPECT_GT(r.MakeLine(), 0);

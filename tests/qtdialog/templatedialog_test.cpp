@@ -14,7 +14,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -23,7 +22,6 @@
 #include "commands/session.h"
 #include "commands/title_window.h"
 #include "common/areas.h"
-#include "common/atomicfile.h"
 #include "engine/slots.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
@@ -33,6 +31,7 @@
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -118,8 +117,6 @@ class QtDialogUi : public HeadlessUi {
 // A session over a catalogue of two base systems in a temporary data directory.
 struct SessionWorld {
     SessionWorld() {
-        char tmpl[] = "/tmp/zemo-qtdialog-XXXXXX";
-        dir = ::mkdtemp(tmpl);
         CatalogueBuilder b;
         auto desktop = b.Record(0, 300, "D386", "Desktop 386");
         b.Option(desktop, b.Record(3, 304, "COPRO", "Coprocessor"));
@@ -128,31 +125,19 @@ struct SessionWorld {
         b.Record(0, 300, "T486", "Tower 486");
         b.Heading(170, "Systems");
         b.Heading(176, "Select a ~part:");
-        Write("zemow.cfg", b.Build());
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT",
-              "D386        1000.00\r\nT486        2000.00\r\nCOPRO        250.00\r\n");
+        if (!data_.WriteDataFiles(
+                b.Build(), "D386        1000.00\r\nT486        2000.00\r\nCOPRO        250.00\r\n"))
+            qFatal("cannot write the data files");
         program = std::make_unique<Program>(ui, env, windows);
         session = &program->session();
         SessionOptions options;
         options.dataDirectory = dir;
         started = program->Start(options) == 0;
     }
-    ~SessionWorld() {
-        program.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& name, std::string_view text) {
-        Write(name, Bytes(text.begin(), text.end()));
-    }
-    void Write(const std::string& name, const Bytes& bytes) {
-        if (!SaveFileAtomically(dir + "/" + name, bytes))
-            qFatal("cannot write %s", name.c_str());
-    }
+    ~SessionWorld() { program.reset(); }
 
-    std::string dir;
+    TempDir data_{"zemo-qtdialog"};
+    const std::string dir = data_.path();
     std::ostringstream out;
     EventLog events{out};
     QtDialogUi ui{events};

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "commands/session.h"
-#include "common/atomicfile.h"
 #include "help/helplibrary.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
@@ -27,6 +26,7 @@
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/print/qtprint.h"
 #include "publisher/builder.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -100,9 +100,7 @@ class DesktopPrintUi : public HeadlessUi {
 class QtPrintTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-qtprint-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(data_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "D386", "Desktop 386");
@@ -111,22 +109,9 @@ class QtPrintTest : public ::testing::Test {
         b.Heading(8, "Description");
         b.Heading(12, "Total");
         b.Heading(13, "Thank you for your enquiry.");
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "zemow.cfg", file));
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT", "D386        1000.00\r\n");
+        ASSERT_TRUE(data_.WriteDataFiles(b.Build(), "D386        1000.00\r\n")) << b.error();
     }
-    void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + name, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
-    }
+    void TearDown() override { program_.reset(); }
     // Starts with the system chosen; `answers` then answer the printer dialog and boxes.
     void Start(const std::string& answers) {
         ScriptError e;
@@ -142,7 +127,8 @@ class QtPrintTest : public ::testing::Test {
         windows_.PaintInvalid();
         ASSERT_EQ(session_->areas().curline, 2);
     }
-    std::string dir_;
+    TempDir data_{"zemo-qtprint"};
+    const std::string dir_ = data_.path();
     std::ostringstream out_;
     EventLog events_{out_};
     std::optional<Script> script_;
@@ -236,14 +222,13 @@ TEST_F(QtPrintTest, TheCupsQueueIsListedAndAJobToItGivesThePdf) {
 }
 
 TEST(HelpWindowTest, PanelsShowAndLinksAreFollowed) {
-    char tmpl[] = "/tmp/zemo-qthelp-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = std::string(tmpl) + "/";
+    const TempDir temp("zemo-qthelp");
+    ASSERT_TRUE(temp.ok());
+    const std::string& dir = temp.path();
     const std::string help =
         "ZEMOHELP 1\n@panel #1 Extended help\nSee [[#722|the keys]] & more.\n"
         "@panel #722 Keys help\nCtrl+1 <presses> button 1.\n";
-    ASSERT_TRUE(SaveFileAtomically(
-        dir + "PRCP01.HLP", ByteSpan(reinterpret_cast<const uint8_t*>(help.data()), help.size())));
+    ASSERT_TRUE(temp.Write("PRCP01.HLP", help));
     HelpWindow window(nullptr, "ZEMO Help Window");
     HelpFileLibrary library(dir, window);
     HelpInstanceData data;
@@ -263,7 +248,6 @@ TEST(HelpWindowTest, PanelsShowAndLinksAreFollowed) {
     library.XHDESTROYHELPINSTANCE(instance);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(InfoCursor().pixmap().isNull());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

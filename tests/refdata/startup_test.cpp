@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/atomicfile.h"
 #include "publisher/builder.h"
 #include "refdata/startup.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -45,19 +45,15 @@ class ScriptedPricing : public PricingStartup {
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-startup-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = std::string(tmpl) + "/";
+        ASSERT_TRUE(data_.ok());
         startup_.SetDirectories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     void WriteCatalogue(CatalogueBuilder& b) {
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "zemow.cfg", file));
+        ASSERT_TRUE(data_.Write("zemow.cfg", b.Build())) << b.error();
     }
 
-    std::string dir_;
+    TempDir data_{"zemo-startup"};
+    const std::string dir_ = data_.path();
     Catalogue cat_;
     Texts texts_{cat_};
     WorkAreas areas_;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
-#include "common/atomicfile.h"
 #include "common/bytes.h"
 #include "engine/linetrace.h"
 #include "engine/workcfg.h"
@@ -21,6 +20,7 @@
 #include "platform/headless/script.h"
 #include "publisher/builder.h"
 #include "resources/menu.h"
+#include "support/temp_dir.h"
 #include "windows/program.h"
 #include "windows/whytexts.h"
 
@@ -33,9 +33,7 @@ namespace {
 class WindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zemo-windows-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(data_.ok());
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "T486", "Tower 486");
         b.Slots(sys, 7, 16, 'F', "I");
@@ -54,25 +52,16 @@ class WindowsTest : public ::testing::Test {
         b.Heading(72, "Card");
         b.Heading(73, "Click a slot for its details");
         b.Message(43, "No bays");
-        Bytes file = b.Build();
-        ASSERT_FALSE(file.empty()) << b.error();
-        ASSERT_TRUE(SaveFileAtomically(dir_ + "/zemow.cfg", file));
-        Write("pricing.pro",
-              "PriceFile\r\nHeading = List prices\r\nFilename = PRICES.DAT\r\nPartPos = 1\r\n"
-              "PricePos = 11\r\nPriceLth = 9\r\nFormula = P\r\n");
-        Write("PRICES.DAT",
-              "T486        2000.00\r\nCARD         150.00\r\nCABLE         10.00\r\n"
-              "MON          300.00\r\nDISK         100.00\r\n");
+        ASSERT_TRUE(data_.WriteDataFiles(
+            b.Build(),
+            "T486        2000.00\r\nCARD         150.00\r\nCABLE         10.00\r\n"
+            "MON          300.00\r\nDISK         100.00\r\n"))
+            << b.error();
     }
-    void TearDown() override {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { program_.reset(); }
 
     void Write(const std::string& name, std::string_view text) {
-        ASSERT_TRUE(SaveFileAtomically(
-            dir_ + "/" + name,
-            ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_TRUE(data_.Write(name, text));
     }
 
     // Starts the program; `answers` are the script lines the dialogs read.
@@ -119,7 +108,8 @@ class WindowsTest : public ::testing::Test {
         return s;
     }
 
-    std::string dir_;
+    TempDir data_{"zemo-windows"};
+    const std::string dir_ = data_.path();
     std::ostringstream out_;
     EventLog events_{out_};
     std::optional<Script> script_;
@@ -367,7 +357,7 @@ TEST_F(WindowsTest, NoBaysOpensNoWindowAndSaysSo) {
 }
 
 TEST_F(WindowsTest, AFailedStartLeavesTheStartupWindowToItsTimer) {
-    std::filesystem::remove(dir_ + "/zemow.cfg");
+    std::filesystem::remove(dir_ + "zemow.cfg");
     script_ = Script::Parse("", *std::make_unique<ScriptError>());
     ui_ = std::make_unique<HeadlessUi>(events_, &*script_);
     program_ = std::make_unique<Program>(*ui_, env_, *windows_);
@@ -401,7 +391,7 @@ TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
         SCOPED_TRACE(painted ? "painted inside dialogs" : "plain");
         out_.str("");
         windows_ = std::make_unique<HeadlessWindowSystem>();
-        Start(kTowerAndCard + "pick MON\nenter\nfile " + dir_ + "/RUN.CFF\n");
+        Start(kTowerAndCard + "pick MON\nenter\nfile " + dir_ + "RUN.CFF\n");
         size_t insidePaints = 0;
         if (painted)
             ui_->InsideDialog = [&] {
@@ -432,7 +422,7 @@ TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
                          session().list().TopLine,
                          std::string(session().list().TotalField()) +
                              session().info().MessageOnDisplay().value_or("")};
-        std::ifstream f(dir_ + "/RUN.CFF", std::ios::binary);
+        std::ifstream f(dir_ + "RUN.CFF", std::ios::binary);
         runs[painted].saved.assign(std::istreambuf_iterator<char>(f), {});
         EXPECT_FALSE(runs[painted].saved.empty());
         program_.reset();
