@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,17 @@ PricingRig& Rig() {
 // that the scan that ran just before has not left it with cold caches.
 constexpr size_t kBatch = 256;
 
+// The price of record i (none when i is -1) for a part of category 303, as QueryPartPrice
+// gives it.
+int PriceOfFound(const PriceTable& table, int i, const PriceDesc& desc, FormulaEvaluator& eval,
+                 float& out) {
+    if (i < 0)
+        return 0;
+    float p = 0, tax = 0;
+    const PriceTable::Values& v = table.values(i);
+    return PriceOfFields(v.price, v.tax, desc, 303, eval, p, tax, out);
+}
+
 // The part number look-up alone: the index against the scan, every query first checked to
 // give the same record both ways.
 void BM_Find(benchmark::State& state) {
@@ -184,12 +196,7 @@ void BM_QueryPartPrice(benchmark::State& state) {
     const PriceDesc& desc = rig.pricing.ActiveDesc();
     FormulaEvaluator eval;
     auto linear = [&](const std::string& q, float& out) {
-        const int i = table.FindLinear(q);
-        if (i < 0)
-            return 0;
-        float p = 0, tax = 0;
-        const PriceTable::Values& v = table.values(i);
-        return PriceOfFields(v.price, v.tax, desc, 303, eval, p, tax, out);
+        return PriceOfFound(table, table.FindLinear(q), desc, eval, out);
     };
     const std::vector<std::string>& queries = Table().queries;
     for (const std::string& q : queries) {
@@ -227,6 +234,33 @@ BENCHMARK(BM_QueryPartPrice)
     ->Name("QueryPartPrice/indexed_vs_linear")
     ->Unit(benchmark::kMicrosecond);
 
+// Whether record i of `table` is line i of the full price list for every i: its part number,
+// and its price and tax fields as the line's columns with the commas taken out (made here
+// with string operations, not by the table's packing), found by the index.
+bool HoldsEveryLine(const PriceTable& table, const PriceDesc& desc) {
+    auto packed = [](const std::string& line, int pos, int lth) {
+        std::string f = line.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(lth));
+        f.erase(std::remove(f.begin(), f.end(), ','), f.end());
+        f.resize(static_cast<size_t>(lth), ' ');
+        f.resize(kPriceTextBytes, '\0');
+        return f;
+    };
+    if (table.count() != kMaxPriceRecords)
+        return false;
+    for (int i = 0; i < kMaxPriceRecords; ++i) {
+        const std::string line = PriceLine(i);
+        const PriceRecord& r = table.record(i);
+        if (std::memcmp(r.PricePN.data(), line.data(), kPartNumChars) != 0 ||
+            std::string(r.PriceText.data(), kPriceTextBytes) !=
+                packed(line, desc.PricePos, desc.PriceLth) ||
+            std::string(r.TaxText.data(), kPriceTextBytes) !=
+                packed(line, desc.TaxPos, desc.TaxLth) ||
+            table.Find(std::string_view(line.data(), kPartNumChars)) != i)
+            return false;
+    }
+    return true;
+}
+
 // Loading the full price list file (9,708 records) against reading its bytes. The loaded
 // table must hold every line's record in file order.
 void BM_LoadPriceList(benchmark::State& state) {
@@ -243,13 +277,9 @@ void BM_LoadPriceList(benchmark::State& state) {
         state.SkipWithError("not a full table");
         return;
     }
-    for (int i = 0; i < kMaxPriceRecords; ++i) {
-        const std::string line = PriceLine(i);
-        if (std::memcmp(table.record(i).PricePN.data(), line.data(), kPartNumChars) != 0 ||
-            table.Find(std::string_view(line.data(), kPartNumChars)) != i) {
-            state.SkipWithError("a record is not its line's");
-            return;
-        }
+    if (!HoldsEveryLine(table, desc)) {
+        state.SkipWithError("a record is not its line's");
+        return;
     }
     bench::SideBySide sbs;
     size_t bytes = 0;
@@ -266,6 +296,55 @@ void BM_LoadPriceList(benchmark::State& state) {
     sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
 BENCHMARK(BM_LoadPriceList)->Name("PriceList/load_vs_read_bytes")->Unit(benchmark::kMicrosecond);
+
+// A record's fields are packed and read on its first use, not at the load: the priced look-up
+// of every query right after a load (each record's first use) against the same look-ups
+// once every record has been used. Both must give the same prices.
+void BM_FirstLookUps(benchmark::State& state) {
+    const FullTable& t = Table();
+    const PriceDesc desc = DemoColumns();
+    PriceTable table;
+    FormulaEvaluator eval;
+    auto load = [&] {
+        table.Reset();
+        TextFileReader reader;
+        reader.OpenBytes(Bytes(t.text.begin(), t.text.end()));
+        int16_t err = 0;
+        table.ProcessPrice(reader, desc, err);
+    };
+    auto price = [&](const std::string& q, float& out) {
+        return PriceOfFound(table, table.Find(q), desc, eval, out);
+    };
+    auto all = [&](std::vector<float>* prices) {
+        for (const std::string& q : t.queries) {
+            float out = -1;
+            benchmark::DoNotOptimize(price(q, out));
+            benchmark::DoNotOptimize(out);
+            if (prices)
+                prices->push_back(out);
+        }
+    };
+    load();
+    std::vector<float> cold, warm;
+    all(&cold);
+    all(&warm);
+    if (cold != warm || !HoldsEveryLine(table, desc)) {
+        state.SkipWithError("the first look-ups disagree with the later ones");
+        return;
+    }
+    bench::SideBySide sbs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load();
+        state.ResumeTiming();
+        sbs.Subject([&] { all(nullptr); });
+        sbs.Baseline([&] { all(nullptr); });
+    }
+    sbs.Report(state, static_cast<double>(t.queries.size()), bench::SideBySide::kTimesBaseline);
+}
+BENCHMARK(BM_FirstLookUps)
+    ->Name("QueryPartPrice/first_after_load_vs_later")
+    ->Unit(benchmark::kMicrosecond);
 
 // ReCalc of 498 priced lines (every line's quantity read, its part priced, its price column
 // written, the total summed) against the 498 price look-ups alone. The total must be the sum

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "pricing/numscan.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr size_t kSlotBits = 15;
 constexpr size_t kSlots = size_t{1} << kSlotBits;
 static_assert(kSlots >= 2 * kMaxPriceRecords && kMaxPriceRecords < 0xFFFF);
+static_assert(kPriceTextBytes > kMaxFieldLth);
 
 using LineView = TextFileReader::LineView;
 
@@ -71,6 +74,78 @@ void PackField(const LineView& line, int pos, int lth, std::array<char, kPriceTe
         field[n] = ' ';
 }
 
+// The columns a load takes from a line, settled once per file.
+struct Columns {
+    int partPos, pricePos, priceLth, taxPos, taxLth;
+    // The line length from which every field lies in the line (INT32_MAX when one starts
+    // before column 1).
+    int reach;
+};
+
+Columns ColumnsOf(const PriceDesc& desc) {
+    Columns c{desc.PartPos,
+              desc.PricePos,
+              std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth),
+              desc.TaxPos,
+              std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth),
+              0};
+    const bool inside =
+        c.partPos >= 1 && (c.priceLth == 0 || c.pricePos >= 1) && (c.taxLth == 0 || c.taxPos >= 1);
+    c.reach = inside ? std::max({c.partPos + kPartNumChars - 1, c.pricePos + c.priceLth - 1,
+                                 c.taxPos + c.taxLth - 1})
+                     : INT32_MAX;
+    return c;
+}
+
+// A field as a load stores it: its `lth` columns from `from` as they stand, zeros, and
+// lth + 1 in the last byte. `from` holds the columns; nothing past them is read.
+inline void StoreColumns(const char* from, int lth, std::array<char, kPriceTextBytes>& field) {
+    char* to = field.data();
+    const size_t n = static_cast<size_t>(lth);
+    std::memset(to, 0, 8);
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        to[8] = n == 9 ? from[8] : 0;
+    } else {
+        to[8] = 0;
+        if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (size_t i = 0; i < n; ++i) to[i] = from[i];
+        }
+    }
+    to[kPriceTextBytes - 1] = static_cast<char>(lth + 1);
+}
+
+// The record of a line with its fields stored as they stand.
+inline void StoreRecord(const LineView& line, const Columns& c, PriceRecord& r) {
+    if (line.length >= c.reach) {
+        std::memcpy(r.PricePN.data(), line.text + c.partPos - 1, kPartNumChars);
+        StoreColumns(line.text + c.pricePos - 1, c.priceLth, r.PriceText);
+        StoreColumns(line.text + c.taxPos - 1, c.taxLth, r.TaxText);
+        return;
+    }
+    // Some column lies outside the line: taken one by one, blanks outside.
+    for (int i = 0; i < kPartNumChars; ++i)
+        r.PricePN[static_cast<size_t>(i)] = line.At(c.partPos + i);
+    char columns[kMaxFieldLth] = {};
+    for (int i = 0; i < c.priceLth; ++i) columns[i] = line.At(c.pricePos + i);
+    StoreColumns(columns, c.priceLth, r.PriceText);
+    for (int i = 0; i < c.taxLth; ++i) columns[i] = line.At(c.taxPos + i);
+    StoreColumns(columns, c.taxLth, r.TaxText);
+}
+
+// A field stored by StoreColumns, packed as PackField packs the line's columns; returns its
+// width.
+int PackStored(std::array<char, kPriceTextBytes>& field) {
+    const int lth = static_cast<uint8_t>(field[kPriceTextBytes - 1]) - 1;
+    char columns[kMaxFieldLth];
+    std::memcpy(columns, field.data(), sizeof columns);
+    PackField(LineView{columns, lth}, 1, lth, field);
+    return lth;
+}
+
 // Whether the first `n` characters of a field are all blanks (true for n <= 0).
 bool Blank(const char* field, int n) {
     for (int i = 0; i < n; ++i)
@@ -100,12 +175,17 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
                          desc, partType, eval, fPrice, fTax, out);
 }
 
-PriceTable::PriceTable() : slots_(kSlots, kEmpty) {}
+PriceTable::PriceTable()
+    : records_(new PriceRecord[kMaxPriceRecords]),
+      values_(new Values[kMaxPriceRecords]),
+      slotRecord_(new uint16_t[kSlots]),
+      slotKey_(new uint64_t[kSlots]()) {
+    Reset();
+}
 
 void PriceTable::Reset() {
-    records_.clear();
-    entries_.clear();
-    std::fill(slots_.begin(), slots_.end(), kEmpty);
+    count_ = 0;
+    std::fill_n(slotRecord_.get(), kSlots, kEmpty);
 }
 
 uint64_t PriceTable::Key(const char* pn) {
@@ -137,28 +217,10 @@ bool PriceTable::Append(const char* line, const PriceDesc& desc) {
 }
 
 bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
-    if (!AppendRecord(line, desc))
+    if (count_ >= kMaxPriceRecords)
         return false;
-    IndexFrom(count() - 1);
-    return true;
-}
-
-bool PriceTable::AppendRecord(const LineView& line, const PriceDesc& desc) {
-    if (count() >= kMaxPriceRecords)
-        return false;
-    PriceRecord& r = records_.emplace_back();
-    if (desc.PartPos >= 1 && desc.PartPos + kPartNumChars - 1 <= line.length) {
-        std::memcpy(r.PricePN.data(), line.text + desc.PartPos - 1, kPartNumChars);
-    } else {
-        for (int i = 0; i < kPartNumChars; ++i)
-            r.PricePN[static_cast<size_t>(i)] = line.At(desc.PartPos + i);
-    }
-    PackField(line, desc.PricePos, desc.PriceLth, r.PriceText);
-    PackField(line, desc.TaxPos, desc.TaxLth, r.TaxText);
-    Entry& entry = entries_.emplace_back();
-    entry.key = Key(r.PricePN.data());
-    entry.values.priceLth = static_cast<int8_t>(std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth));
-    entry.values.taxLth = static_cast<int8_t>(std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth));
+    StoreRecord(line, ColumnsOf(desc), records_[static_cast<size_t>(count_++)]);
+    IndexFrom(count_ - 1);
     return true;
 }
 
@@ -166,56 +228,57 @@ void PriceTable::IndexFrom(int first) {
     // The records in order, so that the first one with a key keeps its slot. Apart from the
     // probes of one key, the insertions do not wait for each other, and a loop of nothing else
     // lets the processor overlap their slots' cache misses.
-    for (size_t i = static_cast<size_t>(first); i < entries_.size(); ++i) {
-        const uint64_t key = entries_[i].key;
+    for (int i = first; i < count_; ++i) {
+        const uint64_t key = Key(records_[static_cast<size_t>(i)].PricePN.data());
         for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
-            uint16_t& slot = slots_[s];
-            if (slot == kEmpty) {
-                slot = static_cast<uint16_t>(i);
+            if (slotRecord_[s] == kEmpty) {
+                slotRecord_[s] = static_cast<uint16_t>(i);
+                slotKey_[s] = key;
                 break;
             }
-            if (entries_[slot].key == key)
+            if (slotKey_[s] == key)
                 break;  // an earlier record wins
         }
     }
 }
 
 int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
-    // A line of a price list takes more than 16 bytes (a part number, a price, a line end).
-    const size_t expected =
-        std::min<size_t>(kMaxPriceRecords, records_.size() + reader.bytes() / 16);
-    records_.reserve(expected);
-    entries_.reserve(expected);
-    const int first = count();
+    const Columns columns = ColumnsOf(desc);
+    const int first = count_;
     TextFileReader::LineView line;
     int result = 0;
     while (reader.NextLine(line)) {
-        if (!AppendRecord(line, desc)) {
+        if (count_ >= kMaxPriceRecords) {
             initError = 13;
             result = 8;
             break;
         }
+        StoreRecord(line, columns, records_[static_cast<size_t>(count_++)]);
     }
     IndexFrom(first);
     return result;
 }
 
-const PriceTable::Values& PriceTable::ReadValues(int i) const {
-    Values& v = entries_[static_cast<size_t>(i)].values;
-    const PriceRecord& r = records_[static_cast<size_t>(i)];
+void PriceTable::Pack(size_t i) const {
+    // The records are the table's own data, packed in place on a const look-up: what a caller
+    // sees of a record is always its packed form.
+    PriceRecord& r = records_[i];
+    Values& v = values_[i];
+    v.taxLth = static_cast<int8_t>(PackStored(r.TaxText));
+    v.priceLth = static_cast<int8_t>(PackStored(r.PriceText));
     v.price = ReadField(r.PriceText, v.priceLth);
     v.tax = ReadField(r.TaxText, v.taxLth);
     v.read = true;
-    return v;
 }
 
 int PriceTable::Find(std::string_view partNum) const {
     const uint64_t key = KeyOf(partNum);
     for (size_t s = Home(key);; s = (s + 1) & (kSlots - 1)) {
-        const uint16_t slot = slots_[s];
+        const uint16_t slot = slotRecord_[s];
+        const uint64_t slotKey = slotKey_[s];
         if (slot == kEmpty)
             return -1;
-        if (entries_[slot].key == key)
+        if (slotKey == key)
             return slot;
     }
 }
@@ -224,9 +287,9 @@ int PriceTable::FindLinear(std::string_view partNum) const {
     char pn[kPartNumChars];
     std::memset(pn, ' ', sizeof pn);
     std::memcpy(pn, partNum.data(), std::min(partNum.size(), sizeof pn));
-    for (size_t i = 0; i < records_.size(); ++i)
-        if (std::memcmp(records_[i].PricePN.data(), pn, kPartNumChars) == 0)
-            return static_cast<int>(i);
+    for (int i = 0; i < count_; ++i)
+        if (std::memcmp(records_[static_cast<size_t>(i)].PricePN.data(), pn, kPartNumChars) == 0)
+            return i;
     return -1;
 }
 

@@ -3,10 +3,13 @@
 // addenda file, in file order, and the look-up of a part number in it. The first record with
 // the part number wins; an index built while the table fills gives exactly that record without
 // scanning. The lines are read where the file's bytes lie, without building each one in a
-// blank-filled buffer first.
+// blank-filled buffer first. Loading copies a price or tax field's columns as they stand; its
+// commas are closed up when the record is first used, so that a load costs little more than
+// finding its lines.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -88,11 +91,17 @@ class PriceTable {
     // The same for a line as the reader shows it (columns past its length are blanks).
     bool Append(const TextFileReader::LineView& line, const PriceDesc& desc);
 
-    int count() const { return static_cast<int>(records_.size()); }
-    const PriceRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
+    int count() const { return count_; }
+    // Record i, its price and tax fields without commas (closed up on the first use).
+    const PriceRecord& record(int i) const {
+        const PriceRecord& r = records_[static_cast<size_t>(i)];
+        if (!Packed(r))
+            Pack(static_cast<size_t>(i));
+        return r;
+    }
 
     // The fields of record i read as numbers with the widths the record was made with; read
-    // on the first call and kept, so a look-up reads each record's text once.
+    // on the first use of the record and kept, so a look-up reads each record's text once.
     struct Values {
         FieldValue price;
         FieldValue tax;
@@ -101,8 +110,9 @@ class PriceTable {
         bool read = false;
     };
     const Values& values(int i) const {
-        const Values& v = entries_[static_cast<size_t>(i)].values;
-        return v.read ? v : ReadValues(i);
+        if (!Packed(records_[static_cast<size_t>(i)]))
+            Pack(static_cast<size_t>(i));
+        return values_[static_cast<size_t>(i)];
     }
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
@@ -112,26 +122,27 @@ class PriceTable {
     int FindLinear(std::string_view partNum) const;
 
   private:
-    const Values& ReadValues(int i) const;
-    // Append without the index, and the index of the records from `first` on.
-    bool AppendRecord(const TextFileReader::LineView& line, const PriceDesc& desc);
+    // A record is stored as its line had it: the price and tax fields hold their columns as
+    // they stand, commas included, then zeros, and their last byte (0 in a packed field, whose
+    // widths stop short of it) holds the field's width plus one. The first use packs both
+    // fields and reads their values.
+    static bool Packed(const PriceRecord& r) { return r.PriceText[kPriceTextBytes - 1] == 0; }
+    void Pack(size_t i) const;
     void IndexFrom(int first);
     static uint64_t Key(const char* pn);
     static uint64_t KeyOf(std::string_view partNum);
     static size_t Home(uint64_t key);
 
-    std::vector<PriceRecord> records_;
-    // Per record, side by side for the look-up: its part number as a key and its field values,
-    // so that a priced look-up reads one line of them.
-    struct Entry {
-        uint64_t key = 0;
-        Values values;
-    };
-    mutable std::vector<Entry> entries_;
-    // Open addressing over 2-byte slots (64 KiB, which stays in the cache): the index of the
-    // first record with a key, or kEmpty.
+    // Room for a full table, taken once: a load writes each record once and nothing else.
+    int count_ = 0;
+    std::unique_ptr<PriceRecord[]> records_;
+    mutable std::unique_ptr<Values[]> values_;
+    // Open addressing: a slot holds the index of the first record with a key, or kEmpty, and
+    // beside it (in a parallel array, so that a probe issues both loads at once) that key.
+    // The slots' indices (64 KiB) are emptied on Reset; a key counts only in a filled slot.
     static constexpr uint16_t kEmpty = 0xFFFF;
-    std::vector<uint16_t> slots_;
+    std::unique_ptr<uint16_t[]> slotRecord_;
+    std::unique_ptr<uint64_t[]> slotKey_;
 };
 
 }  // namespace zemo

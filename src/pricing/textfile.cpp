@@ -69,6 +69,7 @@ int TextFileReader::OpenBytes(Bytes data) {
         ended_ = true;
         return 8;
     }
+    ClassifyBlock();
     return 0;
 }
 
@@ -85,38 +86,57 @@ int TextFileReader::ReadBlock() {
     blockEnd_ = std::min(data_.size(), next + kBlockBytes);
     blockFull_ = blockEnd_ - blockStart_ == kBlockBytes;
     pos_ = blockStart_;
+    ClassifyBlock();
     return 0;
 }
 
-size_t TextFileReader::ScanToStop(size_t pos) const {
-    // Many bytes at a time while none of them is below 14 (every stop byte is); the bytes
-    // themselves decide where exactly the scan stops.
+void TextFileReader::ClassifyBlock() {
+    const uint8_t* block = data_.data() + blockStart_;
+    const size_t len = blockEnd_ - blockStart_;
+    size_t w = 0;
 #if defined(__SSE2__)
     const __m128i kBelow14 = _mm_set1_epi8(13);
-    while (pos + 16 <= blockEnd_) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_.data() + pos));
-        const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, kBelow14), v));
-        if (low != 0) {
-            pos += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(low)));
-            if (kStops[data_[pos]])
-                return pos;
-            ++pos;  // a control byte that ends nothing
-            continue;
-        }
-        pos += 16;
+    auto low16 = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+        return static_cast<uint64_t>(
+            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, kBelow14), v))));
+    };
+    for (; 64 * w + 64 <= len; ++w) {
+        const size_t at = 64 * w;
+        stops_[w] = low16(at) | low16(at + 16) << 16 | low16(at + 32) << 32 | low16(at + 48) << 48;
     }
 #endif
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    while (pos + 8 <= blockEnd_) {
-        uint64_t x;
-        std::memcpy(&x, data_.data() + pos, 8);
-        if (((x - 14 * kOnes) & ~x & kHigh) != 0)
-            break;
-        pos += 8;
+    for (; 64 * w < len; ++w) {
+        uint64_t bits = 0;
+        const size_t end = std::min(len, 64 * w + 64);
+        for (size_t i = 64 * w; i < end; ++i)
+            bits |= static_cast<uint64_t>(block[i] < 14) << (i % 64);
+        stops_[w] = bits;
     }
-    while (pos < blockEnd_ && !kStops[data_[pos]]) ++pos;
-    return pos;
+    stops_[w] = 0;
+    stops_[w + 1] = 0;
+    stops_[len / 64] |= uint64_t{1} << (len % 64);
+}
+
+size_t TextFileReader::ScanToStop(size_t pos) const {
+    // The 64 bits from `pos` on at a time; a byte below 14 that stops nothing is passed over.
+    size_t off = pos - blockStart_;
+    for (;;) {
+        const size_t w = off / 64;
+        const unsigned s = static_cast<unsigned>(off % 64);
+        const uint64_t bits = stops_[w] >> s | (stops_[w + 1] << 1) << (63 - s);
+        if (bits == 0) {
+            off += 64;
+            continue;
+        }
+        off += static_cast<size_t>(__builtin_ctzll(bits));
+        const size_t at = blockStart_ + off;
+        if (at >= blockEnd_)
+            return blockEnd_;
+        if (kStops[data_[at]])
+            return at;
+        ++off;
+    }
 }
 
 void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/bytes.h"
@@ -61,12 +62,15 @@ class TextFileReader {
 
   private:
     int ReadBlock();
+    // Marks in stops_ every byte of the block that may stop a scan.
+    void ClassifyBlock();
     // The byte at `pos` as the block buffer shows it: the data, then the marker after the block.
     uint8_t ByteAt(size_t pos) const {
         return pos < blockEnd_ ? data_[pos] : (blockFull_ ? uint8_t{1} : uint8_t{2});
     }
     void Copy(size_t from, size_t len, int& column, int& count);
-    // The first position from `pos` on that holds a stop byte, or the end of the block.
+    // The first position from `pos` on (up to the block's end) that holds a stop byte, or the
+    // end of the block.
     size_t ScanToStop(size_t pos) const;
     // Delivers the plain line at pos_ in place; false (nothing consumed) when it is not one.
     bool PlainLine(LineView& line);
@@ -81,6 +85,13 @@ class TextFileReader {
     bool readFailed_ = false;
     int LineNum_ = 0;
     std::array<char, kColumns + 1> fBuf_{};
+    // One bit per byte of the block in the buffer, set where the byte is below 14 (every stop
+    // byte is; the few others are passed over when met), and one bit just past its last byte.
+    // Made once per block, so that finding a line's end is a bit search rather than a scan
+    // whose exit is a branch mispredicted once a line. Two more words let a search read the
+    // 64 bits from any position up to the end.
+    static constexpr size_t kStopWords = kBlockBytes / 64 + 2;
+    std::array<uint64_t, kStopWords> stops_{};
 };
 
 }  // namespace zemo

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fakes.h"
 
@@ -77,6 +80,69 @@ TEST(PriceRecords, PackFieldsClosesUpEveryComma) {
         ASSERT_TRUE(t.Append(TextFileReader::LineView{text.data(), static_cast<int>(text.size())},
                              Columns(1, 8, c.lth)));
         EXPECT_EQ(Field(t.record(0).PriceText), c.packed) << c.text << " in " << c.lth;
+    }
+}
+
+// A field as the table must show it, built the plain way: the columns (blanks outside the
+// line), commas left out, blanks to the width, then zeros.
+std::array<char, kPriceTextBytes> Packed(const TextFileReader::LineView& line, int pos, int lth) {
+    std::array<char, kPriceTextBytes> f{};
+    std::string text;
+    lth = std::clamp(lth, 0, kMaxFieldLth);
+    for (int i = 0; i < lth; ++i)
+        if (line.At(pos + i) != ',')
+            text += line.At(pos + i);
+    text.resize(static_cast<size_t>(lth), ' ');
+    std::copy(text.begin(), text.end(), f.begin());
+    return f;
+}
+
+// Records of random lines under random columns (inside the line, across its end, outside it,
+// widths 0 to 9), first used in a random order and either way (the record or its values):
+// each shows the fields packed exactly as the plain packing gives them, and the values read
+// from them.
+TEST(PriceRecords, EveryRecordShowsItsFieldsPackedHoweverItIsFirstUsed) {
+    std::mt19937 rng(1225);
+    const std::string alphabet = "1,,.9 -x";
+    for (int round = 0; round < 200; ++round) {
+        const PriceDesc d = Columns(static_cast<int>(rng() % 78), static_cast<int>(rng() % 84),
+                                    static_cast<int>(rng() % 11), static_cast<int>(rng() % 84),
+                                    static_cast<int>(rng() % 11));
+        std::vector<std::string> lines;
+        PriceTable t;
+        for (int i = 0; i < 40; ++i) {
+            std::string line;
+            const size_t len = rng() % 81;
+            for (size_t k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
+            lines.push_back(line);
+            ASSERT_TRUE(
+                t.Append(TextFileReader::LineView{lines.back().data(), static_cast<int>(len)}, d));
+        }
+        std::vector<int> order(lines.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int i : order) {
+            const TextFileReader::LineView line{
+                lines[static_cast<size_t>(i)].data(),
+                static_cast<int>(lines[static_cast<size_t>(i)].size())};
+            const auto price = Packed(line, d.PricePos, d.PriceLth);
+            const auto tax = Packed(line, d.TaxPos, d.TaxLth);
+            if (rng() % 2 == 0) {
+                const PriceTable::Values& v = t.values(i);
+                EXPECT_EQ(v.priceLth, std::clamp<int>(d.PriceLth, 0, kMaxFieldLth));
+                EXPECT_EQ(v.price.kind, ReadField(price, d.PriceLth).kind);
+                EXPECT_EQ(v.price.value, ReadField(price, d.PriceLth).value);
+                EXPECT_EQ(v.tax.kind, ReadField(tax, d.TaxLth).kind);
+                EXPECT_EQ(v.tax.value, ReadField(tax, d.TaxLth).value);
+            }
+            const PriceRecord& r = t.record(i);
+            ASSERT_EQ(r.PriceText, price)
+                << "[" << lines[static_cast<size_t>(i)] << "] round " << round;
+            ASSERT_EQ(r.TaxText, tax)
+                << "[" << lines[static_cast<size_t>(i)] << "] round " << round;
+            for (int k = 0; k < kPartNumChars; ++k)
+                ASSERT_EQ(r.PricePN[static_cast<size_t>(k)], line.At(d.PartPos + k));
+        }
     }
 }
 

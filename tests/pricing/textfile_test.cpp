@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,15 +44,81 @@ Delivered ReadInPlace(std::string_view bytes) {
     return d;
 }
 
+// The reader's rules applied one byte at a time, with nothing found in advance: what both
+// ways of reading must deliver.
+Delivered ReadByRule(std::string_view bytes) {
+    constexpr size_t kBlock = TextFileReader::kBlockBytes;
+    Delivered d;
+    if (bytes.empty()) {
+        d.readFailed = true;
+        return d;
+    }
+    const bool unix = bytes.find('\r') == std::string_view::npos;
+    const char terminator = unix ? '\n' : '\r';
+    size_t blockStart = 0, blockEnd = std::min(bytes.size(), kBlock), pos = 0;
+    auto byteAt = [&](size_t p) {
+        return p < blockEnd ? bytes[p] : blockEnd - blockStart == kBlock ? '\1' : '\2';
+    };
+    int lineNum = 0;
+    for (;;) {
+        ++lineNum;
+        std::string line(TextFileReader::kColumns, ' ');
+        size_t column = 0;
+        for (bool complete = false; !complete;) {
+            const char c = byteAt(pos);
+            if (c == '\t') {
+                ++pos;
+                column = (column / 8 + 1) * 8;
+            } else if (c == '\1') {
+                if (blockEnd - blockStart != kBlock || blockStart + kBlock >= bytes.size()) {
+                    d.readFailed = true;
+                    return d;
+                }
+                blockStart += kBlock;
+                blockEnd = std::min(bytes.size(), blockStart + kBlock);
+                pos = blockStart;
+            } else if (c == '\2') {
+                return d;
+            } else if (c == '\r' || c == '\n' || c == '\0') {
+                if (byteAt(pos) == terminator) {
+                    complete = true;
+                    ++pos;
+                }
+                if (!unix && byteAt(pos) == '\n')
+                    ++pos;
+                if (byteAt(pos) == '\0') {
+                    ++pos;
+                    ++column;
+                }
+            } else {
+                if (column < line.size())
+                    line[column] = c;
+                ++column;
+                ++pos;
+            }
+        }
+        if (line[0] == '*' || line.find_first_not_of(' ') == std::string::npos)
+            continue;
+        line.erase(line.find_last_not_of(' ') + 1);
+        d.lines.push_back(line);
+        d.lineNums.push_back(lineNum);
+    }
+}
+
 Delivered ReadAllBuilt(std::string_view bytes);
 
-// Every file is read both ways, which must agree line for line and in the line numbers.
+// Every file is read both ways, which must agree line for line and in the line numbers with
+// each other and with the rules applied byte by byte.
 Delivered ReadAll(std::string_view bytes) {
     Delivered built = ReadAllBuilt(bytes);
     Delivered inPlace = ReadInPlace(bytes);
+    Delivered byRule = ReadByRule(bytes);
     EXPECT_EQ(inPlace.lines, built.lines);
     EXPECT_EQ(inPlace.lineNums, built.lineNums);
     EXPECT_EQ(inPlace.readFailed, built.readFailed);
+    EXPECT_EQ(built.lines, byRule.lines);
+    EXPECT_EQ(built.lineNums, byRule.lineNums);
+    EXPECT_EQ(built.readFailed, byRule.readFailed);
     return built;
 }
 
@@ -144,6 +212,51 @@ TEST(TextFile, AMarkerOneInAFullBlockSkipsTheRestOfThatBlock) {
     std::string bytes = "a\r\n\x01" + std::string(TextFileReader::kBlockBytes - 4, 'z');
     bytes += "b\r\n";
     EXPECT_EQ(ReadAll(bytes).lines, (std::vector<std::string>{"a", "b"}));
+}
+
+// Random files of one to three blocks and a bit: lines of every length (past 80 columns and
+// across block ends), tabs, lone and paired CR and LF, 0 bytes after line ends and inside
+// lines, control bytes that end nothing, comments and blank lines, now and then a marker, and
+// files without CR. Read every way, they must agree line by line.
+TEST(TextFile, RandomFilesReadTheSameEveryWay) {
+    std::mt19937 rng(122526);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 300; ++round) {
+        const bool unix = round % 3 == 0;
+        const bool markers = round % 5 == 1;
+        const size_t size = 1 + rng() % (3 * TextFileReader::kBlockBytes + 500);
+        std::string bytes;
+        while (bytes.size() < size) {
+            const int kind = pick(100);
+            if (kind < 60) {
+                const int len = pick(10) == 0 ? pick(200) : pick(70);
+                for (int i = 0; i < len; ++i) bytes += static_cast<char>(' ' + pick(95));
+            } else if (kind < 75) {
+                bytes += unix ? "\n" : "\r\n";
+            } else if (kind < 80) {
+                bytes += unix ? "\n" : "\r";
+            } else if (kind < 84) {
+                bytes += '\t';
+            } else if (kind < 87) {
+                bytes += '\n';
+            } else if (kind < 89) {
+                bytes += '\0';
+            } else if (kind < 91) {
+                bytes += "\x03\x05\x08\x0b\x0c"[pick(5)];
+            } else if (kind < 94) {
+                bytes += "*";
+            } else if (kind < 97) {
+                bytes += "   ";
+            } else if (kind < 98) {
+                bytes += static_cast<char>(0x80 + pick(128));
+            } else if (markers && pick(20) == 0) {
+                bytes += pick(4) == 0 ? '\2' : '\1';
+            }
+        }
+        bytes.resize(size);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ReadAll(bytes);
+    }
 }
 
 TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
