@@ -1,6 +1,7 @@
-// Loading a maximal catalogue (30 full pools, 30 full text blocks) against reading its bytes,
-// and numbered-text look-ups over a full pool 7: the index against a linear chain walk. Each
-// runs its baseline side by side in the same run and prints the ratio.
+// Loading a maximal catalogue (30 full pools, 30 full text blocks) against reading its bytes, on
+// the threads a load uses by default and on one; the load on those threads against the load on
+// one for smaller catalogues; and numbered-text look-ups over a full pool 7: the index against a
+// linear chain walk. Each runs its baseline side by side in the same run and prints the ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,9 @@ constexpr size_t kBlock = 65535;
 // and a pattern.
 enum class Density { Typical, Dense };
 
-Bytes FullPool(int pool, Density density) {
+// Its references lead into the first `blocks` pools and text blocks.
+Bytes FullPool(int pool, Density density, int blocks) {
+    const auto spread = static_cast<uint32_t>(blocks);
     Bytes b;
     ByteWriter w(b);
     int n = 0;
@@ -43,7 +49,7 @@ Bytes FullPool(int pool, Density density) {
         w.u16(303);
         w.u16(density == Density::Dense ? 3 : 4);
         w.chars("P" + std::to_string(n % 100000), 7);
-        w.u32(static_cast<uint32_t>(pool % 30) * 100000 + static_cast<uint32_t>(n % 2000) * 30);
+        w.u32(static_cast<uint32_t>(pool) % spread * 100000 + static_cast<uint32_t>(n % 2000) * 30);
         w.u16(10);
         w.u16(310);
         w.u16(1);
@@ -52,7 +58,7 @@ Bytes FullPool(int pool, Density density) {
             w.u16(10);
             w.u16(308);
             w.u16(1);
-            w.u32(static_cast<uint32_t>((n + 7) % 30) * 100000);
+            w.u32(static_cast<uint32_t>(n + 7) % spread * 100000);
         }
         w.u16(13);
         w.u16(312);
@@ -113,18 +119,21 @@ Bytes FullTextPool(int& textsWritten) {
     return b;
 }
 
-Bytes MaximalCatalogue(Density density) {
+// `blocks` full pools and as many full text blocks (30 and 30 make the maximal catalogue).
+Bytes FullCatalogue(Density density, int blocks) {
     Bytes file;
     ByteWriter w(file);
     w.chars("V7.02", 5);
     w.u16(702);
-    for (int i = 0; i < 60; ++i) w.u32(kBlock);
+    for (int list = 0; list < 2; ++list)
+        for (int i = 0; i < 30; ++i) w.u32(i < blocks ? kBlock : 0);
     int texts = 0;
-    for (int p = 0; p < 30; ++p) w.bytes(p == 7 ? FullTextPool(texts) : FullPool(p, density));
+    for (int p = 0; p < blocks; ++p)
+        w.bytes(p == 7 ? FullTextPool(texts) : FullPool(p, density, blocks));
     // Text: letters and blanks, with a letter of the upper half (an umlaut, say) every 97 bytes
     // in dense blocks and every 601 in typical ones.
     const size_t highEvery = density == Density::Dense ? 97 : 601;
-    for (int t = 0; t < 30; ++t) {
+    for (int t = 0; t < blocks; ++t) {
         Bytes block(kBlock);
         for (size_t i = 0; i < kBlock; ++i) {
             size_t k = i * 7 + static_cast<size_t>(t);
@@ -137,8 +146,8 @@ Bytes MaximalCatalogue(Density density) {
 }
 
 struct Fixture {
-    explicit Fixture(Density density) {
-        file = MaximalCatalogue(density);
+    Fixture(Density density, int blockCount) : blocks(blockCount) {
+        file = FullCatalogue(density, blockCount);
         char dir[] = "/tmp/zemo-bench-XXXXXX";
         path = std::string(mkdtemp(dir)) + "/";
         Require(SaveFileAtomically(path + "zemow.cfg", file), "a data file is written");
@@ -147,42 +156,83 @@ struct Fixture {
         std::remove((path + "zemow.cfg").c_str());
         rmdir(path.c_str());
     }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+    int blocks;
     Bytes file;
     std::string path;
 };
 
-Fixture& Shared(Density density = Density::Typical) {
-    static Fixture typical(Density::Typical);
-    static Fixture dense(Density::Dense);
-    return density == Density::Typical ? typical : dense;
+Fixture& Shared(Density density = Density::Typical, int blocks = 30) {
+    static std::map<std::pair<Density, int>, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& f = fixtures[{density, blocks}];
+    if (!f)
+        f = std::make_unique<Fixture>(density, blocks);
+    return *f;
 }
 
-// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against reading
-// its bytes, warm, side by side. Argument 0: typical records, 1: dense records. The loaded
-// catalogue must hold the file's pools and its text blocks converted.
-void BM_LoadAgainstRead(benchmark::State& state) {
-    // Warm: both sides take their 4 MB from memory the process already has, instead of fresh
-    // pages from the system at every allocation (which would cost each side the same ~1.5 ms
-    // of page faults and hide the work itself).
+// Warm: every side takes its 4 MB from memory the process already has, instead of fresh pages
+// from the system at every allocation (which would cost each side the same ~1.5 ms of page
+// faults and hide the work itself).
+void KeepFreedMemory() {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Fixture& f = Shared(static_cast<Density>(state.range(0)));
-    Catalogue cat;
+}
+
+bool SameBlocks(const Catalogue& a, const Catalogue& b) {
+    if (a.poolCount() != b.poolCount() || a.headCount() != b.headCount())
+        return false;
+    auto same = [](std::span<const uint8_t> x, std::span<const uint8_t> y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end());
+    };
+    for (int i = 0; i < a.poolCount(); ++i)
+        if (!same(a.pool(i), b.pool(i)))
+            return false;
+    for (int i = 0; i < a.headCount(); ++i)
+        if (!same(a.head(i), b.head(i)))
+            return false;
+    return true;
+}
+
+// Before timing: the file loads with `threads` to the same blocks as on one thread, every text
+// block the file's own converted. False (and the benchmark stopped) otherwise.
+bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& threads) {
+    Catalogue cat, one;
+    cat.SetLoadThreads(threads);
+    one.SetLoadThreads({.threads = 1});
     int16_t err = 0;
-    if (cat.GetSystems(f.path, err) != 0 || cat.poolCount() != 30 || cat.headCount() != 30) {
+    if (cat.GetSystems(f.path, err) != 0 || one.GetSystems(f.path, err) != 0 ||
+        cat.poolCount() != f.blocks || cat.headCount() != f.blocks) {
         state.SkipWithError("catalogue refused");
-        return;
+        return false;
     }
-    size_t at = kCfgPrefBytes + 30 * kBlock;
-    for (int t = 0; t < 30; ++t, at += kBlock) {
+    if (!SameBlocks(cat, one)) {
+        state.SkipWithError("the load differs from the load on one thread");
+        return false;
+    }
+    size_t at = kCfgPrefBytes + static_cast<size_t>(f.blocks) * kBlock;
+    for (int t = 0; t < f.blocks; ++t, at += kBlock) {
         Bytes text(f.file.begin() + static_cast<std::ptrdiff_t>(at),
                    f.file.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
         for (uint8_t& b : text) b = ExtToAnsi(b);
         if (!std::equal(text.begin(), text.end(), cat.head(t).begin())) {
             state.SkipWithError("a text block is not the file's, converted");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against reading
+// its bytes, warm, side by side. Argument 0: typical records, 1: dense records.
+void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {
+    KeepFreedMemory();
+    Fixture& f = Shared(static_cast<Density>(state.range(0)));
+    if (!LoadsRight(state, f, threads))
+        return;
+    Catalogue cat;
+    cat.SetLoadThreads(threads);
+    int16_t err = 0;
     bench::SideBySide sbs;
     for (auto _ : state) {
         sbs.Baseline([&] {
@@ -198,7 +248,54 @@ void BM_LoadAgainstRead(benchmark::State& state) {
     sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
 }
+
+// On the threads a load takes by default.
+void BM_LoadAgainstRead(benchmark::State& state) {
+    LoadAgainstRead(state, LoadThreads{});
+}
 BENCHMARK(BM_LoadAgainstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// On the calling thread alone.
+void BM_LoadOneThreadAgainstRead(benchmark::State& state) {
+    LoadAgainstRead(state, LoadThreads{.threads = 1});
+}
+BENCHMARK(BM_LoadOneThreadAgainstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Where sharing a load among threads starts to pay: a catalogue of N full pools and N full text
+// blocks (typical records) loaded on T threads (0: the default number), whatever its size,
+// against the load on one thread. The default size from which a load shares its work comes
+// from here.
+void BM_LoadThreadsAgainstOne(benchmark::State& state) {
+    KeepFreedMemory();
+    Fixture& f = Shared(Density::Typical, static_cast<int>(state.range(0)));
+    LoadThreads always{.minBytes = 0};
+    if (state.range(1) != 0)
+        always.threads = static_cast<int>(state.range(1));
+    if (!LoadsRight(state, f, always))
+        return;
+    Catalogue cat, one;
+    cat.SetLoadThreads(always);
+    one.SetLoadThreads({.threads = 1});
+    int16_t err = 0;
+    bench::SideBySide sbs;
+    for (auto _ : state) {
+        sbs.Baseline([&] {
+            if (one.GetSystems(f.path, err) != 0)
+                state.SkipWithError("catalogue refused");
+            benchmark::DoNotOptimize(one.pool(0).data());
+        });
+        sbs.Subject([&] {
+            if (cat.GetSystems(f.path, err) != 0)
+                state.SkipWithError("catalogue refused");
+            benchmark::DoNotOptimize(cat.pool(0).data());
+        });
+    }
+    sbs.Report(state, 1, bench::SideBySide::kSpeedup);
+}
+BENCHMARK(BM_LoadThreadsAgainstOne)
+    ->ArgsProduct({{1, 4, 8, 16, 30}, {0}})
+    ->ArgsProduct({{30}, {2, 3, 4, 8}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The look-up as a plain walk of pool 7, first match in chain order.
 int LinearGetText(const Catalogue& cat, uint16_t group, uint16_t number, char* buf, int len) {

@@ -127,7 +127,8 @@ void Dispatcher::Carry() {
                 printer_->ZEMOPrint();
             break;
         case cmd::Exit:
-            s.window().PostQuit();
+            if (s.MayQuit())
+                s.window().PostQuit();
             break;
         case cmd::DeleteMark:
             s.undo().DeleteLines();

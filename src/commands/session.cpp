@@ -32,6 +32,7 @@ int Session::Start(const SessionOptions& options) {
     if (!options.settingsDirectory.empty())
         startup_.szParmDirectory = WithTrailingSlash(options.settingsDirectory);
     startup_.AltOutput = options.altOutput ? 1 : 0;
+    confirmUnsavedQuit_ = options.confirmUnsavedQuit;
     startup_.scale = ComputeScaleFactors(env_.Screen());
 
     // The start-up window: provisional settings, and the cell metrics of the slot and bay font
@@ -102,8 +103,27 @@ void Session::MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) {
 }
 
 void Session::CloseMainWindow() {
+    if (!MayQuit())
+        return;
     ui_.HelpQuit(kPlatformHelpFile);
     window_.PostQuit();
+}
+
+bool Session::MayQuit() {
+    if (!confirmUnsavedQuit_ || !files_.HasUnsavedChanges())
+        return true;
+    const int answer = ui_.MessageBox(
+        kMainWindowTitle,
+        "The configuration has changes that are not saved.\n\nSave them before the program ends?",
+        BoxButtons::YesNoCancel, BoxIcon::Question);
+    if (answer == kIdNo)
+        return true;
+    if (answer != kIdYes)
+        return false;
+    // As the dispatcher saves: the export follows whatever the save gave.
+    files_.SaveConfig(cmd::SaveConfig);
+    cf2_.WriteCF2();
+    return !files_.HasUnsavedChanges();
 }
 
 void Session::ShowStartupFailure() {

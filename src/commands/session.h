@@ -55,6 +55,10 @@ struct SessionOptions {
     // The box "No Help Available" when the help instance cannot be created (the scripted runs
     // go on without it silently).
     bool helpCreationBox = true;
+    // Before the program ends (Exit, or the main window closed) with a configuration that is not
+    // saved as it stands, a box asks whether to save it (the desktop; the scripted runs end
+    // without a question).
+    bool confirmUnsavedQuit = false;
 };
 
 // Fonts where nothing is drawn: every font can be made.
@@ -100,6 +104,11 @@ class Session {
     // The main window is closed from its window menu: the platform's help viewer is asked to
     // close its file, and the message loop ends.
     void CloseMainWindow();
+    // Whether the program may end now. With SessionOptions::confirmUnsavedQuit and a
+    // configuration with changes that are not saved, a box asks: Yes saves it first (as Save
+    // Configuration does; a cancelled or failed save keeps the program running), No ends it
+    // without saving, Cancel keeps it running. Without either, true.
+    bool MayQuit();
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }
@@ -215,6 +224,7 @@ class Session {
                           printer_.szSelPtrInfo};
     PrintLink printLink_{print_};
     std::string WindowTitle_ = kMainWindowTitle;
+    bool confirmUnsavedQuit_ = false;
     Dispatcher dispatcher_{*this};
 };
 

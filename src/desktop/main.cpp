@@ -67,8 +67,15 @@ class GuardedApplication : public QApplication {
     }
 };
 
+// The desktop asks before it ends with a configuration that is not saved.
+zemo::SessionOptions DesktopSessionOptions() {
+    zemo::SessionOptions options;
+    options.confirmUnsavedQuit = true;
+    return options;
+}
+
 struct Options {
-    zemo::SessionOptions session;
+    zemo::SessionOptions session = DesktopSessionOptions();
     bool quitAfterFirstPaint = false;
     bool userData = false;
     std::optional<std::string> configuration;

@@ -183,8 +183,10 @@ uint16_t SaveLen(int labelCount, int lastRes, int lastGroup, int saveLines) {
     return static_cast<uint16_t>(sum);
 }
 
-void FillSaveFields(WorkAreas& areas) {
-    uint8_t* header = areas.ptrCfg();
+namespace {
+
+// The save fields of `header` for the configuration the areas hold.
+void FillSaveFieldsOf(uint8_t* header, const WorkAreas& areas) {
     const int saveLines = areas.curline + 2;
     StoreU16(header + cfghdr::SaveLines, static_cast<uint16_t>(saveLines));
     StoreU16(header + cfghdr::SaveLen,
@@ -192,13 +194,14 @@ void FillSaveFields(WorkAreas& areas) {
     StoreU16(header + cfghdr::LineCap, kLineCap);
 }
 
-Bytes EncodeConfig(const WorkAreas& areas) {
-    const HeaderCounts c = HeaderCounts::From(areas.ptrCfg());
+// The file image of the areas under the header `header`.
+Bytes EncodeWithHeader(const WorkAreas& areas, const uint8_t* header) {
+    const HeaderCounts c = HeaderCounts::From(header);
     if (!c.FitAreas())
         return {};
     const Sections s(c);
     Bytes out(s.end);
-    std::memcpy(out.data(), areas.ptrCfg(), kCfgHeaderBytes);
+    std::memcpy(out.data(), header, kCfgHeaderBytes);
     SetFileVersion(out.data());
     std::memcpy(out.data() + s.labels, areas.ptrFac(), s.labelsLength);
     std::memcpy(out.data() + s.customer, areas.ptrCus(), kCffCustomerBytes);
@@ -206,6 +209,23 @@ Bytes EncodeConfig(const WorkAreas& areas) {
     std::memcpy(out.data() + s.groups, areas.ptrUdo(), s.groupsLength);
     std::memcpy(out.data() + s.lines, areas.ptrTxt(), s.linesLength);
     return out;
+}
+
+}  // namespace
+
+void FillSaveFields(WorkAreas& areas) {
+    FillSaveFieldsOf(areas.ptrCfg(), areas);
+}
+
+Bytes EncodeConfig(const WorkAreas& areas) {
+    return EncodeWithHeader(areas, areas.ptrCfg());
+}
+
+Bytes SaveImage(const WorkAreas& areas) {
+    uint8_t header[kCfgHeaderBytes];
+    std::memcpy(header, areas.ptrCfg(), kCfgHeaderBytes);
+    FillSaveFieldsOf(header, areas);
+    return EncodeWithHeader(areas, header);
 }
 
 int CheckConfigImage(ByteSpan file) {
@@ -319,7 +339,13 @@ int ConfigFiles::SaveConfig(int command) {
     SetFileVersion(areas.ptrCfg());
     names_.szCfgFileName = names_.szFileName;
     texts_.ZEMOGetMessage(cffmsg::kSaved);
+    lastFileImage_ = image;
     return 0;
+}
+
+bool ConfigFiles::HasUnsavedChanges() const {
+    const WorkAreas& areas = cfg_.areas();
+    return areas.curline > 0 && SaveImage(areas) != lastFileImage_;
 }
 
 int ConfigFiles::GetConfig() {
@@ -381,6 +407,9 @@ int ConfigFiles::LoadConfigImage(ByteSpan file) {
     for (int g = 0; g <= areas.LastGroup(); ++g) ValidButtons(buttons_, cfg_.GroupType(g), 1);
     const std::optional<std::string> title = ConfigIdTitle(areas.ptrCus());
     window_.SetMainTitle(title ? std::optional<std::string_view>(*title) : std::nullopt);
+    // As loaded and priced again: a file opened and left as it is asks for no save, even when
+    // its prices have moved since.
+    lastFileImage_ = SaveImage(areas);
     return 0;
 }
 

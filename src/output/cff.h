@@ -99,6 +99,9 @@ void FillSaveFields(WorkAreas& areas);
 // taken as it is otherwise: call FillSaveFields first). Empty when the header's counts do not fit
 // the areas (never the case for a configuration the engine built).
 Bytes EncodeConfig(const WorkAreas& areas);
+// The image a save would write now (the save fields filled in, then EncodeConfig), without
+// changing the areas.
+Bytes SaveImage(const WorkAreas& areas);
 
 // Checks a file image: 0 when it can be loaded, else the message that refuses it (32, or 33).
 [[nodiscard]] int CheckConfigImage(ByteSpan file);
@@ -154,6 +157,10 @@ class ConfigFiles {
     // (message 32 or 33, the configuration cleared).
     int LoadConfigImage(ByteSpan file);
 
+    // Whether the configuration holds lines and is not what was last saved or loaded (its
+    // image differs from the file's): what ending the program now would lose.
+    bool HasUnsavedChanges() const;
+
     // The file calls of saves (tests put a failing one here).
     void SetFileWriter(FileWriter& writer) { writer_ = &writer; }
 
@@ -171,6 +178,8 @@ class ConfigFiles {
     ConfigWindow& window_;
     FileWriter disk_;
     FileWriter* writer_ = &disk_;
+    // The image of the configuration last saved or loaded (empty before either).
+    Bytes lastFileImage_;
 };
 
 // A path of the window character set as the file system takes it.

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
-#include <vector>
+#include <thread>
 
 #include "common/atomicfile.h"
 #include "refdata/codepage.h"
@@ -36,41 +38,41 @@ class Relocator {
           headCount_(static_cast<uint32_t>(headCount)) {
         // A reference to a block fits when its offset lies below the block's limit: the
         // designated bytes (a whole text, a record's first byte) end inside the block.
-        size_t poolBytes = 0, words = 0;
+        size_t words = 0, places = 0;
         for (uint32_t i = 0; i < poolCount_; ++i) {
             limits_.pool[i] = Limit(pools[i].size(), RefBytes(BlockKind::Pool));
             startsAt_[i] = words;
             words += (pools[i].size() + 63) / 64;
-            poolBytes += pools[i].size();
+            // Every pool reference lies in an entry of at least 10 bytes, or in the link that
+            // ends the pool: this many places are always enough for the pool's own.
+            pendingAt_[i] = places;
+            places += pools[i].size() / 10 + 1;
         }
         for (uint32_t i = 0; i < headCount_; ++i)
             limits_.head[i] = Limit(heads[i].size(), RefBytes(BlockKind::Text));
-        starts_.assign(words, 0);
-        // Every pool reference lies in an entry of at least 10 bytes, or in the link that ends
-        // a pool: this many places are always enough.
-        pending_ = std::make_unique_for_overwrite<PendingRef[]>(poolBytes / 10 + poolCount_);
+        starts_ = std::make_unique_for_overwrite<uint64_t[]>(words == 0 ? 1 : words);
+        pending_ = std::make_unique_for_overwrite<PendingRef[]>(places == 0 ? 1 : places);
         ends_.fill(kNoEnd);
     }
 
     // The checks that need every pool walked.
     bool Finish() const { return CheckRecordRefs() && CheckLinkChains(); }
 
-    // Walks pool p from its start, checking the framing and relocating every reference.
+    // Walks pool p from its start, checking the framing and relocating every reference. It
+    // writes only the pool's own bytes and its own part of what the relocator keeps, so that
+    // different pools may be walked at the same time.
     bool WalkPool(int p) {
-        std::span<uint8_t> pool = pools_[static_cast<size_t>(p)];
-        PoolRelocation walk{{},
-                            limits_,
-                            poolCount_,
-                            headCount_,
-                            pool.data(),
-                            starts_.data() + startsAt_[static_cast<size_t>(p)],
-                            pending_.get() + pendingCount_,
-                            kNoEnd,
-                            {}};
+        const size_t i = static_cast<size_t>(p);
+        std::span<uint8_t> pool = pools_[i];
+        uint64_t* starts = starts_.get() + startsAt_[i];
+        std::fill_n(starts, (pool.size() + 63) / 64, uint64_t{0});
+        PendingRef* pending = pending_.get() + pendingAt_[i];
+        PoolRelocation walk{{},     limits_, poolCount_, headCount_, pool.data(),
+                            starts, pending, kNoEnd,     {}};
         const bool ok = zemo::WalkPool(pool, walk);
-        pendingCount_ = static_cast<size_t>(walk.pending - pending_.get());
-        ends_[static_cast<size_t>(p)] = walk.end;
-        terminators_[static_cast<size_t>(p)] = walk.terminator;
+        pendingCount_[i] = static_cast<size_t>(walk.pending - pending);
+        ends_[i] = walk.end;
+        terminators_[i] = walk.terminator;
         return ok;
     }
 
@@ -157,12 +159,16 @@ class Relocator {
     // relocated); references into the middle of a record, or past a link, are refused. A
     // link may also lead to the end or link record of its pool.
     bool CheckRecordRefs() const {
-        for (size_t k = 0; k < pendingCount_; ++k) {
-            const PendingRef ref = pending_[k];
-            const uint32_t block = ref >> 17, offset = (ref >> 1) & 0xFFFF;
-            const uint64_t word = starts_[startsAt_[block] + offset / 64];
-            if (((word >> (offset % 64)) & 1u) == 0 && ((ref & 1u) == 0 || offset != ends_[block]))
-                return false;
+        for (uint32_t p = 0; p < poolCount_; ++p) {
+            const PendingRef* refs = pending_.get() + pendingAt_[p];
+            for (size_t k = 0; k < pendingCount_[p]; ++k) {
+                const PendingRef ref = refs[k];
+                const uint32_t block = ref >> 17, offset = (ref >> 1) & 0xFFFF;
+                const uint64_t word = starts_[startsAt_[block] + offset / 64];
+                if (((word >> (offset % 64)) & 1u) == 0 &&
+                    ((ref & 1u) == 0 || offset != ends_[block]))
+                    return false;
+            }
         }
         return true;
     }
@@ -190,12 +196,15 @@ class Relocator {
     Limits limits_;
     // The offsets at which each pool's walk found an ordinary record (not a link or an end
     // record), a bit an offset, pool after pool; and where each pool's bits begin.
-    std::vector<uint64_t> starts_;
+    std::unique_ptr<uint64_t[]> starts_;  // each pool's walk clears its own bits
     std::array<size_t, kBlockSlots> startsAt_{};
     std::array<uint32_t, kBlockSlots> ends_{};
     std::array<Terminator, kBlockSlots> terminators_{};
-    std::unique_ptr<PendingRef[]> pending_;  // not cleared: only the first pendingCount_ count
-    size_t pendingCount_ = 0;
+    // The pool references waiting for that check, pool by pool: each pool's from
+    // pendingAt_[p], pendingCount_[p] of them (the rest is not cleared).
+    std::unique_ptr<PendingRef[]> pending_;
+    std::array<size_t, kBlockSlots> pendingAt_{};
+    std::array<size_t, kBlockSlots> pendingCount_{};
 };
 
 }  // namespace
@@ -222,14 +231,13 @@ int Catalogue::Fail(int16_t& initError, int16_t code) {
     return 8;
 }
 
-// Where the bytes of the file come from: the file itself, read block by block, or an image
-// already in memory. Each block is relocated or converted right after it arrives, while its
-// bytes are still in the cache.
+// Where the bytes of the file come from: the file itself or an image already in memory. Reads
+// at different places may run at the same time.
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
-    // Reads exactly n bytes; false when fewer are left.
-    virtual bool Read(uint8_t* dest, size_t n) = 0;
+    // Reads exactly n bytes from `offset`; false when fewer are there.
+    virtual bool ReadAt(size_t offset, uint8_t* dest, size_t n) = 0;
 };
 
 namespace {
@@ -237,17 +245,15 @@ namespace {
 class SpanSource : public ByteSource {
   public:
     explicit SpanSource(ByteSpan data) : data_(data) {}
-    bool Read(uint8_t* dest, size_t n) override {
-        if (data_.size() - pos_ < n)
+    bool ReadAt(size_t offset, uint8_t* dest, size_t n) override {
+        if (offset > data_.size() || data_.size() - offset < n)
             return false;
-        std::memcpy(dest, data_.data() + pos_, n);
-        pos_ += n;
+        std::memcpy(dest, data_.data() + offset, n);
         return true;
     }
 
   private:
     ByteSpan data_;
-    size_t pos_ = 0;
 };
 
 class FileSource : public ByteSource {
@@ -260,15 +266,19 @@ class FileSource : public ByteSource {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    // Open, and a plain file (a directory of that name cannot be opened as the catalogue).
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    // Open, and a plain file (a directory of that name cannot be opened as the catalogue), so
+    // that it can be read at any offset.
     bool opened() const {
         struct stat st {};
         return fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     }
-    bool Read(uint8_t* dest, size_t n) override {
+    bool ReadAt(size_t offset, uint8_t* dest, size_t n) override {
         size_t done = 0;
         while (done < n) {
-            ssize_t got = ::read(fd_, dest + done, n - done);
+            const ssize_t got =
+                ::pread(fd_, dest + done, n - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
@@ -282,7 +292,137 @@ class FileSource : public ByteSource {
     int fd_;
 };
 
+// A block of the file as the load sees it: pools first, then text blocks, in file order and
+// one after the other in the catalogue's storage.
+struct LoadBlock {
+    std::span<uint8_t> bytes;
+    BlockKind kind;
+    int index;
+};
+
+// Reads the blocks and relocates or converts each one right after it arrives, while its bytes
+// are still in the cache, on the calling thread alone or shared with helper threads. The blocks
+// go in groups of consecutive ones read at once: a few on one thread (fewer reads, while what was
+// read still fits the cache), one each when shared, so that the work spreads evenly. Every
+// thread takes the next group not yet taken until none is left. Taking work rather than being
+// given a fixed part of it matters on a busy machine, where a new thread may start milliseconds
+// late: the others simply take more, and the calling thread never waits for a helper that has
+// not started, only for the groups that helpers have taken. Once a block has failed, the groups
+// taken after it are not loaded: the load fails anyway.
+class BlockLoad {
+  public:
+    BlockLoad(ByteSource& source, uint8_t* storage, std::span<const LoadBlock> blocks,
+              Relocator& relocator, int threads)
+        : source_(source),
+          storage_(storage),
+          blocks_(blocks),
+          relocator_(relocator),
+          threads_(std::clamp(threads, 1, LoadThreads::kMax)) {
+        const size_t groupBytes = threads_ == 1 ? 256 * 1024 : 1;
+        for (size_t first = 0; first < blocks_.size();) {
+            size_t end = first + 1, bytes = blocks_[first].bytes.size();
+            while (end < blocks_.size() && bytes + blocks_[end].bytes.size() <= groupBytes)
+                bytes += blocks_[end++].bytes.size();
+            groupEnd_[groupCount_++] = end;
+            first = end;
+        }
+    }
+
+    // True when every block was read and passed.
+    bool Run() {
+        std::shared_ptr<Claims> claims;
+        if (threads_ > 1) {
+            try {
+                claims = std::make_shared<Claims>(this, groupCount_, threads_);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!claims) {
+            for (size_t g = 0; g < groupCount_; ++g)
+                if (!LoadGroup(g))
+                    return false;
+            return true;
+        }
+        StartHelper(claims, 1);
+        TakeGroups(*claims);
+        // Every group is taken: wait for those that helpers are still loading.
+        while (claims->finished.load(std::memory_order_acquire) < groupCount_)
+            std::this_thread::yield();
+        return !claims->failed.load(std::memory_order_relaxed);
+    }
+
+  private:
+    // What the threads share. A helper holds it as long as it runs, which may be after Run has
+    // returned; it then finds no group left and ends without touching the load.
+    struct Claims {
+        Claims(const BlockLoad* l, size_t g, int t) : load(l), groups(g), threads(t) {}
+        const BlockLoad* load;  // only while a group is taken and not finished
+        size_t groups;
+        int threads;
+        std::atomic<size_t> next{0};      // the next group to take
+        std::atomic<size_t> finished{0};  // groups loaded, or given up after a failure
+        std::atomic<bool> failed{false};
+    };
+
+    // Helper k starts helper k + 1 before it takes any work, so that no thread spends the time
+    // of starting them all; a helper that cannot be started leaves its work to those that run.
+    static void StartHelper(const std::shared_ptr<Claims>& claims, int k) noexcept {
+        if (k >= claims->threads || claims->next.load(std::memory_order_relaxed) >= claims->groups)
+            return;
+        try {
+            std::thread([claims, k] {
+                StartHelper(claims, k + 1);
+                TakeGroups(*claims);
+            }).detach();
+        } catch (const std::exception&) {  // no thread (std::system_error), or no memory
+        }
+    }
+
+    static void TakeGroups(Claims& claims) noexcept {
+        for (;;) {
+            const size_t g = claims.next.fetch_add(1, std::memory_order_relaxed);
+            if (g >= claims.groups)
+                return;
+            if (!claims.failed.load(std::memory_order_relaxed) && !claims.load->LoadGroup(g))
+                claims.failed.store(true, std::memory_order_relaxed);
+            claims.finished.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    bool LoadGroup(size_t g) const {
+        const size_t first = g == 0 ? 0 : groupEnd_[g - 1], end = groupEnd_[g];
+        uint8_t* dest = blocks_[first].bytes.data();
+        size_t bytes = 0;
+        for (size_t i = first; i < end; ++i) bytes += blocks_[i].bytes.size();
+        if (!source_.ReadAt(kCfgPrefBytes + static_cast<size_t>(dest - storage_), dest, bytes))
+            return false;
+        for (size_t i = first; i < end; ++i) {
+            const LoadBlock& b = blocks_[i];
+            if (b.kind == BlockKind::Pool) {
+                if (!relocator_.WalkPool(b.index))
+                    return false;
+            } else {
+                ExtASCIItoANSI(b.bytes.data(), static_cast<uint32_t>(b.bytes.size()));
+            }
+        }
+        return true;
+    }
+
+    ByteSource& source_;
+    uint8_t* storage_;
+    std::span<const LoadBlock> blocks_;
+    Relocator& relocator_;
+    int threads_;
+    std::array<size_t, 2 * kBlockSlots> groupEnd_{};  // where each group's blocks end
+    size_t groupCount_ = 0;
+};
+
 }  // namespace
+
+int LoadThreads::DefaultThreads() {
+    const unsigned machine = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(machine, 1u, 2u));
+}
 
 int Catalogue::GetSystems(const std::string& directory, int16_t& initError) {
     Clear();
@@ -301,7 +441,7 @@ int Catalogue::Load(ByteSource& source, int16_t& initError) {
     Clear();
     uint8_t header[kCfgPrefBytes];
     CfgPref pref;
-    if (!source.Read(header, sizeof header) ||
+    if (!source.ReadAt(0, header, sizeof header) ||
         !CfgPref::Read(ByteSpan(header, sizeof header), pref))
         return Fail(initError, 1);
     release_ = pref.Release;
@@ -326,42 +466,23 @@ int Catalogue::Load(ByteSource& source, int16_t& initError) {
     storage_.reset(new (std::nothrow) uint8_t[total == 0 ? 1 : total]);
     if (!storage_)
         return Fail(initError, 3);
-    size_t at = 0;
-    for (int i = 0; i < poolCount_; at += pref.PoolSize[static_cast<size_t>(i++)])
-        pools_[static_cast<size_t>(i)] = {storage_.get() + at,
-                                          pref.PoolSize[static_cast<size_t>(i)]};
-    for (int i = 0; i < headCount_; at += pref.HeadSize[static_cast<size_t>(i++)])
-        heads_[static_cast<size_t>(i)] = {storage_.get() + at,
-                                          pref.HeadSize[static_cast<size_t>(i)]};
-
-    // Blocks lie one after the other in storage_ as in the file: read a few at a time (fewer
-    // reads, while what was read still fits the cache), then relocate or convert each.
-    auto readInGroups = [&source](const auto& blocks, int n, auto&& each) {
-        constexpr size_t kGroupBytes = 256 * 1024;
-        for (int first = 0; first < n;) {
-            int last = first;
-            size_t bytes = blocks[static_cast<size_t>(first)].size();
-            while (last + 1 < n &&
-                   bytes + blocks[static_cast<size_t>(last + 1)].size() <= kGroupBytes)
-                bytes += blocks[static_cast<size_t>(++last)].size();
-            if (!source.Read(blocks[static_cast<size_t>(first)].data(), bytes))
-                return false;
-            for (; first <= last; ++first)
-                if (!each(first))
-                    return false;
+    std::array<LoadBlock, 2 * kBlockSlots> blocks;
+    size_t blockCount = 0, at = 0;
+    auto lay = [&](std::array<std::span<uint8_t>, kBlockSlots>& spans,
+                   const std::array<uint32_t, kBlockSlots>& sizes, int n, BlockKind kind) {
+        for (int i = 0; i < n; at += sizes[static_cast<size_t>(i++)]) {
+            spans[static_cast<size_t>(i)] = {storage_.get() + at, sizes[static_cast<size_t>(i)]};
+            blocks[blockCount++] = {spans[static_cast<size_t>(i)], kind, i};
         }
-        return true;
     };
+    lay(pools_, pref.PoolSize, poolCount_, BlockKind::Pool);
+    lay(heads_, pref.HeadSize, headCount_, BlockKind::Text);
+
     Relocator relocator(pools_, poolCount_, heads_, headCount_);
-    if (!readInGroups(pools_, poolCount_, [&](int i) { return relocator.WalkPool(i); }))
-        return Fail(initError, 1);
-    if (!readInGroups(heads_, headCount_, [&](int i) {
-            ExtASCIItoANSI(heads_[static_cast<size_t>(i)].data(),
-                           static_cast<uint32_t>(heads_[static_cast<size_t>(i)].size()));
-            return true;
-        }))
-        return Fail(initError, 1);
-    if (!relocator.Finish())
+    const int threads = total >= loadThreads_.minBytes ? loadThreads_.threads : 1;
+    BlockLoad blockLoad(source, storage_.get(), std::span(blocks.data(), blockCount), relocator,
+                        threads);
+    if (!blockLoad.Run() || !relocator.Finish())
         return Fail(initError, 1);
     loaded_ = true;
     return 0;

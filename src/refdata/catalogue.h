@@ -76,6 +76,24 @@ inline uint16_t GetOffset(uint32_t stored) {
 // relocated slot from one that no relocation reached, and 0 stays "none".
 inline constexpr uint32_t kRelocatedTag = 0x80000000u;
 
+// How a load shares its work among threads. A file of at least `minBytes` bytes has its blocks
+// read and relocated by the calling thread together with up to `threads - 1` helper threads; a
+// smaller file, or `threads` 1, loads on the calling thread alone and starts no thread. Either
+// way the result is the same.
+struct LoadThreads {
+    static constexpr int kMax = 8;
+    // Starting a thread costs the caller about 30 us and the thread may run only hundreds of
+    // microseconds later: measured with bench_refdata's BM_LoadThreadsAgainstOne, sharing pays
+    // only for the largest catalogues (a file of 2 MB loads slower shared, one of 3.9 MB about
+    // 1.1 to 1.2 times faster).
+    static constexpr size_t kDefaultMinBytes = 3 * 1024 * 1024;
+    // The machine's threads, at most 2: more helpers start too late to take part.
+    static int DefaultThreads();
+
+    int threads = DefaultThreads();
+    size_t minBytes = kDefaultMinBytes;
+};
+
 class Catalogue {
   public:
     // GetSystems: reads "zemow.cfg" from `directory` (which ends in "/") and loads it. Returns 0,
@@ -84,6 +102,8 @@ class Catalogue {
     // Loads and relocates a file image; the same results as GetSystems.
     [[nodiscard]] int Load(ByteSpan file, int16_t& initError);
     void Clear();
+    // How the following loads share their work (the default suits the machine).
+    void SetLoadThreads(const LoadThreads& threads) { loadThreads_ = threads; }
 
     bool loaded() const { return loaded_; }
     int poolCount() const { return poolCount_; }
@@ -111,6 +131,7 @@ class Catalogue {
     int headCount_ = 0;
     uint16_t release_ = 0;
     bool loaded_ = false;
+    LoadThreads loadThreads_;
 };
 
 }  // namespace zemo

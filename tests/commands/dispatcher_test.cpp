@@ -94,6 +94,7 @@ class DispatcherTest : public ::testing::Test {
         SessionOptions options;
         options.dataDirectory = dir_;
         options.altOutput = altOutput;
+        options.confirmUnsavedQuit = confirmQuit_;
         ASSERT_EQ(program_->Start(options), 0);
         session_->dispatcher().SetPrinter(&printer_);
         Paint();
@@ -143,6 +144,7 @@ class DispatcherTest : public ::testing::Test {
     CountingPrinter printer_;
     std::unique_ptr<Program> program_;
     Session* session_ = nullptr;
+    bool confirmQuit_ = false;  // as the desktop starts its session
 };
 
 TEST_F(DispatcherTest, ADisabledCategoryButtonDoesNothingNotEvenARedisplay) {
@@ -338,6 +340,80 @@ TEST_F(DispatcherTest, ExitAndUnknownCommands) {
     EXPECT_EQ(Events(), "");
     session_->Command(cmd::Exit);
     EXPECT_TRUE(windows_.QuitPosted());
+}
+
+// Ending the program with changes that are not saved: the desktop asks first; nothing to lose
+// (no line, or the configuration as it was saved or loaded) asks nothing.
+struct QuitCase {
+    const char* name;
+    bool confirm;   // the desktop's option
+    bool choose;    // a system chosen before the Exit
+    bool closeBox;  // the main window closed instead of Exit
+    const char* answers;
+    bool asked;
+    bool quits;
+    bool saved;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnsavedQuit : public DispatcherTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(UnsavedQuit, AsksOnlyWhenSomethingWouldBeLost) {
+    const QuitCase& c = GetParam();
+    confirmQuit_ = c.confirm;
+    std::string answers = c.answers;
+    const std::string name = "FILE";
+    if (const size_t at = answers.find(name); at != std::string::npos)
+        answers.replace(at, name.size(), dir_ + "q.cff");
+    if (c.choose)
+        StartWithSystem(answers);
+    else
+        Start(answers);
+    if (c.closeBox)
+        session_->CloseMainWindow();
+    else
+        session_->Command(cmd::Exit);
+    EXPECT_EQ(
+        Events().find("The configuration has changes that are not saved.") != std::string::npos,
+        c.asked);
+    EXPECT_EQ(windows_.QuitPosted(), c.quits);
+    EXPECT_EQ(Exists("q.CFF"), c.saved);
+    EXPECT_EQ(session_->areas().curline > 0, c.choose);  // nothing is cleared on the way
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatcher, UnsavedQuit,
+    ::testing::Values(
+        QuitCase{"ScriptedRunsNeverAsk", false, true, false, "", false, true, false},
+        QuitCase{"AnEmptyConfigurationEnds", true, false, false, "", false, true, false},
+        QuitCase{"CancelKeepsTheProgram", true, true, false, "cancel\n", true, false, false},
+        QuitCase{"NoEndsWithoutSaving", true, true, false, "no\n", true, true, false},
+        QuitCase{"YesSavesThenEnds", true, true, false, "yes\nfile FILE\n", true, true, true},
+        QuitCase{"ACancelledSaveKeepsTheProgram", true, true, false, "yes\ncancel\n", true, false,
+                 false},
+        QuitCase{"TheCloseBoxAsksToo", true, true, true, "cancel\n", true, false, false},
+        QuitCase{"TheCloseBoxSavesToo", true, true, true, "yes\nfile FILE\n", true, true, true}),
+    [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DispatcherTest, SavedOrLoadedAsItStandsIsNothingToLose) {
+    confirmQuit_ = true;
+    const std::string file = dir_ + "q.CFF";
+    StartWithSystem("file " + file + "\npick MON\nenter\ncancel\nfile " + file + "\n");
+    const std::string box = "The configuration has changes that are not saved.";
+    session_->Command(cmd::SaveConfigAs);
+    ASSERT_TRUE(Exists("q.CFF"));
+    EXPECT_TRUE(session_->MayQuit());   // saved as it stands
+    session_->Command(301);             // a monitor added after the save
+    EXPECT_FALSE(session_->MayQuit());  // asked, and cancelled
+    EXPECT_NE(Events().find(box), std::string::npos);
+    session_->Command(cmd::GetConfig);  // the file again, as it was saved
+    EXPECT_EQ(session_->areas().curline, 1);
+    EXPECT_TRUE(session_->MayQuit());
+    EXPECT_EQ(Events().find(box), std::string::npos);
+    EXPECT_FALSE(windows_.QuitPosted());
 }
 
 }  // namespace
