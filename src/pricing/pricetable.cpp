@@ -99,7 +99,8 @@ Columns ColumnsOf(const PriceDesc& desc) {
 
 // A field as a load stores it: its `lth` columns from `from` as they stand, zeros, and
 // lth + 1 in the last byte. `from` holds the columns; nothing past them is read.
-inline void StoreColumns(const char* from, int lth, std::array<char, kPriceTextBytes>& field) {
+__attribute__((always_inline)) inline void StoreColumns(const char* from, int lth,
+                                                        std::array<char, kPriceTextBytes>& field) {
     char* to = field.data();
     const size_t n = static_cast<size_t>(lth);
     std::memset(to, 0, 8);
@@ -119,7 +120,8 @@ inline void StoreColumns(const char* from, int lth, std::array<char, kPriceTextB
 }
 
 // The record of a line with its fields stored as they stand.
-inline void StoreRecord(const LineView& line, const Columns& c, PriceRecord& r) {
+__attribute__((always_inline)) inline void StoreRecord(const LineView& line, const Columns& c,
+                                                       PriceRecord& r) {
     if (line.length >= c.reach) {
         std::memcpy(r.PricePN.data(), line.text + c.partPos - 1, kPartNumChars);
         StoreColumns(line.text + c.pricePos - 1, c.priceLth, r.PriceText);
@@ -245,16 +247,28 @@ void PriceTable::IndexFrom(int first) {
 int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
     const Columns columns = ColumnsOf(desc);
     const int first = count_;
-    TextFileReader::LineView line;
+    // Lines taken a batch at a time, never more than one past the table's room, so that the
+    // reader stops at the line that finds the table full. The count is kept in a register:
+    // the records' bytes are characters, and a store of one could otherwise change it.
+    constexpr int kBatchLines = 64;
+    TextFileReader::LineView lines[kBatchLines];
+    int count = count_;
     int result = 0;
-    while (reader.NextLine(line)) {
-        if (count_ >= kMaxPriceRecords) {
+    for (;;) {
+        const int room = kMaxPriceRecords - count;
+        const int n = reader.NextLines(lines, std::min(kBatchLines, room + 1));
+        PriceRecord* to = records_.get() + count;
+        const int stored = std::min(n, room);
+        for (int i = 0; i < stored; ++i) StoreRecord(lines[i], columns, to[i]);
+        count += stored;
+        if (n > room) {
             initError = 13;
             result = 8;
-            break;
         }
-        StoreRecord(line, columns, records_[static_cast<size_t>(count_++)]);
+        if (n == 0 || n > room)
+            break;
     }
+    count_ = count;
     IndexFrom(first);
     return result;
 }

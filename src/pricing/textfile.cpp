@@ -6,10 +6,7 @@
 #include <utility>
 
 #include "common/atomicfile.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "pricing/lowbytes.h"
 
 namespace zemo {
 
@@ -44,6 +41,7 @@ int TextFileReader::ZEMOOpenFile(const std::string& filename) {
     if (!data) {
         data_.clear();
         ended_ = true;
+        endPending_ = false;
         readFailed_ = false;
         LineNum_ = 0;
         return 8;
@@ -64,6 +62,7 @@ int TextFileReader::OpenBytes(Bytes data) {
     blockFull_ = blockEnd_ == kBlockBytes;
     pos_ = 0;
     ended_ = false;
+    endPending_ = false;
     if (data_.empty()) {
         readFailed_ = true;
         ended_ = true;
@@ -93,19 +92,8 @@ int TextFileReader::ReadBlock() {
 void TextFileReader::ClassifyBlock() {
     const uint8_t* block = data_.data() + blockStart_;
     const size_t len = blockEnd_ - blockStart_;
-    size_t w = 0;
-#if defined(__SSE2__)
-    const __m128i kBelow14 = _mm_set1_epi8(13);
-    auto low16 = [&](size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-        return static_cast<uint64_t>(
-            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, kBelow14), v))));
-    };
-    for (; 64 * w + 64 <= len; ++w) {
-        const size_t at = 64 * w;
-        stops_[w] = low16(at) | low16(at + 16) << 16 | low16(at + 32) << 32 | low16(at + 48) << 48;
-    }
-#endif
+    MarkLowBytes(block, len, stops_.data());
+    size_t w = len / 64;
     for (; 64 * w < len; ++w) {
         uint64_t bits = 0;
         const size_t end = std::min(len, 64 * w + 64);
@@ -150,44 +138,71 @@ void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
     column = static_cast<int>(std::min<size_t>(static_cast<size_t>(column) + len, 1u << 20));
 }
 
-bool TextFileReader::PlainLine(LineView& line) {
-    for (;;) {
-        if (ended_)
-            return false;
-        const size_t start = pos_;
-        const size_t stop = ScanToStop(start);
-        const uint8_t terminator = unixLines_ ? kLf : kCr;
+inline size_t TextFileReader::NextCandidate(size_t pos) const {
+    const size_t off = pos - blockStart_;
+    const unsigned s = static_cast<unsigned>(off % 64);
+    const uint64_t bits = stops_[off / 64] >> s | (stops_[off / 64 + 1] << 1) << (63 - s);
+    return bits != 0 ? pos + static_cast<size_t>(__builtin_ctzll(bits)) : ScanToStop(pos);
+}
+
+int TextFileReader::PlainLines(LineView* lines, int max) {
+    // The position is kept in a register from line to line, and where the next line starts
+    // follows from where this one ends without waiting for the bytes after the end: whatever
+    // needs them (a lone CR's line, a 0 after the end, the end of the block) is a branch that
+    // leaves the line to MakeLine.
+    if (ended_)
+        return 0;
+    const uint8_t terminator = unixLines_ ? kLf : kCr;
+    size_t pos = pos_;
+    int lineNum = LineNum_, n = 0;
+    while (n < max) {
+        const size_t stop = NextCandidate(pos);
         if (stop >= blockEnd_ || data_[stop] != terminator)
-            return false;
+            break;
         // What MakeLine skips after the line's end: LF after CR, then one 0 byte; all in the
         // block, or left to MakeLine.
         size_t next = stop + 1;
         if (!unixLines_ && next < blockEnd_ && data_[next] == kLf)
             ++next;
-        if (next >= blockEnd_)
-            return false;
-        if (data_[next] == 0)
-            ++next;
-        const int length = static_cast<int>(std::min<size_t>(stop - start, kColumns));
-        const char* text = reinterpret_cast<const char*>(data_.data() + start);
-        pos_ = next;
-        ++LineNum_;
+        if (next >= blockEnd_ || data_[next] == 0)
+            break;
+        const int length = static_cast<int>(std::min<size_t>(stop - pos, kColumns));
+        const char* text = reinterpret_cast<const char*>(data_.data() + pos);
+        pos = next;
+        ++lineNum;
         if (length == 0 || text[0] == '*')
             continue;
         if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
             continue;
-        line = {text, length};
-        return true;
+        lines[n++] = {text, length};
     }
+    pos_ = pos;
+    LineNum_ = lineNum;
+    return n;
 }
 
 bool TextFileReader::NextLine(LineView& line) {
-    if (PlainLine(line))
+    if (PlainLines(&line, 1) == 1)
         return true;
     if (MakeLine() <= 0)
         return false;
     line = {fBuf_.data(), kColumns};
     return true;
+}
+
+int TextFileReader::NextLines(LineView* lines, int max) {
+    if (endPending_) {
+        endPending_ = false;
+        return 0;
+    }
+    int n = PlainLines(lines, max);
+    if (n < max) {
+        if (MakeLine() > 0)
+            lines[n++] = {fBuf_.data(), kColumns};
+        else
+            endPending_ = n > 0;
+    }
+    return n;
 }
 
 int TextFileReader::MakeLine() {

@@ -52,6 +52,11 @@ class TextFileReader {
     // builds it and `line` shows fBuf(). The view stays valid until the next call. Returns
     // false at the end of the data.
     bool NextLine(LineView& line);
+    // Up to `max` delivered lines at once, each as NextLine would give it, for a caller that
+    // takes many: at most the last of them shows fBuf(), and when `max` lines come, no line
+    // past them is read (LineNum is the last one's). The views stay valid until the next
+    // call. Returns how many, or 0 where NextLine would have returned false.
+    int NextLines(LineView* lines, int max);
     // The bytes of the file.
     size_t bytes() const { return data_.size(); }
     // Physical lines started since the file was opened, comment and blank lines included.
@@ -72,8 +77,11 @@ class TextFileReader {
     // The first position from `pos` on (up to the block's end) that holds a stop byte, or the
     // end of the block.
     size_t ScanToStop(size_t pos) const;
-    // Delivers the plain line at pos_ in place; false (nothing consumed) when it is not one.
-    bool PlainLine(LineView& line);
+    // Delivers up to `max` plain lines from pos_ on in place, skipping comment and blank ones,
+    // and stops before the first line that is not plain (nothing of it consumed).
+    int PlainLines(LineView* lines, int max);
+    // The first byte below 14 from `pos` on, or a stop byte past it, or the end of the block.
+    size_t NextCandidate(size_t pos) const;
 
     Bytes data_;
     size_t pos_ = 0;         // BlockPos
@@ -83,6 +91,7 @@ class TextFileReader {
     bool ended_ = true;
     bool unixLines_ = false;
     bool readFailed_ = false;
+    bool endPending_ = false;  // NextLines met the end after giving lines: its next call says so
     int LineNum_ = 0;
     std::array<char, kColumns + 1> fBuf_{};
     // One bit per byte of the block in the buffer, set where the byte is below 14 (every stop

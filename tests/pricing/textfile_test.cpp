@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes.h"
+#include "pricing/lowbytes.h"
 
 namespace zemo {
 namespace {
@@ -105,6 +106,36 @@ Delivered ReadByRule(std::string_view bytes) {
     }
 }
 
+// The lines as NextLines gives them, in batches of 1 to 70, with the line number where a
+// batch tells it (after a full one, the number of its last line).
+Delivered ReadInBatches(std::string_view bytes) {
+    TextFileReader r;
+    Delivered d;
+    if (r.OpenBytes(ToBytes(bytes)) != 0) {
+        d.readFailed = r.readFailed();
+        return d;
+    }
+    TextFileReader::LineView views[70];
+    for (int batch = 1; d.lines.size() <= 100000; batch = batch % 70 + 1) {
+        const int n = r.NextLines(views, batch);
+        EXPECT_LE(n, batch);
+        if (n == 0)
+            break;
+        for (int i = 0; i < n; ++i) {
+            std::string line;
+            for (int col = 1; col <= TextFileReader::kColumns; ++col) line += views[i].At(col);
+            line.erase(line.find_last_not_of(' ') + 1);
+            d.lines.push_back(line);
+            d.lineNums.push_back(0);
+        }
+        // A full batch stops at its last line; a short one has looked further.
+        if (n == batch)
+            d.lineNums.back() = r.LineNum();
+    }
+    d.readFailed = r.readFailed();
+    return d;
+}
+
 Delivered ReadAllBuilt(std::string_view bytes);
 
 // Every file is read both ways, which must agree line for line and in the line numbers with
@@ -113,6 +144,13 @@ Delivered ReadAll(std::string_view bytes) {
     Delivered built = ReadAllBuilt(bytes);
     Delivered inPlace = ReadInPlace(bytes);
     Delivered byRule = ReadByRule(bytes);
+    Delivered batches = ReadInBatches(bytes);
+    EXPECT_EQ(batches.lines, built.lines);
+    EXPECT_EQ(batches.readFailed, built.readFailed);
+    for (size_t i = 0; i < batches.lineNums.size() && i < built.lineNums.size(); ++i)
+        if (batches.lineNums[i] != 0) {
+            EXPECT_EQ(batches.lineNums[i], built.lineNums[i]) << "line " << i;
+        }
     EXPECT_EQ(inPlace.lines, built.lines);
     EXPECT_EQ(inPlace.lineNums, built.lineNums);
     EXPECT_EQ(inPlace.readFailed, built.readFailed);
@@ -257,6 +295,29 @@ TEST(TextFile, RandomFilesReadTheSameEveryWay) {
         SCOPED_TRACE("round " + std::to_string(round));
         ReadAll(bytes);
     }
+}
+
+// Every way of marking the low bytes that this processor runs marks exactly the bytes below
+// 14, whatever the other bytes are.
+TEST(TextFile, EveryLowByteMarkerMarksTheBytesBelow14) {
+    LowByteMarker markers[4];
+    const int count = LowByteMarkers(markers);
+    ASSERT_GE(count, 1);
+    std::mt19937 rng(14);
+    std::vector<uint8_t> bytes(64 * 40);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i < 256 ? i : rng() % (i % 3 == 0 ? 16 : 256));
+    std::vector<uint64_t> expected(40);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        expected[i / 64] |= static_cast<uint64_t>(bytes[i] < 14) << (i % 64);
+    for (int m = 0; m < count; ++m) {
+        std::vector<uint64_t> words(40, 0x5555);
+        markers[m].mark(bytes.data(), 40, words.data());
+        EXPECT_EQ(words, expected) << markers[m].name;
+    }
+    std::vector<uint64_t> words(40);
+    MarkLowBytes(bytes.data(), bytes.size() + 63, words.data());
+    EXPECT_EQ(words, expected);
 }
 
 TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
