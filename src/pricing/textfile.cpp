@@ -103,6 +103,13 @@ void TextFileReader::ClassifyBlock() {
     }
     stops_[w] = 0;
     stops_[w + 1] = 0;
+    uint64_t carry = 0;
+    for (size_t k = 0; k < w; ++k) {
+        runs_[k] = stops_[k] & ~(stops_[k] << 1 | carry);
+        carry = stops_[k] >> 63;
+    }
+    runWords_ = w;
+    walkPos_ = SIZE_MAX;
     stops_[len / 64] |= uint64_t{1} << (len % 64);
 }
 
@@ -138,37 +145,45 @@ void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
     column = static_cast<int>(std::min<size_t>(static_cast<size_t>(column) + len, 1u << 20));
 }
 
-inline size_t TextFileReader::NextCandidate(size_t pos) const {
-    const size_t off = pos - blockStart_;
-    const unsigned s = static_cast<unsigned>(off % 64);
-    const uint64_t bits = stops_[off / 64] >> s | (stops_[off / 64 + 1] << 1) << (63 - s);
-    return bits != 0 ? pos + static_cast<size_t>(__builtin_ctzll(bits)) : ScanToStop(pos);
-}
-
 int TextFileReader::PlainLines(LineView* lines, int max) {
-    // The position is kept in a register from line to line, and where the next line starts
-    // follows from where this one ends without waiting for the bytes after the end: whatever
-    // needs them (a lone CR's line, a 0 after the end, the end of the block) is a branch that
-    // leaves the line to MakeLine.
+    // A plain line ends at the first run of marked bytes after its start, so each line's end
+    // is the next run start of the walk, and where the next line starts follows from it
+    // without waiting for the bytes after it: one line does not wait for the other. The
+    // bytes only confirm it: a terminator at the end, and a line that does not start inside
+    // a run (after a CR LF TAB, say), so that it holds no marked byte before its end. A line
+    // that needs more (a lone CR's line, a 0 after its end, its end at the block's end) is
+    // left to MakeLine.
     if (ended_)
         return 0;
     const uint8_t terminator = unixLines_ ? kLf : kCr;
+    const uint8_t* data = data_.data();
     size_t pos = pos_;
+    size_t w = walkWord_;
+    uint64_t bits = walkBits_;
+    if (pos != walkPos_) {
+        const size_t off = pos - blockStart_;
+        w = off / 64;
+        bits = w < runWords_ ? runs_[w] & ~uint64_t{0} << (off % 64) : 0;
+    }
     int lineNum = LineNum_, n = 0;
     while (n < max) {
-        const size_t stop = NextCandidate(pos);
-        if (stop >= blockEnd_ || data_[stop] != terminator)
+        while (bits == 0 && w + 1 < runWords_) bits = runs_[++w];
+        if (bits == 0)
+            break;
+        const size_t stop = blockStart_ + 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
+        if (data[stop] != terminator || (data[pos] < 14 && pos != stop))
             break;
         // What MakeLine skips after the line's end: LF after CR, then one 0 byte; all in the
         // block, or left to MakeLine.
         size_t next = stop + 1;
-        if (!unixLines_ && next < blockEnd_ && data_[next] == kLf)
+        if (!unixLines_ && next < blockEnd_ && data[next] == kLf)
             ++next;
-        if (next >= blockEnd_ || data_[next] == 0)
+        if (next >= blockEnd_ || data[next] == 0)
             break;
         const int length = static_cast<int>(std::min<size_t>(stop - pos, kColumns));
-        const char* text = reinterpret_cast<const char*>(data_.data() + pos);
+        const char* text = reinterpret_cast<const char*>(data + pos);
         pos = next;
+        bits &= bits - 1;
         ++lineNum;
         if (length == 0 || text[0] == '*')
             continue;
@@ -177,6 +192,9 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
         lines[n++] = {text, length};
     }
     pos_ = pos;
+    walkPos_ = pos;
+    walkWord_ = w;
+    walkBits_ = bits;
     LineNum_ = lineNum;
     return n;
 }

@@ -24,6 +24,14 @@ struct Delivered {
     bool readFailed = false;
 };
 
+// A delivered line's 80 columns without the trailing blanks.
+std::string Shown(const TextFileReader::LineView& view) {
+    std::string line;
+    for (int col = 1; col <= TextFileReader::kColumns; ++col) line += view.At(col);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 // The lines as NextLine shows them (in place where it can), without the counts.
 Delivered ReadInPlace(std::string_view bytes) {
     TextFileReader r;
@@ -35,10 +43,7 @@ Delivered ReadInPlace(std::string_view bytes) {
     TextFileReader::LineView view;
     while (r.NextLine(view) && d.lines.size() <= 100000) {
         EXPECT_LE(view.length, TextFileReader::kColumns);
-        std::string line;
-        for (int col = 1; col <= TextFileReader::kColumns; ++col) line += view.At(col);
-        line.erase(line.find_last_not_of(' ') + 1);
-        d.lines.push_back(line);
+        d.lines.push_back(Shown(view));
         d.lineNums.push_back(r.LineNum());
     }
     d.readFailed = r.readFailed();
@@ -122,10 +127,7 @@ Delivered ReadInBatches(std::string_view bytes) {
         if (n == 0)
             break;
         for (int i = 0; i < n; ++i) {
-            std::string line;
-            for (int col = 1; col <= TextFileReader::kColumns; ++col) line += views[i].At(col);
-            line.erase(line.find_last_not_of(' ') + 1);
-            d.lines.push_back(line);
+            d.lines.push_back(Shown(views[i]));
             d.lineNums.push_back(0);
         }
         // A full batch stops at its last line; a short one has looked further.
