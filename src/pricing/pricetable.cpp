@@ -98,25 +98,32 @@ Columns ColumnsOf(const PriceDesc& desc) {
 }
 
 // A field as a load stores it: its `lth` columns from `from` as they stand, zeros, and
-// lth + 1 in the last byte. `from` holds the columns; nothing past them is read.
+// lth + 1 in the last byte. `from` holds the columns; nothing past them is read. The ten
+// bytes are put together in registers and stored in two moves.
 __attribute__((always_inline)) inline void StoreColumns(const char* from, int lth,
                                                         std::array<char, kPriceTextBytes>& field) {
-    char* to = field.data();
     const size_t n = static_cast<size_t>(lth);
-    std::memset(to, 0, 8);
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        to[8] = n == 9 ? from[8] : 0;
-    } else {
-        to[8] = 0;
-        if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
+    uint8_t bytes[kPriceTextBytes] = {};
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t low = 0;
+        if (n >= 8) {
+            std::memcpy(&low, from, 8);
+        } else if (n >= 4) {
+            uint32_t first, last;
+            std::memcpy(&first, from, 4);
+            std::memcpy(&last, from + n - 4, 4);
+            low = first | static_cast<uint64_t>(last) << (8 * (n - 4));
         } else {
-            for (size_t i = 0; i < n; ++i) to[i] = from[i];
+            for (size_t i = 0; i < n; ++i)
+                low |= static_cast<uint64_t>(static_cast<uint8_t>(from[i])) << (8 * i);
         }
+        std::memcpy(bytes, &low, 8);
+    } else {
+        std::memcpy(bytes, from, std::min<size_t>(n, 8));
     }
-    to[kPriceTextBytes - 1] = static_cast<char>(lth + 1);
+    bytes[8] = n == 9 ? static_cast<uint8_t>(from[8]) : 0;
+    bytes[9] = static_cast<uint8_t>(lth + 1);
+    std::memcpy(field.data(), bytes, kPriceTextBytes);
 }
 
 // The record of a line with its fields stored as they stand.
@@ -246,7 +253,6 @@ void PriceTable::IndexFrom(int first) {
 
 int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
     const Columns columns = ColumnsOf(desc);
-    const int first = count_;
     // Lines taken a batch at a time, never more than one past the table's room, so that the
     // reader stops at the line that finds the table full. The count is kept in a register:
     // the records' bytes are characters, and a store of one could otherwise change it.
@@ -260,7 +266,9 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
         PriceRecord* to = records_.get() + count;
         const int stored = std::min(n, room);
         for (int i = 0; i < stored; ++i) StoreRecord(lines[i], columns, to[i]);
-        count += stored;
+        count_ = count + stored;
+        IndexFrom(count);  // while the batch's records are in the cache
+        count = count_;
         if (n > room) {
             initError = 13;
             result = 8;
@@ -268,8 +276,6 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
         if (n == 0 || n > room)
             break;
     }
-    count_ = count;
-    IndexFrom(first);
     return result;
 }
 
