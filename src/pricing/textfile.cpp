@@ -92,22 +92,20 @@ int TextFileReader::ReadBlock() {
 void TextFileReader::ClassifyBlock() {
     const uint8_t* block = data_.data() + blockStart_;
     const size_t len = blockEnd_ - blockStart_;
-    MarkLowBytes(block, len, stops_.data());
-    size_t w = len / 64;
-    for (; 64 * w < len; ++w) {
+    const size_t whole = len / 64;
+    MarkLowBytes(block, len, stops_.data(), runs_.data());
+    size_t w = whole;
+    if (64 * w < len) {
         uint64_t bits = 0;
-        const size_t end = std::min(len, 64 * w + 64);
-        for (size_t i = 64 * w; i < end; ++i)
+        for (size_t i = 64 * w; i < len; ++i)
             bits |= static_cast<uint64_t>(block[i] < 14) << (i % 64);
         stops_[w] = bits;
+        const uint64_t carry = w > 0 ? stops_[w - 1] >> 63 : 0;
+        runs_[w] = bits & ~(bits << 1 | carry);
+        ++w;
     }
     stops_[w] = 0;
     stops_[w + 1] = 0;
-    uint64_t carry = 0;
-    for (size_t k = 0; k < w; ++k) {
-        runs_[k] = stops_[k] & ~(stops_[k] << 1 | carry);
-        carry = stops_[k] >> 63;
-    }
     runWords_ = w;
     walkPos_ = SIZE_MAX;
     stops_[len / 64] |= uint64_t{1} << (len % 64);

@@ -306,20 +306,28 @@ TEST(TextFile, EveryLowByteMarkerMarksTheBytesBelow14) {
     const int count = LowByteMarkers(markers);
     ASSERT_GE(count, 1);
     std::mt19937 rng(14);
-    std::vector<uint8_t> bytes(64 * 40);
+    constexpr size_t kWords = 40;
+    std::vector<uint8_t> bytes(64 * kWords);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i < 256 ? i : rng() % (i % 3 == 0 ? 16 : 256));
-    std::vector<uint64_t> expected(40);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        expected[i / 64] |= static_cast<uint64_t>(bytes[i] < 14) << (i % 64);
-    for (int m = 0; m < count; ++m) {
-        std::vector<uint64_t> words(40, 0x5555);
-        markers[m].mark(bytes.data(), 40, words.data());
-        EXPECT_EQ(words, expected) << markers[m].name;
+    std::vector<uint64_t> low(kWords), runs(kWords);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (bytes[i] < 14)
+            low[i / 64] |= bit;
+        if (bytes[i] < 14 && (i == 0 || bytes[i - 1] >= 14))
+            runs[i / 64] |= bit;
     }
-    std::vector<uint64_t> words(40);
-    MarkLowBytes(bytes.data(), bytes.size() + 63, words.data());
-    EXPECT_EQ(words, expected);
+    for (int m = 0; m < count; ++m) {
+        std::vector<uint64_t> gotLow(kWords, 0x5555), gotRuns(kWords, 0x5555);
+        markers[m].mark(bytes.data(), kWords, gotLow.data(), gotRuns.data());
+        EXPECT_EQ(gotLow, low) << markers[m].name;
+        EXPECT_EQ(gotRuns, runs) << markers[m].name;
+    }
+    std::vector<uint64_t> gotLow(kWords), gotRuns(kWords);
+    MarkLowBytes(bytes.data(), bytes.size() + 63, gotLow.data(), gotRuns.data());
+    EXPECT_EQ(gotLow, low);
+    EXPECT_EQ(gotRuns, runs);
 }
 
 TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
