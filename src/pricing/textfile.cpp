@@ -1,6 +1,7 @@
 #include "pricing/textfile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -155,6 +156,7 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
         return 0;
     const uint8_t terminator = unixLines_ ? kLf : kCr;
     const uint8_t* data = data_.data();
+    const size_t size = data_.size();
     size_t pos = pos_;
     size_t w = walkWord_;
     uint64_t bits = walkBits_;
@@ -180,6 +182,7 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
             break;
         const int length = static_cast<int>(std::min<size_t>(stop - pos, kColumns));
         const char* text = reinterpret_cast<const char*>(data + pos);
+        const int readable = static_cast<int>(std::min<size_t>(size - pos, INT32_MAX));
         pos = next;
         bits &= bits - 1;
         ++lineNum;
@@ -187,7 +190,7 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
             continue;
         if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
             continue;
-        lines[n++] = {text, length};
+        lines[n++] = {text, length, readable};
     }
     pos_ = pos;
     walkPos_ = pos;
@@ -202,7 +205,7 @@ bool TextFileReader::NextLine(LineView& line) {
         return true;
     if (MakeLine() <= 0)
         return false;
-    line = {fBuf_.data(), kColumns};
+    line = {fBuf_.data(), kColumns, kColumns + 1};
     return true;
 }
 
@@ -214,7 +217,7 @@ int TextFileReader::NextLines(LineView* lines, int max) {
     int n = PlainLines(lines, max);
     if (n < max) {
         if (MakeLine() > 0)
-            lines[n++] = {fBuf_.data(), kColumns};
+            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1};
         else
             endPending_ = n > 0;
     }

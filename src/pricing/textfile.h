@@ -44,6 +44,9 @@ class TextFileReader {
     struct LineView {
         const char* text = nullptr;
         int length = 0;
+        // How many bytes from `text` on may be read (0 when unknown): the line's and those
+        // after it, which a reader of fixed-size chunks may load and then mask off.
+        int readable = 0;
         // Column `col` (1-based); outside the line, a blank.
         char At(int col) const { return col >= 1 && col <= length ? text[col - 1] : ' '; }
     };
