@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the price list reader. The first bytes choose the columns (always
 // within the line, as the profile guarantees), the switches and a formula; the rest is the
 // price list file. Every record is then priced, its price formatted for the price column, and
-// the index must find exactly the record the linear scan finds.
+// the index must find exactly the record the linear scan finds. The reader's fast ways of
+// delivering lines (one at a time where they lie, and in batches) must give exactly the lines,
+// and the line numbers, that building each line in the blank-filled buffer gives.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,52 @@ zemo::PriceDesc Descriptor(const uint8_t* h) {
     return d;
 }
 
+// Whether `line` shows the 80 columns that `built` holds.
+bool SameLine(const zemo::TextFileReader::LineView& line, const char* built) {
+    for (int col = 1; col <= zemo::TextFileReader::kColumns; ++col)
+        if (line.At(col) != built[col - 1])
+            return false;
+    return true;
+}
+
+void CheckFastReading(const uint8_t* data, size_t size) {
+    using zemo::TextFileReader;
+    const zemo::Bytes bytes(data, data + size);
+    TextFileReader plain, single, batch;
+    if (plain.OpenBytes(bytes) != 0 || single.OpenBytes(bytes) != 0 || batch.OpenBytes(bytes) != 0)
+        return;
+    // Batches of a few lines, their size taken from the data, so that every way of ending one
+    // (the count reached, a line that must be built, the end) comes up.
+    const int most = 1 + data[0] % 7;
+    TextFileReader::LineView lines[8];
+    int inBatch = 0, taken = 0;
+    for (;;) {
+        const int built = plain.MakeLine();
+        TextFileReader::LineView line;
+        const bool got = single.NextLine(line);
+        if (got != (built > 0))
+            __builtin_trap();
+        if (taken == inBatch) {
+            inBatch = batch.NextLines(lines, most);
+            taken = 0;
+            if (inBatch < 0 || inBatch > most)
+                __builtin_trap();
+        }
+        if ((inBatch > 0) != got)
+            __builtin_trap();
+        if (!got)
+            break;
+        if (!SameLine(line, plain.fBuf()) || single.LineNum() != plain.LineNum())
+            __builtin_trap();
+        // A batch's views stay valid until the next call, and the last one may show fBuf(),
+        // which nothing rewrites before then.
+        if (!SameLine(lines[taken++], plain.fBuf()))
+            __builtin_trap();
+        if (taken == inBatch && inBatch == most && batch.LineNum() != plain.LineNum())
+            __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
     }
+    CheckFastReading(data + kHeader, size - kHeader);
     // Part numbers the table may lack.
     for (size_t i = 0; i + 7 <= size && i < 64; i += 7) {
         std::string_view pn(reinterpret_cast<const char*>(data + i), 7);

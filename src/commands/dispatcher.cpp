@@ -100,6 +100,8 @@ void Dispatcher::Carry() {
     Session& s = s_;
     switch (siract) {
         case cmd::GetConfig:
+            if (!s.MayDiscard("another configuration is opened"))
+                break;
             s.cfg().ResetTop = true;
             s.files().GetConfig();
             Invalidate();
@@ -141,6 +143,8 @@ void Dispatcher::Carry() {
             Invalidate();
             break;
         case cmd::Clear:
+            if (!s.MayDiscard("the configuration is cleared"))
+                break;
             s.undo().DoClear();
             s.cfg().ResetTop = true;
             break;

@@ -32,7 +32,7 @@ int Session::Start(const SessionOptions& options) {
     if (!options.settingsDirectory.empty())
         startup_.szParmDirectory = WithTrailingSlash(options.settingsDirectory);
     startup_.AltOutput = options.altOutput ? 1 : 0;
-    confirmUnsavedQuit_ = options.confirmUnsavedQuit;
+    askToSaveChanges_ = options.askToSaveChanges;
     startup_.scale = ComputeScaleFactors(env_.Screen());
 
     // The start-up window: provisional settings, and the cell metrics of the slot and bay font
@@ -109,13 +109,14 @@ void Session::CloseMainWindow() {
     window_.PostQuit();
 }
 
-bool Session::MayQuit() {
-    if (!confirmUnsavedQuit_ || !files_.HasUnsavedChanges())
+bool Session::MayDiscard(std::string_view before) {
+    if (!askToSaveChanges_ || !files_.HasUnsavedChanges())
         return true;
-    const int answer = ui_.MessageBox(
-        kMainWindowTitle,
-        "The configuration has changes that are not saved.\n\nSave them before the program ends?",
-        BoxButtons::YesNoCancel, BoxIcon::Question);
+    const std::string text =
+        "The configuration has changes that are not saved.\n\nSave them before " +
+        std::string(before) + "?";
+    const int answer =
+        ui_.MessageBox(kMainWindowTitle, text, BoxButtons::YesNoCancel, BoxIcon::Question);
     if (answer == kIdNo)
         return true;
     if (answer != kIdYes)

@@ -55,10 +55,10 @@ struct SessionOptions {
     // The box "No Help Available" when the help instance cannot be created (the scripted runs
     // go on without it silently).
     bool helpCreationBox = true;
-    // Before the program ends (Exit, or the main window closed) with a configuration that is not
-    // saved as it stands, a box asks whether to save it (the desktop; the scripted runs end
-    // without a question).
-    bool confirmUnsavedQuit = false;
+    // Before a configuration with changes that are not saved is given up (the program ends,
+    // another configuration is opened, the configuration is cleared), a box asks whether to
+    // save it (the desktop; the scripted runs go on without a question).
+    bool askToSaveChanges = false;
 };
 
 // Fonts where nothing is drawn: every font can be made.
@@ -104,11 +104,13 @@ class Session {
     // The main window is closed from its window menu: the platform's help viewer is asked to
     // close its file, and the message loop ends.
     void CloseMainWindow();
-    // Whether the program may end now. With SessionOptions::confirmUnsavedQuit and a
-    // configuration with changes that are not saved, a box asks: Yes saves it first (as Save
-    // Configuration does; a cancelled or failed save keeps the program running), No ends it
-    // without saving, Cancel keeps it running. Without either, true.
-    bool MayQuit();
+    // Whether the configuration may be given up now, `before` telling the box for what ("the
+    // program ends"). With SessionOptions::askToSaveChanges and a configuration with changes
+    // that are not saved, a box asks: Yes saves it first (as Save Configuration does; a
+    // cancelled or failed save keeps it), No gives it up, Cancel keeps it. Otherwise true.
+    bool MayDiscard(std::string_view before);
+    // MayDiscard before the program ends.
+    bool MayQuit() { return MayDiscard("the program ends"); }
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }
@@ -224,7 +226,7 @@ class Session {
                           printer_.szSelPtrInfo};
     PrintLink printLink_{print_};
     std::string WindowTitle_ = kMainWindowTitle;
-    bool confirmUnsavedQuit_ = false;
+    bool askToSaveChanges_ = false;
     Dispatcher dispatcher_{*this};
 };
 

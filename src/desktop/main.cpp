@@ -67,10 +67,10 @@ class GuardedApplication : public QApplication {
     }
 };
 
-// The desktop asks before it ends with a configuration that is not saved.
+// The desktop asks before it gives up a configuration that is not saved.
 zemo::SessionOptions DesktopSessionOptions() {
     zemo::SessionOptions options;
-    options.confirmUnsavedQuit = true;
+    options.askToSaveChanges = true;
     return options;
 }
 

@@ -300,6 +300,9 @@ class WindowSystem {
     // wait for the user. Also usable while a dialog is open.
     //     system.ShowText({TextWindowKind::PriceTrace, "Price Trace", TraceLine(p, cfg, 0)});
     virtual void ShowText(const TextWindowParams& params) = 0;
+    // The text window of `params.kind`, while it is open, takes the new text where it is (not
+    // raised, the focus left where it was); nothing when it is not open.
+    virtual void UpdateText(const TextWindowParams& params) = 0;
 };
 
 }  // namespace zemo

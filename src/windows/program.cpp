@@ -145,15 +145,51 @@ std::vector<std::string> Program::LineTrace(int line) {
 }
 
 void Program::ShowLineTrace(int line) {
-    std::vector<std::string> trace = LineTrace(line);
-    std::string caption = TraceCaption(trace, false);
-    windows_.ShowText({TextWindowKind::PriceTrace, std::move(caption), std::move(trace)});
+    TraceTarget target;
+    const bool inAreas = line >= 0 && line < kMaxLines;
+    target.lines.emplace_back(line, inAreas ? std::string(session_->cfg().ColPartNum(line)) : "");
+    target.caption = TraceCaption(LineTrace(line), false);
+    ShowTrace(std::move(target));
 }
 
 void Program::ShowTotalTrace() {
-    std::vector<std::string> trace = TraceTotal(session_->pricing(), session_->cfg());
-    trace.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
-    windows_.ShowText({TextWindowKind::PriceTrace, TraceCaption({}, true), std::move(trace)});
+    TraceTarget target;
+    target.total = true;
+    target.caption = TraceCaption({}, true);
+    ShowTrace(std::move(target));
+}
+
+void Program::ShowTrace(TraceTarget target) {
+    windows_.ShowText(TraceWindow(target));
+    trace_ = std::move(target);
+}
+
+void Program::FollowTrace() {
+    if (trace_)
+        windows_.UpdateText(TraceWindow(*trace_));
+}
+
+TextWindowParams Program::TraceWindow(const TraceTarget& target) {
+    TextWindowParams window{TextWindowKind::PriceTrace, target.caption, {}};
+    if (target.total) {
+        window.lines = TraceTotal(session_->pricing(), session_->cfg());
+        window.lines.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
+        return window;
+    }
+    // A line is traced while it holds the part it held when the window opened (a line beyond
+    // the areas only ever says so).
+    const WorkConfig& cfg = session_->cfg();
+    std::vector<std::vector<std::string>> traces;
+    for (const auto& [line, part] : target.lines) {
+        const bool inAreas = line >= 0 && line < kMaxLines;
+        if (!inAreas || (line < cfg.areas().curline && cfg.ColPartNum(line) == part))
+            traces.push_back(LineTrace(line));
+        else
+            traces.push_back({"line " + std::to_string(line + 1) + ": " + Trimmed(part) +
+                              " is no longer on this line of the configuration"});
+    }
+    window.lines = traces.size() == 1 ? std::move(traces.front()) : JoinTraces(traces);
+    return window;
 }
 
 int Program::MarkedLine() const {
@@ -170,14 +206,14 @@ void Program::ShowMarkedTrace() {
     if (first < 0)
         return ShowTotalTrace();
     // Every priced line of the marked group; its first line when none is priced.
-    std::vector<std::vector<std::string>> traces;
+    TraceTarget target;
     for (int i = first; i < cfg.areas().curline && i < kMaxLines && cfg.IsMarked(i); ++i)
         if (LineIsPriced(cfg, i))
-            traces.push_back(LineTrace(i));
-    if (traces.empty())
+            target.lines.emplace_back(i, std::string(cfg.ColPartNum(i)));
+    if (target.lines.empty())
         return ShowLineTrace(first);
-    std::string caption = TraceCaption(traces.front(), false);
-    windows_.ShowText({TextWindowKind::PriceTrace, std::move(caption), JoinTraces(traces)});
+    target.caption = TraceCaption(LineTrace(target.lines.front().first), false);
+    ShowTrace(std::move(target));
 }
 
 void Program::ClickLine(int line) {
@@ -262,6 +298,7 @@ void Program::SettleWindows(bool inDialog) {
             session_->list().Refresh(windows_.Measure(), ListGeometry(*list));
             SetListScrollBars(*list);
         }
+        FollowTrace();
     }
     if (sidesDue) {
         WorkConfig& cfg = session_->cfg();

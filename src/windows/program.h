@@ -75,7 +75,9 @@ class Program : public MainWindow {
     void ExplainRefusal();
     // The price trace window for configuration line `line` (from 0), for the priced lines of
     // the marked group or, when nothing is marked, for the total; and for the total. Each
-    // trace ends with what the list shows ("in the list: unit price 1,795.00, ...").
+    // trace ends with what the list shows ("in the list: unit price 1,795.00, ..."). While the
+    // window is open its text follows the configuration and its prices: it is made again
+    // whenever the price list changes.
     void ShowLineTrace(int line);
     void ShowMarkedTrace();
     void ShowTotalTrace();
@@ -123,6 +125,18 @@ class Program : public MainWindow {
     void AreaChanged();
     // Line `line`'s trace, ended by its cells as the list shows them.
     std::vector<std::string> LineTrace(int line);
+    // What the price trace window was opened for: the total, or configuration lines with the
+    // part numbers they held then; and its caption.
+    struct TraceTarget {
+        bool total = false;
+        std::vector<std::pair<int, std::string>> lines;
+        std::string caption;
+    };
+    // The trace window's text for `target` as the configuration stands now.
+    TextWindowParams TraceWindow(const TraceTarget& target);
+    void ShowTrace(TraceTarget target);
+    // The open trace window made again after a change of the price list.
+    void FollowTrace();
 
     WindowSystem& windows_;
     SettlingUi ui_;  // the host's Ui, settling after each dialog event
@@ -135,10 +149,11 @@ class Program : public MainWindow {
     ResourceWndProc baysProc_;
     std::string title_;
     std::string listTitle_;
-    bool starting_ = false;    // Start runs: the windows settle once it has finished
-    bool listDue_ = false;     // the price list was invalidated since the last Settle
-    bool repaintDue_ = false;  // a window was resized since the last Settle
-    bool sidesDue_ = false;    // the list was settled inside a dialog; the side windows wait
+    std::optional<TraceTarget> trace_;  // the last trace shown, which an open window follows
+    bool starting_ = false;             // Start runs: the windows settle once it has finished
+    bool listDue_ = false;              // the price list was invalidated since the last Settle
+    bool repaintDue_ = false;           // a window was resized since the last Settle
+    bool sidesDue_ = false;  // the list was settled inside a dialog; the side windows wait
     // Pairing the message on display with the refusal recorded for it.
     uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
     uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed

@@ -94,7 +94,7 @@ class DispatcherTest : public ::testing::Test {
         SessionOptions options;
         options.dataDirectory = dir_;
         options.altOutput = altOutput;
-        options.confirmUnsavedQuit = confirmQuit_;
+        options.askToSaveChanges = askToSave_;
         ASSERT_EQ(program_->Start(options), 0);
         session_->dispatcher().SetPrinter(&printer_);
         Paint();
@@ -144,7 +144,7 @@ class DispatcherTest : public ::testing::Test {
     CountingPrinter printer_;
     std::unique_ptr<Program> program_;
     Session* session_ = nullptr;
-    bool confirmQuit_ = false;  // as the desktop starts its session
+    bool askToSave_ = false;  // as the desktop starts its session
 };
 
 TEST_F(DispatcherTest, ADisabledCategoryButtonDoesNothingNotEvenARedisplay) {
@@ -363,7 +363,7 @@ class UnsavedQuit : public DispatcherTest, public ::testing::WithParamInterface<
 
 TEST_P(UnsavedQuit, AsksOnlyWhenSomethingWouldBeLost) {
     const QuitCase& c = GetParam();
-    confirmQuit_ = c.confirm;
+    askToSave_ = c.confirm;
     std::string answers = c.answers;
     const std::string name = "FILE";
     if (const size_t at = answers.find(name); at != std::string::npos)
@@ -399,9 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DispatcherTest, SavedOrLoadedAsItStandsIsNothingToLose) {
-    confirmQuit_ = true;
+    askToSave_ = true;
     const std::string file = dir_ + "q.CFF";
-    StartWithSystem("file " + file + "\npick MON\nenter\ncancel\nfile " + file + "\n");
+    StartWithSystem("file " + file + "\npick MON\nenter\ncancel\nno\nfile " + file + "\n");
     const std::string box = "The configuration has changes that are not saved.";
     session_->Command(cmd::SaveConfigAs);
     ASSERT_TRUE(Exists("q.CFF"));
@@ -409,11 +409,33 @@ TEST_F(DispatcherTest, SavedOrLoadedAsItStandsIsNothingToLose) {
     session_->Command(301);             // a monitor added after the save
     EXPECT_FALSE(session_->MayQuit());  // asked, and cancelled
     EXPECT_NE(Events().find(box), std::string::npos);
-    session_->Command(cmd::GetConfig);  // the file again, as it was saved
+    session_->Command(cmd::GetConfig);  // No (not saved), then the file again as it was saved
     EXPECT_EQ(session_->areas().curline, 1);
+    Events();
     EXPECT_TRUE(session_->MayQuit());
     EXPECT_EQ(Events().find(box), std::string::npos);
     EXPECT_FALSE(windows_.QuitPosted());
+}
+
+// Opening another configuration and clearing this one give it up too: the same box first.
+TEST_F(DispatcherTest, OpeningAnotherOrClearingAsksFirst) {
+    askToSave_ = true;
+    StartWithSystem("cancel\nno\ncancel\ncancel\nno\n");
+    session_->Command(cmd::GetConfig);  // Cancel: no file dialog, nothing changes
+    EXPECT_NE(Events().find("Save them before another configuration is opened?"),
+              std::string::npos);
+    EXPECT_EQ(session_->areas().curline, 1);
+    session_->Command(cmd::GetConfig);  // No: the file dialog, itself cancelled here
+    EXPECT_EQ(session_->areas().curline, 1);
+    session_->Command(cmd::Clear);  // Cancel
+    EXPECT_NE(Events().find("Save them before the configuration is cleared?"), std::string::npos);
+    EXPECT_EQ(session_->areas().curline, 1);
+    session_->Command(cmd::Clear);  // No
+    EXPECT_EQ(session_->areas().curline, 0);
+    Events();
+    session_->Command(cmd::Clear);  // nothing left to lose: no box
+    EXPECT_EQ(Events().find("not saved"), std::string::npos);
+    EXPECT_TRUE(script_->AtEnd());  // every answer taken, the file dialog's among them
 }
 
 }  // namespace

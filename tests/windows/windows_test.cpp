@@ -676,5 +676,40 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
     EXPECT_EQ(trace->lines, total);
 }
 
+// An open trace window follows the configuration: a new number of systems shows in its
+// quantities, a deleted line says that its part has gone, and the total is summed again.
+TEST_F(WindowsTest, AnOpenTraceFollowsTheConfiguration) {
+    Start(kTowerAndCard + "type 279 3\npress 402\npick CARD\nenter\nyes\n");
+    Command(300);
+    Command(302);
+    ASSERT_EQ(session().areas().curline, 3);
+    auto cells = [](std::vector<std::string> trace, const std::string& shown) {
+        trace.push_back("in the list: " + shown);
+        return trace;
+    };
+    program_->ShowLineTrace(2);
+    const TextWindowParams* trace = windows_->TextWindow(TextWindowKind::PriceTrace);
+    ASSERT_NE(trace, nullptr);
+    const int shown = windows_->textWindowsShown();
+    Command(cmd::NumSystems);  // 3 systems
+    EXPECT_EQ(trace->lines, cells(TraceLine(session().pricing(), session().cfg(), 2),
+                                  "unit price 10.00, line total 30.00"));
+    EXPECT_NE(trace->lines.back().find("line total 30.00"), std::string::npos);
+    EXPECT_EQ(trace->caption, "Price Trace: line 3: CABLE");
+    EXPECT_EQ(windows_->textWindowsShown(), shown);  // followed where it is, not shown again
+
+    Command(cmd::Undo);  // the card and its cable go
+    ASSERT_EQ(session().areas().curline, 1);
+    EXPECT_EQ(trace->lines, std::vector<std::string>{
+                                "line 3: CABLE is no longer on this line of the configuration"});
+    EXPECT_EQ(trace->caption, "Price Trace: line 3: CABLE");
+
+    program_->ShowTotalTrace();
+    Command(302);  // the card again: its price is in the total now
+    EXPECT_EQ(trace->lines,
+              cells(TraceTotal(session().pricing(), session().cfg()), "total 6,030.00"));
+    EXPECT_EQ(trace->caption, "Price Trace: total");
+}
+
 }  // namespace
 }  // namespace zemo

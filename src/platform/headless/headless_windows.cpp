@@ -163,6 +163,11 @@ void HeadlessWindowSystem::ShowText(const TextWindowParams& params) {
         TextShown(params);
 }
 
+void HeadlessWindowSystem::UpdateText(const TextWindowParams& params) {
+    if (auto it = texts_.find(params.kind); it != texts_.end())
+        it->second = params;
+}
+
 const TextWindowParams* HeadlessWindowSystem::TextWindow(TextWindowKind kind) const {
     auto it = texts_.find(kind);
     return it == texts_.end() ? nullptr : &it->second;

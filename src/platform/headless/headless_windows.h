@@ -117,6 +117,8 @@ class HeadlessWindowSystem : public WindowSystem {
     // Keeps the text window's last text by kind (what a screen would show) and tells
     // TextShown.
     void ShowText(const TextWindowParams& params) override;
+    // The text of a window shown before is replaced; it was never closed.
+    void UpdateText(const TextWindowParams& params) override;
     // Called for every text window opened (zemo run prints it).
     std::function<void(const TextWindowParams&)> TextShown;
 

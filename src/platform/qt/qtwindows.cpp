@@ -749,6 +749,11 @@ void QtWindowSystem::ShowText(const TextWindowParams& params) {
     window->text()->setFocus(Qt::OtherFocusReason);
 }
 
+void QtWindowSystem::UpdateText(const TextWindowParams& params) {
+    if (TextWindow* window = TextWindowOf(params.kind); window && window->isVisible())
+        window->SetText(params);
+}
+
 void QtWindowSystem::Forget(QtWindowHost* host) {
     for (auto it = windows_.begin(); it != windows_.end(); ++it)
         if (it->second == host) {

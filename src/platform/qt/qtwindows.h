@@ -144,6 +144,7 @@ class QtWindowSystem : public WindowSystem {
     bool QuitPosted() const { return quitPosted_; }
     // Over the open dialog while one is open, else beside the main window.
     void ShowText(const TextWindowParams& params) override;
+    void UpdateText(const TextWindowParams& params) override;
     // The text window of `kind` while it is open, else nullptr.
     TextWindow* TextWindowOf(TextWindowKind kind) const;
 
