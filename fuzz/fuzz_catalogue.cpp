@@ -2,11 +2,14 @@
 // loaded catalogue offers (every pool chain, every entry, every reference, every text), so that
 // a file the loader accepts can never make a reader leave its blocks. A catalogue that loads is
 // then started as the program starts it, beside the demo's pricing, and the bytes drive the
-// session: the parts lists of every category, their options, slots and bays.
+// session: the parts lists of every category, their options, slots and bays. Every input is also
+// loaded shared between threads, which must give the same answer and the same bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "common/atomicfile.h"
 #include "engine/catrecords.h"
@@ -48,12 +51,40 @@ const zemo::fuzz::Scratch& DataDirectory() {
     return dir;
 }
 
+// The same file loaded with helper threads, whatever its size: the same result, the same
+// error, and every block the same bytes.
+void CheckSharedLoad(const uint8_t* data, size_t size, const zemo::Catalogue& alone, int result,
+                     int16_t initError) {
+    zemo::Catalogue shared;
+    zemo::LoadThreads threads;
+    threads.threads = 2 + data[size / 2] % 3;
+    threads.minBytes = 0;
+    shared.SetLoadThreads(threads);
+    int16_t sharedError = -1;
+    const int sharedResult = shared.Load(zemo::ByteSpan(data, size), sharedError);
+    if (sharedResult != result || sharedError != initError || shared.loaded() != alone.loaded() ||
+        shared.poolCount() != alone.poolCount() || shared.headCount() != alone.headCount())
+        __builtin_trap();
+    auto same = [](std::span<const uint8_t> a, std::span<const uint8_t> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    };
+    for (int p = 0; p < alone.poolCount(); ++p)
+        if (!same(shared.pool(p), alone.pool(p)))
+            __builtin_trap();
+    for (int h = 0; h < alone.headCount(); ++h)
+        if (!same(shared.head(h), alone.head(h)))
+            __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zemo::Catalogue cat;
     int16_t initError = -1;
-    if (cat.Load(zemo::ByteSpan(data, size), initError) != 0) {
+    const int result = cat.Load(zemo::ByteSpan(data, size), initError);
+    if (size > 0)
+        CheckSharedLoad(data, size, cat, result, initError);
+    if (result != 0) {
         if (initError < 1 || initError > 2)
             __builtin_trap();
         return 0;
