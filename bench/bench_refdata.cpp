@@ -293,7 +293,7 @@ void BM_LoadThreadsAgainstOne(benchmark::State& state) {
     sbs.Report(state, 1, bench::SideBySide::kSpeedup);
 }
 BENCHMARK(BM_LoadThreadsAgainstOne)
-    ->ArgsProduct({{1, 4, 8, 16, 30}, {0}})
+    ->ArgsProduct({{1, 4, 8, 16, 20, 30}, {0}})
     ->ArgsProduct({{30}, {2, 3, 4, 8}})
     ->Unit(benchmark::kMicrosecond);
 

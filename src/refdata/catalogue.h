@@ -84,9 +84,9 @@ struct LoadThreads {
     static constexpr int kMax = 8;
     // Starting a thread costs the caller about 30 us and the thread may run only hundreds of
     // microseconds later: measured with bench_refdata's BM_LoadThreadsAgainstOne, sharing pays
-    // only for the largest catalogues (a file of 2 MB loads slower shared, one of 3.9 MB about
-    // 1.1 to 1.2 times faster).
-    static constexpr size_t kDefaultMinBytes = 3 * 1024 * 1024;
+    // only for the largest catalogues (a file of 2.1 MB loads at 0.97 times the speed shared,
+    // one of 2.6 MB 1.07 times faster, the largest of 3.9 MB 1.1 to 1.2 times).
+    static constexpr size_t kDefaultMinBytes = size_t{2400} * 1024;
     // The machine's threads, at most 2: more helpers start too late to take part.
     static int DefaultThreads();
 
