@@ -9,15 +9,16 @@
 
 namespace zemo {
 
-// Sets words[k] (k < len / 64) so that bit i tells whether byte 64 * k + i is below 14; the
-// last len % 64 bytes are left to the caller.
-void MarkLowBytes(const uint8_t* bytes, size_t len, uint64_t* words);
+// Sets words[k] (k < len / 64) so that bit i tells whether byte 64 * k + i is below 14, and
+// runs[k] to the bits of words[k] that start a run of such bytes (the byte before is not
+// one); the last len % 64 bytes are left to the caller.
+void MarkLowBytes(const uint8_t* bytes, size_t len, uint64_t* words, uint64_t* runs);
 
 // The ways of doing it that this processor can run, for tests to compare: each takes `count`
 // whole 64-byte words.
 struct LowByteMarker {
     const char* name;
-    void (*mark)(const uint8_t* bytes, size_t count, uint64_t* words);
+    void (*mark)(const uint8_t* bytes, size_t count, uint64_t* words, uint64_t* runs);
 };
 // Fills `out` (room for 4) and returns how many there are; the first is the plain one.
 int LowByteMarkers(LowByteMarker* out);

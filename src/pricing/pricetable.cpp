@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "pricing/numscan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zemo {
 
@@ -80,48 +85,101 @@ struct Columns {
     // The line length from which every field lies in the line (INT32_MAX when one starts
     // before column 1).
     int reach;
+#if defined(__SSE2__)
+    // The bytes a record is put together from in three loads (8 bytes of the part number,
+    // 16 of each field) must be readable: this many from the line's start. Each field's load
+    // keeps its first lth bytes and gets lth + 1 in its tenth.
+    int loads;
+    __m128i priceKeep, priceWidth, taxKeep, taxWidth;
+#endif
 };
 
 Columns ColumnsOf(const PriceDesc& desc) {
-    Columns c{desc.PartPos,
-              desc.PricePos,
-              std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth),
-              desc.TaxPos,
-              std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth),
-              0};
-    const bool inside =
-        c.partPos >= 1 && (c.priceLth == 0 || c.pricePos >= 1) && (c.taxLth == 0 || c.taxPos >= 1);
+    Columns c{};
+    c.partPos = desc.PartPos;
+    c.priceLth = std::clamp<int>(desc.PriceLth, 0, kMaxFieldLth);
+    c.taxLth = std::clamp<int>(desc.TaxLth, 0, kMaxFieldLth);
+    // An empty field reads nothing; column 1 is as good a place as any to read it from.
+    c.pricePos = c.priceLth == 0 ? 1 : desc.PricePos;
+    c.taxPos = c.taxLth == 0 ? 1 : desc.TaxPos;
+    const bool inside = c.partPos >= 1 && c.pricePos >= 1 && c.taxPos >= 1;
     c.reach = inside ? std::max({c.partPos + kPartNumChars - 1, c.pricePos + c.priceLth - 1,
                                  c.taxPos + c.taxLth - 1})
                      : INT32_MAX;
+#if defined(__SSE2__)
+    c.loads =
+        inside ? std::max({c.partPos - 1 + 8, c.pricePos - 1 + 16, c.taxPos - 1 + 16}) : INT32_MAX;
+    auto keep = [](int lth) {
+        alignas(16) uint8_t bytes[16] = {};
+        std::fill_n(bytes, lth, uint8_t{0xFF});
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    };
+    auto width = [](int lth) {
+        alignas(16) uint8_t bytes[16] = {};
+        bytes[kPriceTextBytes - 1] = static_cast<uint8_t>(lth + 1);
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    };
+    c.priceKeep = keep(c.priceLth);
+    c.priceWidth = width(c.priceLth);
+    c.taxKeep = keep(c.taxLth);
+    c.taxWidth = width(c.taxLth);
+#endif
     return c;
 }
 
 // A field as a load stores it: its `lth` columns from `from` as they stand, zeros, and
-// lth + 1 in the last byte. `from` holds the columns; nothing past them is read.
+// lth + 1 in the last byte. `from` holds the columns; nothing past them is read. The ten
+// bytes are put together in registers and stored in two moves.
 __attribute__((always_inline)) inline void StoreColumns(const char* from, int lth,
                                                         std::array<char, kPriceTextBytes>& field) {
-    char* to = field.data();
     const size_t n = static_cast<size_t>(lth);
-    std::memset(to, 0, 8);
-    if (n >= 8) {
-        std::memcpy(to, from, 8);
-        to[8] = n == 9 ? from[8] : 0;
-    } else {
-        to[8] = 0;
-        if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
+    uint8_t bytes[kPriceTextBytes] = {};
+    if constexpr (std::endian::native == std::endian::little) {
+        uint64_t low = 0;
+        if (n >= 8) {
+            std::memcpy(&low, from, 8);
+        } else if (n >= 4) {
+            uint32_t first, last;
+            std::memcpy(&first, from, 4);
+            std::memcpy(&last, from + n - 4, 4);
+            low = first | static_cast<uint64_t>(last) << (8 * (n - 4));
         } else {
-            for (size_t i = 0; i < n; ++i) to[i] = from[i];
+            for (size_t i = 0; i < n; ++i)
+                low |= static_cast<uint64_t>(static_cast<uint8_t>(from[i])) << (8 * i);
         }
+        std::memcpy(bytes, &low, 8);
+    } else {
+        std::memcpy(bytes, from, std::min<size_t>(n, 8));
     }
-    to[kPriceTextBytes - 1] = static_cast<char>(lth + 1);
+    bytes[8] = n == 9 ? static_cast<uint8_t>(from[8]) : 0;
+    bytes[9] = static_cast<uint8_t>(lth + 1);
+    std::memcpy(field.data(), bytes, kPriceTextBytes);
 }
 
 // The record of a line with its fields stored as they stand.
+// `to` is record r in the table, and the table has room for one more record after it: the
+// fast way stores 16 bytes from each field's place, and the 6 that fall past the record are
+// written again with the next one.
 __attribute__((always_inline)) inline void StoreRecord(const LineView& line, const Columns& c,
-                                                       PriceRecord& r) {
+                                                       PriceRecord& r, char* to) {
+#if defined(__SSE2__)
+    if (line.length >= c.reach && line.readable >= c.loads) {
+        static_assert(offsetof(PriceRecord, PriceText) == kPartNumChars &&
+                      offsetof(PriceRecord, TaxText) == kPartNumChars + kPriceTextBytes);
+        std::memcpy(to, line.text + c.partPos - 1, 8);
+        auto field = [&](int pos, __m128i keep, __m128i width, char* at) {
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.text + pos - 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                             _mm_or_si128(_mm_and_si128(v, keep), width));
+        };
+        field(c.pricePos, c.priceKeep, c.priceWidth, to + kPartNumChars);
+        field(c.taxPos, c.taxKeep, c.taxWidth, to + kPartNumChars + kPriceTextBytes);
+        return;
+    }
+#else
+    (void)to;
+#endif
     if (line.length >= c.reach) {
         std::memcpy(r.PricePN.data(), line.text + c.partPos - 1, kPartNumChars);
         StoreColumns(line.text + c.pricePos - 1, c.priceLth, r.PriceText);
@@ -178,7 +236,7 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
 }
 
 PriceTable::PriceTable()
-    : records_(new PriceRecord[kMaxPriceRecords]),
+    : records_(new PriceRecord[kMaxPriceRecords + 1]),
       values_(new Values[kMaxPriceRecords]),
       slotRecord_(new uint16_t[kSlots]),
       slotKey_(new uint64_t[kSlots]()) {
@@ -221,7 +279,8 @@ bool PriceTable::Append(const char* line, const PriceDesc& desc) {
 bool PriceTable::Append(const LineView& line, const PriceDesc& desc) {
     if (count_ >= kMaxPriceRecords)
         return false;
-    StoreRecord(line, ColumnsOf(desc), records_[static_cast<size_t>(count_++)]);
+    PriceRecord& r = records_[static_cast<size_t>(count_++)];
+    StoreRecord(line, ColumnsOf(desc), r, reinterpret_cast<char*>(&r));
     IndexFrom(count_ - 1);
     return true;
 }
@@ -246,7 +305,6 @@ void PriceTable::IndexFrom(int first) {
 
 int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError) {
     const Columns columns = ColumnsOf(desc);
-    const int first = count_;
     // Lines taken a batch at a time, never more than one past the table's room, so that the
     // reader stops at the line that finds the table full. The count is kept in a register:
     // the records' bytes are characters, and a store of one could otherwise change it.
@@ -259,8 +317,13 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
         const int n = reader.NextLines(lines, std::min(kBatchLines, room + 1));
         PriceRecord* to = records_.get() + count;
         const int stored = std::min(n, room);
-        for (int i = 0; i < stored; ++i) StoreRecord(lines[i], columns, to[i]);
-        count += stored;
+        char* bytes = reinterpret_cast<char*>(to);
+        for (int i = 0; i < stored; ++i)
+            StoreRecord(lines[i], columns, to[i],
+                        bytes + sizeof(PriceRecord) * static_cast<size_t>(i));
+        count_ = count + stored;
+        IndexFrom(count);  // while the batch's records are in the cache
+        count = count_;
         if (n > room) {
             initError = 13;
             result = 8;
@@ -268,8 +331,6 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
         if (n == 0 || n > room)
             break;
     }
-    count_ = count;
-    IndexFrom(first);
     return result;
 }
 

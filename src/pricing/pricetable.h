@@ -133,7 +133,9 @@ class PriceTable {
     static uint64_t KeyOf(std::string_view partNum);
     static size_t Home(uint64_t key);
 
-    // Room for a full table, taken once: a load writes each record once and nothing else.
+    // Room for a full table and one record more (a record put together from the file's bytes
+    // in place writes a few bytes past itself), taken once: a load writes each record once
+    // and nothing else.
     int count_ = 0;
     std::unique_ptr<PriceRecord[]> records_;
     mutable std::unique_ptr<Values[]> values_;

@@ -1,6 +1,7 @@
 #include "pricing/textfile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -92,17 +93,22 @@ int TextFileReader::ReadBlock() {
 void TextFileReader::ClassifyBlock() {
     const uint8_t* block = data_.data() + blockStart_;
     const size_t len = blockEnd_ - blockStart_;
-    MarkLowBytes(block, len, stops_.data());
-    size_t w = len / 64;
-    for (; 64 * w < len; ++w) {
+    const size_t whole = len / 64;
+    MarkLowBytes(block, len, stops_.data(), runs_.data());
+    size_t w = whole;
+    if (64 * w < len) {
         uint64_t bits = 0;
-        const size_t end = std::min(len, 64 * w + 64);
-        for (size_t i = 64 * w; i < end; ++i)
+        for (size_t i = 64 * w; i < len; ++i)
             bits |= static_cast<uint64_t>(block[i] < 14) << (i % 64);
         stops_[w] = bits;
+        const uint64_t carry = w > 0 ? stops_[w - 1] >> 63 : 0;
+        runs_[w] = bits & ~(bits << 1 | carry);
+        ++w;
     }
     stops_[w] = 0;
     stops_[w + 1] = 0;
+    runWords_ = w;
+    walkPos_ = SIZE_MAX;
     stops_[len / 64] |= uint64_t{1} << (len % 64);
 }
 
@@ -138,45 +144,58 @@ void TextFileReader::Copy(size_t from, size_t len, int& column, int& count) {
     column = static_cast<int>(std::min<size_t>(static_cast<size_t>(column) + len, 1u << 20));
 }
 
-inline size_t TextFileReader::NextCandidate(size_t pos) const {
-    const size_t off = pos - blockStart_;
-    const unsigned s = static_cast<unsigned>(off % 64);
-    const uint64_t bits = stops_[off / 64] >> s | (stops_[off / 64 + 1] << 1) << (63 - s);
-    return bits != 0 ? pos + static_cast<size_t>(__builtin_ctzll(bits)) : ScanToStop(pos);
-}
-
 int TextFileReader::PlainLines(LineView* lines, int max) {
-    // The position is kept in a register from line to line, and where the next line starts
-    // follows from where this one ends without waiting for the bytes after the end: whatever
-    // needs them (a lone CR's line, a 0 after the end, the end of the block) is a branch that
-    // leaves the line to MakeLine.
+    // A plain line ends at the first run of marked bytes after its start, so each line's end
+    // is the next run start of the walk, and where the next line starts follows from it
+    // without waiting for the bytes after it: one line does not wait for the other. The
+    // bytes only confirm it: a terminator at the end, and a line that does not start inside
+    // a run (after a CR LF TAB, say), so that it holds no marked byte before its end. A line
+    // that needs more (a lone CR's line, a 0 after its end, its end at the block's end) is
+    // left to MakeLine.
     if (ended_)
         return 0;
     const uint8_t terminator = unixLines_ ? kLf : kCr;
+    const uint8_t* data = data_.data();
+    const size_t size = data_.size();
     size_t pos = pos_;
+    size_t w = walkWord_;
+    uint64_t bits = walkBits_;
+    if (pos != walkPos_) {
+        const size_t off = pos - blockStart_;
+        w = off / 64;
+        bits = w < runWords_ ? runs_[w] & ~uint64_t{0} << (off % 64) : 0;
+    }
     int lineNum = LineNum_, n = 0;
     while (n < max) {
-        const size_t stop = NextCandidate(pos);
-        if (stop >= blockEnd_ || data_[stop] != terminator)
+        while (bits == 0 && w + 1 < runWords_) bits = runs_[++w];
+        if (bits == 0)
+            break;
+        const size_t stop = blockStart_ + 64 * w + static_cast<size_t>(__builtin_ctzll(bits));
+        if (data[stop] != terminator || (data[pos] < 14 && pos != stop))
             break;
         // What MakeLine skips after the line's end: LF after CR, then one 0 byte; all in the
         // block, or left to MakeLine.
         size_t next = stop + 1;
-        if (!unixLines_ && next < blockEnd_ && data_[next] == kLf)
+        if (!unixLines_ && next < blockEnd_ && data[next] == kLf)
             ++next;
-        if (next >= blockEnd_ || data_[next] == 0)
+        if (next >= blockEnd_ || data[next] == 0)
             break;
         const int length = static_cast<int>(std::min<size_t>(stop - pos, kColumns));
-        const char* text = reinterpret_cast<const char*>(data_.data() + pos);
+        const char* text = reinterpret_cast<const char*>(data + pos);
+        const int readable = static_cast<int>(std::min<size_t>(size - pos, INT32_MAX));
         pos = next;
+        bits &= bits - 1;
         ++lineNum;
         if (length == 0 || text[0] == '*')
             continue;
         if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
             continue;
-        lines[n++] = {text, length};
+        lines[n++] = {text, length, readable};
     }
     pos_ = pos;
+    walkPos_ = pos;
+    walkWord_ = w;
+    walkBits_ = bits;
     LineNum_ = lineNum;
     return n;
 }
@@ -186,7 +205,7 @@ bool TextFileReader::NextLine(LineView& line) {
         return true;
     if (MakeLine() <= 0)
         return false;
-    line = {fBuf_.data(), kColumns};
+    line = {fBuf_.data(), kColumns, kColumns + 1};
     return true;
 }
 
@@ -198,7 +217,7 @@ int TextFileReader::NextLines(LineView* lines, int max) {
     int n = PlainLines(lines, max);
     if (n < max) {
         if (MakeLine() > 0)
-            lines[n++] = {fBuf_.data(), kColumns};
+            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1};
         else
             endPending_ = n > 0;
     }

@@ -44,6 +44,9 @@ class TextFileReader {
     struct LineView {
         const char* text = nullptr;
         int length = 0;
+        // How many bytes from `text` on may be read (0 when unknown): the line's and those
+        // after it, which a reader of fixed-size chunks may load and then mask off.
+        int readable = 0;
         // Column `col` (1-based); outside the line, a blank.
         char At(int col) const { return col >= 1 && col <= length ? text[col - 1] : ' '; }
     };
@@ -80,8 +83,6 @@ class TextFileReader {
     // Delivers up to `max` plain lines from pos_ on in place, skipping comment and blank ones,
     // and stops before the first line that is not plain (nothing of it consumed).
     int PlainLines(LineView* lines, int max);
-    // The first byte below 14 from `pos` on, or a stop byte past it, or the end of the block.
-    size_t NextCandidate(size_t pos) const;
 
     Bytes data_;
     size_t pos_ = 0;         // BlockPos
@@ -101,6 +102,16 @@ class TextFileReader {
     // 64 bits from any position up to the end.
     static constexpr size_t kStopWords = kBlockBytes / 64 + 2;
     std::array<uint64_t, kStopWords> stops_{};
+    // Of those, the first of each run: the CR of a CR LF, the LF of a Unix line, so the line
+    // ends to expect. Plain lines are delivered by walking these bits, so that finding where
+    // a line ends does not wait for the line before it: the walk is at word walkWord_, whose
+    // bits not yet passed are walkBits_, and it stands at walkPos_ (SIZE_MAX when it must be
+    // set again from pos_).
+    std::array<uint64_t, kStopWords> runs_{};
+    size_t runWords_ = 0;
+    size_t walkPos_ = SIZE_MAX;
+    size_t walkWord_ = 0;
+    uint64_t walkBits_ = 0;
 };
 
 }  // namespace zemo

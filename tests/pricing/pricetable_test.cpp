@@ -98,21 +98,24 @@ std::array<char, kPriceTextBytes> Packed(const TextFileReader::LineView& line, i
 }
 
 // Records of random lines under random columns (inside the line, across its end, outside it,
-// widths 0 to 9), first used in a random order and either way (the record or its values):
-// each shows the fields packed exactly as the plain packing gives them, and the values read
-// from them.
+// widths 0 to 9), first used in a random order and either way (the record or its values),
+// appended one by one or loaded from a file: each shows the fields packed exactly as the
+// plain packing gives them, and the values read from them.
 TEST(PriceRecords, EveryRecordShowsItsFieldsPackedHoweverItIsFirstUsed) {
     std::mt19937 rng(1225);
     const std::string alphabet = "1,,.9 -x";
-    for (int round = 0; round < 200; ++round) {
-        const PriceDesc d = Columns(static_cast<int>(rng() % 78), static_cast<int>(rng() % 84),
-                                    static_cast<int>(rng() % 11), static_cast<int>(rng() % 84),
-                                    static_cast<int>(rng() % 11));
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; ++round) {
+        // Every other round, columns that lie in most lines, as a profile's do.
+        const bool usual = round % 2 == 0;
+        const PriceDesc d =
+            usual ? Columns(1 + below(20), 1 + below(60), below(10), 1 + below(60), below(10))
+                  : Columns(below(78), below(84), below(11), below(84), below(11));
         std::vector<std::string> lines;
         PriceTable t;
         for (int i = 0; i < 40; ++i) {
             std::string line;
-            const size_t len = rng() % 81;
+            const size_t len = usual && below(4) != 0 ? 70 + rng() % 11 : rng() % 81;
             for (size_t k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
             lines.push_back(line);
             ASSERT_TRUE(
@@ -140,6 +143,30 @@ TEST(PriceRecords, EveryRecordShowsItsFieldsPackedHoweverItIsFirstUsed) {
                 << "[" << lines[static_cast<size_t>(i)] << "] round " << round;
             ASSERT_EQ(r.TaxText, tax)
                 << "[" << lines[static_cast<size_t>(i)] << "] round " << round;
+            for (int k = 0; k < kPartNumChars; ++k)
+                ASSERT_EQ(r.PricePN[static_cast<size_t>(k)], line.At(d.PartPos + k));
+        }
+        // The same lines loaded from a file, where the records are put together from the
+        // file's bytes in place (blank lines are not records there).
+        std::string file;
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (line.find_first_not_of(' ') != std::string::npos) {
+                file += line + "\r\n";
+                kept.push_back(line);
+            }
+        TextFileReader reader;
+        if (reader.OpenBytes(test::ToBytes(file)) != 0)
+            continue;
+        PriceTable loaded;
+        int16_t err = 0;
+        ASSERT_EQ(loaded.ProcessPrice(reader, d, err), 0);
+        ASSERT_EQ(loaded.count(), static_cast<int>(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const TextFileReader::LineView line{kept[i].data(), static_cast<int>(kept[i].size())};
+            const PriceRecord& r = loaded.record(static_cast<int>(i));
+            ASSERT_EQ(r.PriceText, Packed(line, d.PricePos, d.PriceLth)) << "[" << kept[i] << "]";
+            ASSERT_EQ(r.TaxText, Packed(line, d.TaxPos, d.TaxLth)) << "[" << kept[i] << "]";
             for (int k = 0; k < kPartNumChars; ++k)
                 ASSERT_EQ(r.PricePN[static_cast<size_t>(k)], line.At(d.PartPos + k));
         }

@@ -24,6 +24,14 @@ struct Delivered {
     bool readFailed = false;
 };
 
+// A delivered line's 80 columns without the trailing blanks.
+std::string Shown(const TextFileReader::LineView& view) {
+    std::string line;
+    for (int col = 1; col <= TextFileReader::kColumns; ++col) line += view.At(col);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 // The lines as NextLine shows them (in place where it can), without the counts.
 Delivered ReadInPlace(std::string_view bytes) {
     TextFileReader r;
@@ -35,10 +43,7 @@ Delivered ReadInPlace(std::string_view bytes) {
     TextFileReader::LineView view;
     while (r.NextLine(view) && d.lines.size() <= 100000) {
         EXPECT_LE(view.length, TextFileReader::kColumns);
-        std::string line;
-        for (int col = 1; col <= TextFileReader::kColumns; ++col) line += view.At(col);
-        line.erase(line.find_last_not_of(' ') + 1);
-        d.lines.push_back(line);
+        d.lines.push_back(Shown(view));
         d.lineNums.push_back(r.LineNum());
     }
     d.readFailed = r.readFailed();
@@ -122,10 +127,7 @@ Delivered ReadInBatches(std::string_view bytes) {
         if (n == 0)
             break;
         for (int i = 0; i < n; ++i) {
-            std::string line;
-            for (int col = 1; col <= TextFileReader::kColumns; ++col) line += views[i].At(col);
-            line.erase(line.find_last_not_of(' ') + 1);
-            d.lines.push_back(line);
+            d.lines.push_back(Shown(views[i]));
             d.lineNums.push_back(0);
         }
         // A full batch stops at its last line; a short one has looked further.
@@ -304,20 +306,28 @@ TEST(TextFile, EveryLowByteMarkerMarksTheBytesBelow14) {
     const int count = LowByteMarkers(markers);
     ASSERT_GE(count, 1);
     std::mt19937 rng(14);
-    std::vector<uint8_t> bytes(64 * 40);
+    constexpr size_t kWords = 40;
+    std::vector<uint8_t> bytes(64 * kWords);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i < 256 ? i : rng() % (i % 3 == 0 ? 16 : 256));
-    std::vector<uint64_t> expected(40);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        expected[i / 64] |= static_cast<uint64_t>(bytes[i] < 14) << (i % 64);
-    for (int m = 0; m < count; ++m) {
-        std::vector<uint64_t> words(40, 0x5555);
-        markers[m].mark(bytes.data(), 40, words.data());
-        EXPECT_EQ(words, expected) << markers[m].name;
+    std::vector<uint64_t> low(kWords), runs(kWords);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if (bytes[i] < 14)
+            low[i / 64] |= bit;
+        if (bytes[i] < 14 && (i == 0 || bytes[i - 1] >= 14))
+            runs[i / 64] |= bit;
     }
-    std::vector<uint64_t> words(40);
-    MarkLowBytes(bytes.data(), bytes.size() + 63, words.data());
-    EXPECT_EQ(words, expected);
+    for (int m = 0; m < count; ++m) {
+        std::vector<uint64_t> gotLow(kWords, 0x5555), gotRuns(kWords, 0x5555);
+        markers[m].mark(bytes.data(), kWords, gotLow.data(), gotRuns.data());
+        EXPECT_EQ(gotLow, low) << markers[m].name;
+        EXPECT_EQ(gotRuns, runs) << markers[m].name;
+    }
+    std::vector<uint64_t> gotLow(kWords), gotRuns(kWords);
+    MarkLowBytes(bytes.data(), bytes.size() + 63, gotLow.data(), gotRuns.data());
+    EXPECT_EQ(gotLow, low);
+    EXPECT_EQ(gotRuns, runs);
 }
 
 TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
