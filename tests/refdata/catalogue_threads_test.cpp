@@ -22,8 +22,8 @@ const LoadThreads kShared[] = {{.threads = 2, .minBytes = 0},
 
 // Twelve pools of records that include records of other pools and carry a text line. Small:
 // blocks kept small so that the file has many (every pool goes on through a link into a spare
-// pool, and the texts fill a dozen text blocks). Large: full pools, 2 MB in all, so that the
-// load lasts long enough for every thread to take part.
+// pool, and the texts fill a dozen text blocks). Large: full pools, 1.8 MB in all, so that the
+// load lasts long enough for helper threads to take part.
 struct ManyBlocks {
     enum Size { Small, Large };
     static constexpr int kPools = 12;
