@@ -236,8 +236,8 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
 }
 
 PriceTable::PriceTable()
-    : records_(new PriceRecord[kMaxPriceRecords + 1]),
-      values_(new Values[kMaxPriceRecords]),
+    : records_(kMaxPriceRecords + 1),
+      values_(kMaxPriceRecords),
       slotRecord_(new uint16_t[kSlots]),
       slotKey_(new uint64_t[kSlots]()) {
     Reset();
@@ -245,6 +245,7 @@ PriceTable::PriceTable()
 
 void PriceTable::Reset() {
     count_ = 0;
+    packed_.fill(0);
     std::fill_n(slotRecord_.get(), kSlots, kEmpty);
 }
 
@@ -315,7 +316,7 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     for (;;) {
         const int room = kMaxPriceRecords - count;
         const int n = reader.NextLines(lines, std::min(kBatchLines, room + 1));
-        PriceRecord* to = records_.get() + count;
+        PriceRecord* to = records_.data() + count;
         const int stored = std::min(n, room);
         char* bytes = reinterpret_cast<char*>(to);
         for (int i = 0; i < stored; ++i)
@@ -338,12 +339,13 @@ void PriceTable::Pack(size_t i) const {
     // The records are the table's own data, packed in place on a const look-up: what a caller
     // sees of a record is always its packed form.
     PriceRecord& r = records_[i];
-    Values& v = values_[i];
+    Values& v = values_[i].v;
     v.taxLth = static_cast<int8_t>(PackStored(r.TaxText));
     v.priceLth = static_cast<int8_t>(PackStored(r.PriceText));
     v.price = ReadField(r.PriceText, v.priceLth);
     v.tax = ReadField(r.TaxText, v.taxLth);
     v.read = true;
+    packed_[i / 64] |= uint64_t{1} << (i % 64);
 }
 
 int PriceTable::Find(std::string_view partNum) const {

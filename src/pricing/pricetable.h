@@ -94,10 +94,10 @@ class PriceTable {
     int count() const { return count_; }
     // Record i, its price and tax fields without commas (closed up on the first use).
     const PriceRecord& record(int i) const {
-        const PriceRecord& r = records_[static_cast<size_t>(i)];
-        if (!Packed(r))
-            Pack(static_cast<size_t>(i));
-        return r;
+        const size_t k = static_cast<size_t>(i);
+        if (!Packed(k))
+            Pack(k);
+        return records_[k];
     }
 
     // The fields of record i read as numbers with the widths the record was made with; read
@@ -110,9 +110,10 @@ class PriceTable {
         bool read = false;
     };
     const Values& values(int i) const {
-        if (!Packed(records_[static_cast<size_t>(i)]))
-            Pack(static_cast<size_t>(i));
-        return values_[static_cast<size_t>(i)];
+        const size_t k = static_cast<size_t>(i);
+        if (!Packed(k))
+            Pack(k);
+        return values_[k].v;
     }
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
@@ -125,8 +126,9 @@ class PriceTable {
     // A record is stored as its line had it: the price and tax fields hold their columns as
     // they stand, commas included, then zeros, and their last byte (0 in a packed field, whose
     // widths stop short of it) holds the field's width plus one. The first use packs both
-    // fields and reads their values.
-    static bool Packed(const PriceRecord& r) { return r.PriceText[kPriceTextBytes - 1] == 0; }
+    // fields and reads their values, and sets the record's bit in packed_ (1.2 KiB, which
+    // stays in the cache: a priced look-up reads its slot, this bit and the values).
+    bool Packed(size_t i) const { return (packed_[i / 64] >> (i % 64) & 1) != 0; }
     void Pack(size_t i) const;
     void IndexFrom(int first);
     static uint64_t Key(const char* pn);
@@ -137,8 +139,13 @@ class PriceTable {
     // in place writes a few bytes past itself), taken once: a load writes each record once
     // and nothing else.
     int count_ = 0;
-    std::unique_ptr<PriceRecord[]> records_;
-    mutable std::unique_ptr<Values[]> values_;
+    mutable std::vector<PriceRecord> records_;
+    mutable std::array<uint64_t, (kMaxPriceRecords + 63) / 64> packed_{};
+    // One per record, on a line of their own.
+    struct alignas(32) ValueSlot {
+        Values v;
+    };
+    mutable std::vector<ValueSlot> values_;
     // Open addressing: a slot holds the index of the first record with a key, or kEmpty, and
     // beside it (in a parallel array, so that a probe issues both loads at once) that key.
     // The slots' indices (64 KiB) are emptied on Reset; a key counts only in a filled slot.
