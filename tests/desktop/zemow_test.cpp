@@ -35,136 +35,10 @@
 #include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/program.h"
+#include "zemow_driver.h"
 
 namespace zemo {
 namespace {
-
-// One zemow run on the demo data, its settings in a directory of its own.
-class Zemow {
-  public:
-    // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own).
-    explicit Zemow(const QString& settings = {})
-        : windows(ui, fonts), program(ui, env, windows, &fonts) {
-        SessionOptions options;
-        options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
-        options.settingsDirectory =
-            (settings.isEmpty() ? settingsDir.path() : settings).toStdString();
-        started = program.Start(options);
-        if (QWidget* main = windows.MainWidget()) {
-            main->show();
-            QApplication::setActiveWindow(main);
-            (void)QTest::qWaitForWindowActive(main);
-        }
-    }
-
-    QMainWindow* Main() const { return qobject_cast<QMainWindow*>(windows.MainWidget()); }
-    QtWindowHost* Window(WindowKind kind) const { return windows.Host(kind); }
-    QPushButton* Button(int command) const {
-        QtWindowHost* main = Window(WindowKind::Main);
-        return main ? qobject_cast<QPushButton*>(main->Control(command)) : nullptr;
-    }
-    Session& session() { return program.session(); }
-
-    QTemporaryDir settingsDir;
-    QtFonts fonts;
-    QtUi ui;
-    QtWindowSystem windows;
-    QtEnvironment env{ScreenSize{1024, 768}};
-    Program program;
-    int started = -1;
-};
-
-// What to do in a modal dialog or box: called once for each new one that opens, in order.
-using ModalStep = std::function<void(QWidget& modal)>;
-
-// Runs `action` (which opens modal dialogs) while `steps` answer them; every step must run. A
-// dialog that no step answers, or that stays open long after its step, fails the test and is
-// rejected, so that a broken step never hangs the run.
-void WithModals(std::vector<ModalStep> steps, const std::function<void()>& action) {
-    size_t next = 0;
-    // Every dialog answered so far: one that is active again after a dialog it opened has
-    // closed is still waiting for its own step to finish, not a new dialog.
-    std::vector<QPointer<QWidget>> answered;
-    int ticksOnAnswered = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        const bool seen = std::any_of(answered.begin(), answered.end(),
-                                      [modal](const QPointer<QWidget>& w) { return w == modal; });
-        if (seen) {
-            if (++ticksOnAnswered < 1000)
-                return;
-            ADD_FAILURE() << "a dialog stayed open: " << modal->windowTitle().toStdString();
-        } else if (next < steps.size()) {
-            answered.emplace_back(modal);
-            ticksOnAnswered = 0;
-            // Answered from a call of its own: a step that opens the next dialog runs that
-            // dialog's loop, in which this timer must fire again.
-            QPointer<QWidget> target = modal;
-            ModalStep& step = steps[next++];
-            QTimer::singleShot(0, modal, [target, &step] {
-                if (target)
-                    step(*target);
-            });
-            return;
-        } else {
-            ADD_FAILURE() << "no step for the dialog " << modal->windowTitle().toStdString();
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    });
-    timer.start();
-    action();
-    timer.stop();
-    EXPECT_EQ(next, steps.size()) << "dialogs answered";
-}
-
-QWidget* Focused(QWidget& modal) {
-    QWidget* f = QApplication::focusWidget();
-    return f ? f : &modal;
-}
-
-// Moves the focused list of `modal` to the entry whose text holds `text`, by Home and Down.
-void KeyToEntry(QWidget& modal, int listId, const QString& text) {
-    auto* list = modal.findChild<QAbstractItemView*>(QStringLiteral("control%1").arg(listId));
-    ASSERT_NE(list, nullptr) << "list " << listId;
-    int row = -1;
-    for (int r = 0; r < list->model()->rowCount(); ++r)
-        if (list->model()->index(r, 0).data().toString().contains(text)) {
-            row = r;
-            break;
-        }
-    if (row < 0) {
-        QStringList entries;
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            entries << list->model()->index(r, 0).data().toString();
-        FAIL() << text.toStdString()
-               << " is not among: " << entries.join(QStringLiteral(" | ")).toStdString();
-    }
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int r = 0; r < row; ++r) QTest::keyClick(list, Qt::Key_Down);
-}
-
-// The demo's desktop with its hard disk chosen from the keyboard: Ctrl+1, the system, Enter;
-// the hard disk among the exclusive options, Enter; no to the optional component (Escape).
-void ChooseDesktopByKeys(Zemow& z) {
-    WithModals({[](QWidget& m) {
-                    KeyToEntry(m, partsdlg::List, QStringLiteral("D325SX"));
-                    QTest::keyClick(Focused(m), Qt::Key_Return);
-                },
-                [](QWidget& m) {
-                    KeyToEntry(m, optiondlg::List, QStringLiteral("210MB IDE hard disk"));
-                    QTest::keyClick(Focused(m), Qt::Key_Return);
-                },
-                [](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Escape); }},
-               [&] { QTest::keyClick(z.Main(), Qt::Key_1, Qt::ControlModifier); });
-}
 
 TEST(ZemowStartup, ShowsTheMainWindowWithItsButtonsMenuAndPriceList) {
     Zemow z;
@@ -380,19 +254,6 @@ void EscapeTextWindow(Zemow& z, TextWindowKind kind) {
     QTest::keyClick(w->text(), Qt::Key_Escape);
     EXPECT_TRUE(!w || !w->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A third network adapter, where the demo's catalogue allows two (the parts list closes
-// with the refusal).
-void ChooseThreeNetworkAdapters(Zemow& z) {
-    WithModals({[](QWidget& m) {
-                   KeyToEntry(m, partsdlg::List, QStringLiteral("Network adapter, 16-bit ISA"));
-                   for (int i = 0; i < 3; ++i) QTest::keyClick(Focused(m), Qt::Key_Return);
-               }},
-               [&] {
-                   QApplication::setActiveWindow(z.Main());
-                   QTest::keyClick(z.Main(), Qt::Key_4, Qt::ControlModifier);
-               });
 }
 
 TEST(ZemowWhy, ARefusedChoiceIsExplainedFromTheMessageLineByTooltipKeyAndClick) {

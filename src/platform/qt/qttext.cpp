@@ -23,4 +23,12 @@ QString MnemonicText(std::string_view text) {
     return shown;
 }
 
+QString AccessibleText(std::string_view text) {
+    QString name = ToQt(text);
+    const qsizetype mark = name.indexOf(QLatin1Char('~'));
+    if (mark >= 0)
+        name.remove(mark, 1);
+    return name.trimmed();
+}
+
 }  // namespace zemo

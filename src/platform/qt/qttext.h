@@ -17,5 +17,8 @@ std::optional<std::string> FromQt(const QString& text);
 // A caption or menu text with the data file's mnemonic mark: the first "~" becomes Qt's "&",
 // and a literal "&" is doubled so that it shows.
 QString MnemonicText(std::string_view text);
+// A caption, label or button text as an assistive tool reads it: without the mnemonic mark
+// and the padding around it.
+QString AccessibleText(std::string_view text);
 
 }  // namespace zemo

@@ -305,6 +305,10 @@ void QtWindowHost::Update() {
 void QtWindowHost::SetCaption(std::string_view text) {
     if (frame_)
         frame_->setWindowTitle(ToQt(text));
+    // The widget that takes the window's keys is known by its caption.
+    QWidget* keys = kind_ == WindowKind::Main && client_ ? client_->parentWidget() : client_.data();
+    if (keys)
+        keys->setAccessibleName(AccessibleText(text));
 }
 
 std::string QtWindowHost::Caption() const {
@@ -475,8 +479,8 @@ void QtWindowHost::CreateButton(int id, std::string_view text, const Rect& place
         enabled = old->isEnabled();
         delete old;
     }
-    auto* button = new QPushButton(ToQt(text), client_);
-    button->setAccessibleName(ToQt(text));
+    auto* button = new QPushButton(MnemonicText(text), client_);
+    button->setAccessibleName(AccessibleText(text));
     // The main window's buttons have accelerators (Ctrl+1 to Ctrl+8): the tooltip says which.
     if (kind_ == WindowKind::Main)
         for (const Accelerator& a : Accelerators())
@@ -524,8 +528,8 @@ bool QtWindowHost::IsControlEnabled(int id) const {
 
 void QtWindowHost::SetControlText(int id, std::string_view text) {
     if (auto* button = qobject_cast<QPushButton*>(Control(id))) {
-        button->setText(ToQt(text));
-        button->setAccessibleName(ToQt(text));
+        button->setText(MnemonicText(text));
+        button->setAccessibleName(AccessibleText(text));
     }
 }
 
@@ -787,7 +791,7 @@ void QtWindowSystem::MakeMain(QtWindowHost& host, const WindowParams& params) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFocusPolicy(Qt::StrongFocus);
-    area->setAccessibleName(ToQt(params.caption));
+    area->setAccessibleName(AccessibleText(params.caption));
     frame->setCentralWidget(area);
     area_ = area;
 
@@ -831,7 +835,7 @@ bool QtWindowSystem::MakeChild(QtWindowHost& host, const WindowParams& params) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     auto* client = new ClientWidget(&host);
     client->setFocusPolicy(Qt::StrongFocus);
-    client->setAccessibleName(ToQt(params.caption));
+    client->setAccessibleName(AccessibleText(params.caption));
     if (params.kind == WindowKind::PriceList) {
         // The window's own bars lie inside its client area, along its right and bottom edges
         // (the list keeps room for them).

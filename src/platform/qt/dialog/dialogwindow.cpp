@@ -254,7 +254,7 @@ void TemplateDialog::ShowText(Control& control) {
         if (c.buddy != kNoControl) {
             label->setText(MnemonicText(control.text));
             if (Control* field = Find(c.buddy)) {
-                QString name = ToQt(control.text).remove(QLatin1Char('~')).trimmed();
+                QString name = AccessibleText(control.text);
                 if (name.endsWith(QLatin1Char(':')))
                     name.chop(1);
                 field->widget->setAccessibleName(name.isEmpty() ? ToQt(field->tmpl->name) : name);
@@ -264,6 +264,9 @@ void TemplateDialog::ShowText(Control& control) {
         }
     } else if (IsButton(c.kind)) {
         static_cast<QPushButton*>(control.widget)->setText(MnemonicText(control.text));
+        // Known by what it shows, which the procedure may have set from the catalogue.
+        const QString name = AccessibleText(control.text);
+        control.widget->setAccessibleName(name.isEmpty() ? ToQt(c.name) : name);
     }
 }
 
