@@ -309,7 +309,7 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     // Lines taken a batch at a time, never more than one past the table's room, so that the
     // reader stops at the line that finds the table full. The count is kept in a register:
     // the records' bytes are characters, and a store of one could otherwise change it.
-    constexpr int kBatchLines = 64;
+    constexpr int kBatchLines = 256;
     TextFileReader::LineView lines[kBatchLines];
     int count = count_;
     int result = 0;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace zemo {
@@ -31,27 +31,73 @@ constexpr std::array<uint8_t, 256> kByteToAnsi = [] {
     return table;
 }();
 
-// Which of the 64 bytes at `p` have their high bit set, one bit a byte.
-inline uint64_t HighBytes64(const uint8_t* p) {
-#if defined(__SSE2__)
-    uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * k);
+// The bytes of the upper half among the 64 from block + i, converted.
+inline void ConvertHigh(uint8_t* block, uint32_t i, uint64_t high) {
+    for (; high != 0; high &= high - 1) {
+        uint8_t& b = block[i + static_cast<uint32_t>(__builtin_ctzll(high))];
+        b = kByteToAnsi[b];
     }
-    return mask;
-#else
-    uint64_t words[8];
-    std::memcpy(words, p, sizeof words);
-    uint64_t any = 0;
-    for (uint64_t w : words) any |= w;
-    if ((any & 0x8080808080808080ull) == 0)
-        return 0;
-    uint64_t mask = 0;
-    for (int k = 0; k < 64; ++k) mask |= static_cast<uint64_t>(p[k] >> 7) << k;
-    return mask;
-#endif
 }
+
+// The bytes after the last whole 64, one at a time.
+inline void ConvertTail(uint8_t* block, uint32_t from, uint32_t length) {
+    for (uint32_t i = from; i < length; ++i) block[i] = kByteToAnsi[block[i]];
+}
+
+// Texts are mostly plain ASCII: the bytes of the upper half are found 64 at a time, with the
+// widest vectors the processor has, and only those are converted.
+void ConvertPlain(uint8_t* block, uint32_t length) {
+    uint32_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+        uint64_t words[8];
+        std::memcpy(words, block + i, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t w : words) any |= w;
+        if ((any & 0x8080808080808080ull) == 0)
+            continue;
+        uint64_t high = 0;
+        for (uint32_t k = 0; k < 64; ++k) high |= static_cast<uint64_t>(block[i + k] >> 7) << k;
+        ConvertHigh(block, i, high);
+    }
+    ConvertTail(block, i, length);
+}
+
+#if defined(__x86_64__) && defined(__SSE2__)
+// The builds take no -march: SSE2 is the x86-64 baseline, the wider ones are chosen at run
+// time.
+void ConvertSse2(uint8_t* block, uint32_t length) {
+    uint32_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+        uint64_t high = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 16 * k));
+            high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * k);
+        }
+        ConvertHigh(block, i, high);
+    }
+    ConvertTail(block, i, length);
+}
+
+__attribute__((target("avx2"))) void ConvertAvx2(uint8_t* block, uint32_t length) {
+    uint32_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i + 32));
+        ConvertHigh(block, i,
+                    static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+                        static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi)))
+                            << 32);
+    }
+    ConvertTail(block, i, length);
+}
+
+__attribute__((target("avx512f,avx512bw"))) void ConvertAvx512(uint8_t* block, uint32_t length) {
+    uint32_t i = 0;
+    for (; i + 64 <= length; i += 64)
+        ConvertHigh(block, i, _mm512_movepi8_mask(_mm512_loadu_si512(block + i)));
+    ConvertTail(block, i, length);
+}
+#endif
 
 }  // namespace
 
@@ -60,16 +106,28 @@ uint8_t ExtToAnsi(uint8_t b) {
 }
 
 void ExtASCIItoANSI(uint8_t* block, uint32_t length) {
-    // Texts are mostly plain ASCII: find the bytes of the upper half 64 at a time and convert
-    // only those.
-    uint32_t i = 0;
-    for (; i + 64 <= length; i += 64) {
-        for (uint64_t high = HighBytes64(block + i); high != 0; high &= high - 1) {
-            uint8_t& b = block[i + static_cast<uint32_t>(__builtin_ctzll(high))];
-            b = kByteToAnsi[b];
-        }
-    }
-    for (; i < length; ++i) block[i] = kByteToAnsi[block[i]];
+#if defined(__x86_64__) && defined(__SSE2__)
+    if (__builtin_cpu_supports("avx512bw"))
+        return ConvertAvx512(block, length);
+    if (__builtin_cpu_supports("avx2"))
+        return ConvertAvx2(block, length);
+    return ConvertSse2(block, length);
+#else
+    ConvertPlain(block, length);
+#endif
+}
+
+int TextConverters(TextConverter* out) {
+    int n = 0;
+    out[n++] = {"plain", ConvertPlain};
+#if defined(__x86_64__) && defined(__SSE2__)
+    out[n++] = {"sse2", ConvertSse2};
+    if (__builtin_cpu_supports("avx2"))
+        out[n++] = {"avx2", ConvertAvx2};
+    if (__builtin_cpu_supports("avx512bw"))
+        out[n++] = {"avx512bw", ConvertAvx512};
+#endif
+    return n;
 }
 
 }  // namespace zemo

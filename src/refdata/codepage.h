@@ -9,7 +9,15 @@ namespace zemo {
 // The window character set byte for a file byte (bytes below 0x80 are unchanged).
 uint8_t ExtToAnsi(uint8_t b);
 
-// Converts `length` bytes in place.
+// Converts `length` bytes in place, with the widest vectors the processor has.
 void ExtASCIItoANSI(uint8_t* block, uint32_t length);
+
+// The ways of converting that this processor can run, for tests to compare with each other.
+struct TextConverter {
+    const char* name;
+    void (*convert)(uint8_t* block, uint32_t length);
+};
+// Fills `out` (room for 4) and returns how many there are; the first is the plain one.
+int TextConverters(TextConverter* out);
 
 }  // namespace zemo

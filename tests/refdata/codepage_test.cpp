@@ -31,19 +31,27 @@ TEST(ExtASCIItoANSI, ConvertsABlockInPlace) {
     EXPECT_EQ(0, std::memcmp(block, expected, sizeof block));
 }
 
-// The block is converted 64 bytes at a time with a byte-by-byte tail: every byte value at every
-// place of a chunk and of the tail, several upper-half bytes in one chunk, and lengths that end
-// inside a chunk must convert as each byte alone does, and leave the bytes after the length.
+// The block is converted 64 bytes at a time with a byte-by-byte tail, in as many ways as the
+// processor has (and through the one chosen for it): every byte value at every place of a chunk
+// and of the tail, several upper-half bytes in one chunk, and lengths that end inside a chunk
+// must convert as each byte alone does, and leave the bytes after the length.
 TEST(ExtASCIItoANSI, EveryByteAtEveryPlaceConvertsAsItselfAlone) {
-    for (size_t length : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{200}}) {
-        for (int value = 0; value < 256; ++value) {
-            std::vector<uint8_t> block(length + 8, 'x');
-            for (size_t at = 0; at < length; at += 3) block[at] = static_cast<uint8_t>(value);
-            for (size_t at = length; at < block.size(); ++at) block[at] = 0x81;
-            std::vector<uint8_t> expected = block;
-            for (size_t at = 0; at < length; ++at) expected[at] = ExtToAnsi(expected[at]);
-            ExtASCIItoANSI(block.data(), static_cast<uint32_t>(length));
-            ASSERT_EQ(block, expected) << "length " << length << ", byte " << value;
+    TextConverter ways[5];
+    int count = TextConverters(ways);
+    ways[count++] = {"chosen", ExtASCIItoANSI};
+    for (int w = 0; w < count; ++w) {
+        SCOPED_TRACE(ways[w].name);
+        for (size_t length :
+             {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{200}}) {
+            for (int value = 0; value < 256; ++value) {
+                std::vector<uint8_t> block(length + 8, 'x');
+                for (size_t at = 0; at < length; at += 3) block[at] = static_cast<uint8_t>(value);
+                for (size_t at = length; at < block.size(); ++at) block[at] = 0x81;
+                std::vector<uint8_t> expected = block;
+                for (size_t at = 0; at < length; ++at) expected[at] = ExtToAnsi(expected[at]);
+                ways[w].convert(block.data(), static_cast<uint32_t>(length));
+                ASSERT_EQ(block, expected) << "length " << length << ", byte " << value;
+            }
         }
     }
 }
