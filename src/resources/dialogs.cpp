@@ -35,8 +35,11 @@ constexpr ControlTemplate DefaultButton(int id, std::string_view text, ButtonRol
         .id = id, .kind = ControlKind::DefaultPushButton, .text = text, .role = role, .name = text};
 }
 
-constexpr ControlTemplate kScrollBar[] = {
-    {.id = kIdDialogScrollBar, .kind = ControlKind::ScrollBar, .name = "Scroll"}};
+// The dialog's scroll bar goes from one slot (bay) to the next: its position is the number.
+constexpr ControlTemplate kBayScrollBar[] = {
+    {.id = kIdDialogScrollBar, .kind = ControlKind::ScrollBar, .name = "Bay number"}};
+constexpr ControlTemplate kSlotScrollBar[] = {
+    {.id = kIdDialogScrollBar, .kind = ControlKind::ScrollBar, .name = "Slot number"}};
 
 constexpr ControlTemplate kOkRow[] = {DefaultButton(kDlgOk, "OK", ButtonRole::Accept)};
 constexpr ControlTemplate kOkCancelRow[] = {DefaultButton(kDlgOk, "OK", ButtonRole::Accept),
@@ -55,7 +58,7 @@ constexpr ControlTemplate k240Form[] = {
 constexpr DialogSection k240[] = {{SectionLayout::Lines, k240Lines},
                                   {SectionLayout::Form, k240Form},
                                   {SectionLayout::Buttons, kOkRow},
-                                  {SectionLayout::ScrollBar, kScrollBar}};
+                                  {SectionLayout::ScrollBar, kBayScrollBar}};
 
 // 259: parts list. The label over the list, the price descriptor's name over its price column.
 constexpr ControlTemplate k259List[] = {Text(partsdlg::Label, "", "Instruction", partsdlg::List),
@@ -144,7 +147,7 @@ constexpr ControlTemplate k679Form[] = {Text(64, "", "Width label", slotsdlg::Wi
 constexpr DialogSection k679[] = {{SectionLayout::Lines, k679Lines},
                                   {SectionLayout::Form, k679Form},
                                   {SectionLayout::Buttons, kOkRow},
-                                  {SectionLayout::ScrollBar, kScrollBar}};
+                                  {SectionLayout::ScrollBar, kSlotScrollBar}};
 
 // 706: customer information, eight labelled fields.
 constexpr ControlTemplate CustomerLabel(int field, std::string_view text) {

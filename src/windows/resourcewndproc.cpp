@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/bays.h"
 #include "engine/enginewindows.h"
@@ -209,6 +210,38 @@ void ResourceWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
         return;
     OpenDialog(w, top_ + row - 1);
     program_.Settle();
+}
+
+bool ResourceWndProc::OnKey(WindowHost& w, Key key, unsigned /*held*/) {
+    // The keyboard's way to what the mouse does: the arrow and page keys move the rows as the
+    // scroll bar does, and Enter or Space opens the details of the first row shown (the
+    // dialog's own scroll bar goes on to the others).
+    std::optional<ScrollAction> scroll;
+    switch (key) {
+        case Key::Up:
+            scroll = ScrollAction::LineUp;
+            break;
+        case Key::Down:
+            scroll = ScrollAction::LineDown;
+            break;
+        case Key::PageUp:
+            scroll = ScrollAction::PageUp;
+            break;
+        case Key::PageDown:
+            scroll = ScrollAction::PageDown;
+            break;
+        case Key::Enter:
+        case Key::Space:
+            if (Rows() == 0)
+                return false;
+            OpenDialog(w, top_);
+            program_.Settle();
+            return true;
+        default:
+            return false;
+    }
+    OnScroll(w, kSideScrollBar, *scroll, 0);
+    return true;
 }
 
 void ResourceWndProc::OpenDialog(WindowHost& w, int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // The slot and the bay windows (SLOTSWNDPROC, BAYSWNDPROC): a table of the configuration's
 // slots (bays), five rows at a time with a scroll bar beyond five, each row the resource's
-// number and its occupant; a click on a row opens the slot dialog 679 (bay dialog 240) for it;
-// OK and the close box close the window and keep its place in the settings.
+// number and its occupant; a click on a row opens the slot dialog 679 (bay dialog 240) for it,
+// and so do Enter and Space for the first row shown, the arrow and page keys scrolling as the
+// bar does; OK and the close box close the window and keep its place in the settings.
 //
 //     ResourceWndProc slots(program, WindowKind::Slots);
 //     slots.Create();     // 4 and message 42 when the configuration has no slot
@@ -38,6 +39,7 @@ class ResourceWndProc : public WindowProc {
     void OnClose(WindowHost& w) override;
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
     void OnMouse(WindowHost& w, const MouseEvent& event) override;
+    bool OnKey(WindowHost& w, Key key, unsigned held) override;
 
     // The first resource shown (TopSlot, TopBay), the number counted at creation and the cell
     // the window is laid out in (bxChar, byChar of the slot and bay font).

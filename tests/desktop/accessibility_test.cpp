@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "commands/dispatcher.h"
+#include "help/contexthelp.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/textwindow.h"
 #include "resources/dialogids.h"
 #include "zemow_driver.h"
@@ -122,12 +124,13 @@ class Audit {
             EXPECT_TRUE(seen_.count(w)) << "not reached: " << w.toStdString();
     }
 
-    // What was found, one row each; empty when nothing.
-    std::string Table() const {
+    // Nothing was found; else the table of what was, one row each.
+    void ExpectNothingFound() const {
         QString table;
         for (const auto& row : rows_)
             table += QStringLiteral("| %1 | %2 | %3 |\n").arg(row[0], row[1], row[2]);
-        return table.toStdString();
+        EXPECT_TRUE(rows_.empty()) << "| window | control | what is missing |\n"
+                                   << table.toStdString();
     }
 
   private:
@@ -169,10 +172,10 @@ ModalStep LookAndEscape(Audit& audit) {
     };
 }
 
-// A click on the first row of a slot or bay window opens that resource's details.
-void ClickFirstRow(QtWindowHost& window) {
-    QWidget* client = window.client();
-    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, client->height() / 8));
+// Enter in a slot or bay window opens the details of its first row, as a click on it does.
+void EnterOnFirstRow(QtWindowHost& window) {
+    window.client()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.client(), Qt::Key_Return);
 }
 
 TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
@@ -204,7 +207,8 @@ TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
     // The second pricing option asks for its discount.
     WithModals({LookAndEscape(audit)}, [&] { main->Command(cmd::FirstPricing + 1); });
 
-    // The slot and bay windows beside the price list, and the details of their first rows.
+    // The slot and bay windows beside the price list, and the details of their first rows,
+    // reached from the keyboard.
     for (auto [command, kind] :
          {std::pair{cmd::Slots, WindowKind::Slots}, std::pair{cmd::Bays, WindowKind::Bays}}) {
         main->Command(command);
@@ -212,7 +216,7 @@ TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
         ASSERT_NE(window, nullptr) << command;
         QApplication::processEvents();
         audit.Look(*z.Main());
-        WithModals({LookAndEscape(audit)}, [&] { ClickFirstRow(*window); });
+        WithModals({LookAndEscape(audit)}, [&] { EnterOnFirstRow(*window); });
     }
 
     // The text windows: why a choice was refused, and how a price came about.
@@ -239,8 +243,18 @@ TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
                       QStringLiteral("dialog%1").arg(kSlotsDialog),
                       QStringLiteral("dialog%1").arg(kBaysDialog),
                       QStringLiteral("explanationWindow"), QStringLiteral("priceTraceWindow")});
-    const std::string table = audit.Table();
-    EXPECT_TRUE(table.empty()) << "| window | control | what is missing |\n" << table;
+    audit.ExpectNothingFound();
+}
+
+TEST(ZemowAccessibility, TheHelpWindowIsNamedAndItsPageKnownByItsTitle) {
+    HelpWindow help(nullptr, QString::fromUtf8(kHelpWindowTitle));
+    help.ShowPage({"index", "Contents", {{"See ", ""}, {"Choosing a system", "12"}}}, {});
+    Audit audit;
+    audit.Look(help);
+    audit.ExpectNothingFound();
+    QAccessibleInterface* page = QAccessible::queryAccessibleInterface(help.browser());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(QAccessible::Name), QStringLiteral("Contents"));
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
 }
 
 TEST_F(WindowsTest, TheSlotWindowShowsFiveRowsScrollsAndOpensTheSlotDialog) {
-    Start(kTowerAndCard + "ok\n");
+    Start(kTowerAndCard + "ok\nok\n");
     Command(300);
     Command(302);
     Command(cmd::Slots);
@@ -292,6 +292,17 @@ TEST_F(WindowsTest, TheSlotWindowShowsFiveRowsScrollsAndOpensTheSlotDialog) {
     EXPECT_EQ(Events().substr(0, 11), "dialog 679:");
     EXPECT_FALSE(ui_->outOfStep());
     EXPECT_EQ(slots.scrollBar(kSideScrollBar)->max, 2) << "restored after the dialog";
+
+    // From the keyboard: Up scrolls as the bar does, Enter opens the first row shown (slot 2).
+    Send(WindowKind::Slots, [&](WindowProc& p, WindowHost& w) {
+        EXPECT_TRUE(p.OnKey(w, Key::Up, kHeldNone));
+        EXPECT_EQ(proc.top(), 1);
+        EXPECT_EQ(slots.scrollBar(kSideScrollBar)->pos, 1);
+        EXPECT_TRUE(p.OnKey(w, Key::Enter, kHeldNone));
+    });
+    const std::string opened = Events();
+    EXPECT_EQ(opened.substr(0, 18), "dialog 679: Slot 2") << opened;
+    EXPECT_FALSE(ui_->outOfStep());
 
     // Closing keeps the place for the next opening.
     slots.Move(Rect{40, 50, 40 + slots.Place().Width(), 50 + slots.Place().Height()});

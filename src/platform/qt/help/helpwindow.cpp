@@ -18,6 +18,7 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt
     resize(560, 480);
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(false);
+    browser_->setAccessibleName(title);
     back_ = new QPushButton(tr("&Back"), this);
     auto* index = new QPushButton(tr("&Index"), this);
     auto* close = new QPushButton(tr("&Close"), this);
@@ -73,6 +74,9 @@ void HelpWindow::ShowPage(const HelpPage& page,
     follow_ = follow;
     shownKey_ = page.key;
     browser_->setHtml(PageHtml(page));
+    // A screen reader knows the page by its title.
+    browser_->setAccessibleName(page.title.empty() ? windowTitle()
+                                                   : QString::fromStdString(page.title));
     back_->setEnabled(!history_.empty());
     show();
     raise();
