@@ -34,7 +34,7 @@ struct FormulaStep {
     float result = 0.0f;
 };
 
-class FormulaEvaluator {
+class alignas(64) FormulaEvaluator {
   public:
     // Every operator step of the evaluations that follow goes into `steps` (nullptr: none).
     void SetSteps(std::vector<FormulaStep>* steps) { steps_ = steps; }
@@ -94,31 +94,36 @@ class FormulaEvaluator {
         uint8_t afterBlanks = 0;  // for a blank: the position after the run of blanks it starts
     };
 
+    // What every evaluation reads comes first, on the object's first two cache lines (the
+    // object starts on a line of its own): the formula compiled last, with the steps' count
+    // and result, the carried operand and the recorder; then the registers and the steps.
     PackedFormula prepared_{};
     bool preparedValid_ = false;
-    std::array<Constant, kFormulaBytes> constants_{};
-    std::array<float, kMaxRegisters> registers_{};
-    std::array<Step, kMaxSteps> program_{};
+    uint8_t fastResult_ = kZeroReg;
+    // While compiling, the register that holds the operand value; then the one whose value the
+    // next evaluation carries over: a constant that does not read as a number leaves the
+    // operand value as it was, also from one evaluation to the next.
+    uint8_t number_ = kCarriedReg;
+    float fNumber_ = 0.0f;
+    size_t fastCount_ = 0;
+    std::vector<FormulaStep>* steps_ = nullptr;
+    alignas(64) std::array<float, kMaxRegisters> registers_{};
     // The same steps for an evaluation that records none: a first step 1 * x, which is x bit
     // for bit, is left out and x taken where the accumulator would be.
-    std::array<Step, kMaxSteps> fast_{};
-    size_t fastCount_ = 0;
-    uint8_t fastResult_ = kZeroReg;
+    alignas(64) std::array<Step, kMaxSteps> fast_{};
+
+    // The rest is for compiling and for recorded evaluations.
+    std::array<Step, kMaxSteps> program_{};
+    std::array<Constant, kFormulaBytes> constants_{};
     static constexpr uint8_t kNoStart = 0xFF;
     std::array<uint8_t, kMaxRegisters> start_{};  // while compiling
     size_t registerCount_ = 0;
     size_t stepCount_ = 0;
     uint8_t result_ = kZeroReg;
-    // While compiling, the register that holds the operand value; then the one whose value the
-    // next evaluation carries over: a constant that does not read as a number leaves the
-    // operand value as it was, also from one evaluation to the next.
-    uint8_t number_ = kCarriedReg;
 
     const char* formula_ = nullptr;
     size_t formptr_ = 0;
     bool EndFormula_ = false;
-    float fNumber_ = 0.0f;
-    std::vector<FormulaStep>* steps_ = nullptr;
 };
 
 inline void FormulaEvaluator::Calculate(float& accumulator, float x, char op) {
