@@ -108,9 +108,7 @@ void Dispatcher::Carry() {
             break;
         case cmd::SaveConfig:
         case cmd::SaveConfigAs:
-            // The export follows whatever the save gave.
-            s.files().SaveConfig(siract);
-            s.cf2().WriteCF2();
+            s.SaveConfiguration(siract);
             break;
         case cmd::SaveText:
         case cmd::SaveTextAs:

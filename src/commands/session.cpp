@@ -121,10 +121,13 @@ bool Session::MayDiscard(std::string_view before) {
         return true;
     if (answer != kIdYes)
         return false;
-    // As the dispatcher saves: the export follows whatever the save gave.
-    files_.SaveConfig(cmd::SaveConfig);
-    cf2_.WriteCF2();
+    SaveConfiguration(cmd::SaveConfig);
     return !files_.HasUnsavedChanges();
+}
+
+void Session::SaveConfiguration(int command) {
+    files_.SaveConfig(command);
+    cf2_.WriteCF2();
 }
 
 void Session::ShowStartupFailure() {

@@ -111,6 +111,9 @@ class Session {
     bool MayDiscard(std::string_view before);
     // MayDiscard before the program ends.
     bool MayQuit() { return MayDiscard("the program ends"); }
+    // Save Configuration (`command` cmd::SaveConfig) or Save Configuration As, then the export,
+    // which follows whatever the save gave.
+    void SaveConfiguration(int command);
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }

@@ -10,7 +10,6 @@ namespace zemo {
 
 namespace {
 
-// Trailing blanks and zero bytes removed.
 // The codes of a field, blanks and zero bytes left out.
 std::string Codes(std::string_view field) {
     std::string codes;

@@ -1,8 +1,9 @@
 #include "pricing/lowbytes.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "common/vectorwidth.h"
+
+#if defined(ZEMO_VECTORS_X86)
 #include <immintrin.h>
-#define ZEMO_X86 1
 #endif
 
 namespace zemo {
@@ -28,9 +29,7 @@ void MarkPlain(const uint8_t* bytes, size_t count, uint64_t* words, uint64_t* ru
     }
 }
 
-#if defined(ZEMO_X86) && defined(__SSE2__)
-// The builds take no -march: SSE2 is the x86-64 baseline, the wider ones are chosen at run
-// time.
+#if defined(ZEMO_VECTORS_X86)
 void MarkSse2(const uint8_t* bytes, size_t count, uint64_t* words, uint64_t* runs) {
     uint64_t carry = 0;
     const __m128i kBelow14 = _mm_set1_epi8(13);
@@ -79,11 +78,11 @@ __attribute__((target("avx512f,avx512bw"))) void MarkAvx512(const uint8_t* bytes
 int LowByteMarkers(LowByteMarker* out) {
     int n = 0;
     out[n++] = {"plain", MarkPlain};
-#if defined(ZEMO_X86) && defined(__SSE2__)
+#if defined(ZEMO_VECTORS_X86)
     out[n++] = {"sse2", MarkSse2};
-    if (__builtin_cpu_supports("avx2"))
+    if (RunsVectors(VectorWidth::Avx2))
         out[n++] = {"avx2", MarkAvx2};
-    if (__builtin_cpu_supports("avx512bw"))
+    if (RunsVectors(VectorWidth::Avx512bw))
         out[n++] = {"avx512bw", MarkAvx512};
 #endif
     return n;
@@ -91,12 +90,15 @@ int LowByteMarkers(LowByteMarker* out) {
 
 void MarkLowBytes(const uint8_t* bytes, size_t len, uint64_t* words, uint64_t* runs) {
     const size_t count = len / 64;
-#if defined(ZEMO_X86) && defined(__SSE2__)
-    if (__builtin_cpu_supports("avx512bw"))
-        return MarkAvx512(bytes, count, words, runs);
-    if (__builtin_cpu_supports("avx2"))
-        return MarkAvx2(bytes, count, words, runs);
-    return MarkSse2(bytes, count, words, runs);
+#if defined(ZEMO_VECTORS_X86)
+    switch (WidestVectors()) {
+        case VectorWidth::Avx512bw:
+            return MarkAvx512(bytes, count, words, runs);
+        case VectorWidth::Avx2:
+            return MarkAvx2(bytes, count, words, runs);
+        default:
+            return MarkSse2(bytes, count, words, runs);
+    }
 #else
     MarkPlain(bytes, count, words, runs);
 #endif

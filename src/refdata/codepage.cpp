@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__SSE2__)
+#include "common/vectorwidth.h"
+
+#if defined(ZEMO_VECTORS_X86)
 #include <immintrin.h>
 #endif
 
@@ -62,9 +64,7 @@ void ConvertPlain(uint8_t* block, uint32_t length) {
     ConvertTail(block, i, length);
 }
 
-#if defined(__x86_64__) && defined(__SSE2__)
-// The builds take no -march: SSE2 is the x86-64 baseline, the wider ones are chosen at run
-// time.
+#if defined(ZEMO_VECTORS_X86)
 void ConvertSse2(uint8_t* block, uint32_t length) {
     uint32_t i = 0;
     for (; i + 64 <= length; i += 64) {
@@ -106,12 +106,15 @@ uint8_t ExtToAnsi(uint8_t b) {
 }
 
 void ExtASCIItoANSI(uint8_t* block, uint32_t length) {
-#if defined(__x86_64__) && defined(__SSE2__)
-    if (__builtin_cpu_supports("avx512bw"))
-        return ConvertAvx512(block, length);
-    if (__builtin_cpu_supports("avx2"))
-        return ConvertAvx2(block, length);
-    return ConvertSse2(block, length);
+#if defined(ZEMO_VECTORS_X86)
+    switch (WidestVectors()) {
+        case VectorWidth::Avx512bw:
+            return ConvertAvx512(block, length);
+        case VectorWidth::Avx2:
+            return ConvertAvx2(block, length);
+        default:
+            return ConvertSse2(block, length);
+    }
 #else
     ConvertPlain(block, length);
 #endif
@@ -120,11 +123,11 @@ void ExtASCIItoANSI(uint8_t* block, uint32_t length) {
 int TextConverters(TextConverter* out) {
     int n = 0;
     out[n++] = {"plain", ConvertPlain};
-#if defined(__x86_64__) && defined(__SSE2__)
+#if defined(ZEMO_VECTORS_X86)
     out[n++] = {"sse2", ConvertSse2};
-    if (__builtin_cpu_supports("avx2"))
+    if (RunsVectors(VectorWidth::Avx2))
         out[n++] = {"avx2", ConvertAvx2};
-    if (__builtin_cpu_supports("avx512bw"))
+    if (RunsVectors(VectorWidth::Avx512bw))
         out[n++] = {"avx512bw", ConvertAvx512};
 #endif
     return n;

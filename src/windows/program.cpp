@@ -148,19 +148,21 @@ void Program::ShowLineTrace(int line) {
     TraceTarget target;
     const bool inAreas = line >= 0 && line < kMaxLines;
     target.lines.emplace_back(line, inAreas ? std::string(session_->cfg().ColPartNum(line)) : "");
-    target.caption = TraceCaption(LineTrace(line), false);
     ShowTrace(std::move(target));
 }
 
 void Program::ShowTotalTrace() {
     TraceTarget target;
     target.total = true;
-    target.caption = TraceCaption({}, true);
     ShowTrace(std::move(target));
 }
 
 void Program::ShowTrace(TraceTarget target) {
-    windows_.ShowText(TraceWindow(target));
+    TextWindowParams window = TraceWindow(target);
+    // Named by what it shows first; the name stays while the text follows.
+    target.caption = TraceCaption(window.lines, target.total);
+    window.caption = target.caption;
+    windows_.ShowText(window);
     trace_ = std::move(target);
 }
 
@@ -212,7 +214,6 @@ void Program::ShowMarkedTrace() {
             target.lines.emplace_back(i, std::string(cfg.ColPartNum(i)));
     if (target.lines.empty())
         return ShowLineTrace(first);
-    target.caption = TraceCaption(LineTrace(target.lines.front().first), false);
     ShowTrace(std::move(target));
 }
 

@@ -126,7 +126,7 @@ class Program : public MainWindow {
     // Line `line`'s trace, ended by its cells as the list shows them.
     std::vector<std::string> LineTrace(int line);
     // What the price trace window was opened for: the total, or configuration lines with the
-    // part numbers they held then; and its caption.
+    // part numbers they held then; and the caption it was given then.
     struct TraceTarget {
         bool total = false;
         std::vector<std::pair<int, std::string>> lines;

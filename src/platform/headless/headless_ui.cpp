@@ -311,8 +311,6 @@ void HeadlessUi::FlushClipboard() {
     }
 }
 
-namespace {}  // namespace
-
 int FindListEntry(const DialogHost& dlg, int listId, const std::vector<ListedEntry>& entries,
                   const std::string& selector) {
     if (selector.size() >= 2 && selector[0] == '#' &&
