@@ -10,7 +10,8 @@ std::string_view EmbeddedDoc(std::string_view name);
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kPages = {"scripts.md", "catalogue.md", "pricing.md"};
+constexpr std::array<std::string_view, 4> kPages = {"scripts.md", "catalogue.md", "pricing.md",
+                                                    "part-lists.md"};
 
 // The fenced block that follows the marker of TOPIC in PAGE; empty when the page has none.
 std::string_view SummaryIn(std::string_view page, std::string_view topic) {

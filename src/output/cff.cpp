@@ -413,4 +413,15 @@ int ConfigFiles::LoadConfigImage(ByteSpan file) {
     return 0;
 }
 
+int ConfigFiles::RestoreConfigImage(ByteSpan image) {
+    const std::string fileName = names_.szFileName;
+    const std::string cfgFileName = names_.szCfgFileName;
+    Bytes lastImage = lastFileImage_;
+    const int rc = LoadConfigImage(image);
+    names_.szFileName = fileName;
+    names_.szCfgFileName = cfgFileName;
+    lastFileImage_ = std::move(lastImage);
+    return rc;
+}
+
 }  // namespace zemo

@@ -156,6 +156,10 @@ class ConfigFiles {
     // The rest of a load, from the file's bytes (read under szFileName): 0 loaded, 4 refused
     // (message 32 or 33, the configuration cleared).
     int LoadConfigImage(ByteSpan file);
+    // Puts back a configuration that SaveImage took (after work done on the areas in between):
+    // loaded as LoadConfigImage loads it, its file name and whether it has changes that are not
+    // saved kept as they were. 0, or 4 when the image is refused.
+    int RestoreConfigImage(ByteSpan image);
 
     // Whether the configuration holds lines and is not what was last saved or loaded (its
     // image differs from the file's): what ending the program now would lose.
