@@ -183,6 +183,12 @@ double SecondsOf(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The sizes of the sweeps, each timed by hand.
+void AtEachSize(benchmark::internal::Benchmark* b) {
+    for (int lines : {50, 100, 200, 300, 400, 495}) b->Arg(lines);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
 // One choice added at a configuration of N lines, the add alone timed; it is undone again
 // untimed, so every add meets the same configuration.
 void BM_AddPartAt(benchmark::State& state) {
@@ -205,15 +211,7 @@ void BM_AddPartAt(benchmark::State& state) {
     state.counters["lines"] = lines;
     state.counters["resources"] = rig.areas_.LastRes() + 1;
 }
-BENCHMARK(BM_AddPartAt)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(300)
-    ->Arg(400)
-    ->Arg(495)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPartAt)->Apply(AtEachSize);
 
 // The Undo of the last choice at a configuration of N lines, the undo alone timed; the choice
 // is made again untimed.
@@ -234,15 +232,7 @@ void BM_UndoAt(benchmark::State& state) {
     }
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_UndoAt)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(300)
-    ->Arg(400)
-    ->Arg(495)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoAt)->Apply(AtEachSize);
 
 void BM_FillListOf1000WithPrices(benchmark::State& state) {
     Rig& rig = TheRig();
