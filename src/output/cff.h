@@ -148,20 +148,20 @@ class ConfigFiles {
 
     // Commands 208 (under the configuration's name, after the warning) and 209 (always asks).
     // 0 saved (message 30), 2 cancelled (message 2), 4 failed (message 28, or message 10 kept).
-    int SaveConfig(int command);
+    [[nodiscard]] int SaveConfig(int command);
     // Command 206. 0 loaded; 2 the file cannot be opened or read (message 31, nothing changed);
     // 4 cancelled (message 34, nothing changed) or refused (message 32 or 33, the
     // configuration cleared). A loaded configuration is priced again (ReCalc), its groups'
     // buttons are set as after each choice, the slot and bay counts are taken from its records,
     // and chTotSys and the main window's title follow it.
-    int GetConfig();
+    [[nodiscard]] int GetConfig();
     // Get Configuration without its dialog: the file `name` (window character set) loaded as
     // GetConfig loads the file chosen, with the same results and messages. When the file cannot
     // be opened or read (result 2), `why` (when given) tells why.
-    int LoadConfig(std::string_view name, ReadFailure* why = nullptr);
+    [[nodiscard]] int LoadConfig(std::string_view name, ReadFailure* why = nullptr);
     // The rest of a load, from the file's bytes (read under szFileName): 0 loaded, 4 refused
     // (message 32 or 33, the configuration cleared).
-    int LoadConfigImage(ByteSpan file);
+    [[nodiscard]] int LoadConfigImage(ByteSpan file);
 
     // Whether the configuration holds lines and is not what was last saved or loaded (what its
     // image records differs from the file's): what ending the program now would lose.
