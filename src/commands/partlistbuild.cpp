@@ -187,7 +187,7 @@ bool PartListBuilder::Choose(const Choice& choice, std::vector<std::string>& why
     parts.CatOn = false;
     s.undo().ChangeCntls(1);
     s.info().DispDynam();
-    s.cfg().ResetTop = true;
+    s.cfg().changes.Mark(kChangeListEnd);
     s.window().InvalidatePriceList();
     if (rc == 0) {
         CountLinesAgainstList(firstLine, choice.record.PartNum());
@@ -260,7 +260,7 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
     for (const PartListEntry& e : list.entries)
         remaining_[CatalogueKey(e.partNumber)] += e.quantity;
     s.undo().DoClear();
-    s.cfg().ResetTop = true;
+    s.cfg().changes.Mark(kChangeListEnd);
     if (!system)
         return out;
     out.system = Shown(system.PartNum());
