@@ -32,6 +32,7 @@
 #include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
 #include "resources/menu.h"
+#include "resources/quotationtexts.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -113,7 +114,10 @@ const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
                                      cmd::PriceListFont,
                                      cmd::SlotBayFont,
                                      kExplainRefusalCommand,
-                                     kTracePriceCommand};
+                                     kTracePriceCommand,
+                                     kExportCommand,
+                                     kNewFromPartListCommand,
+                                     kWhichSystemsFitCommand};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes",   "no",

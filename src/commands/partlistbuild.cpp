@@ -346,4 +346,88 @@ std::vector<FitRow> FitSystems(Session& session, const PartList& list) {
     return rows;
 }
 
+namespace {
+
+// The part numbers that `r` includes, and those its includes include (a few levels deep).
+void CollectIncluded(const CatRecord& r, std::vector<std::string>& out, int depth) {
+    if (!r || depth > kMaxLevel)
+        return;
+    for (CatEntry e : r.entries()) {
+        if (e.EntType() != Code(EntType::ET_INCLUDE))
+            continue;
+        const CatRecord t = e.Target();
+        if (!t)
+            continue;
+        out.emplace_back(t.PartNum());
+        CollectIncluded(t, out, depth + 1);
+    }
+}
+
+}  // namespace
+
+// The never-priced option or member of `owner` whose description a line without a part number
+// shows (a diskette format taken with an operating system); empty when there is none.
+std::string UnshownMember(const CatRecord& owner, std::string_view descr) {
+    if (!owner)
+        return {};
+    for (CatEntry e : owner.entries()) {
+        const uint16_t t = e.EntType();
+        const CatRecord m = e.Target();
+        if ((t <= 4 || t == Code(EntType::ET_OPTION)) && m && fnIsDispPN(m.PartNum()) == 0 &&
+            m.Descr() == descr)
+            return std::string(m.PartNum());
+    }
+    return {};
+}
+
+// The record of the part chosen in the group of `line`.
+CatRecord ChosenRecord(Session& session, int line) {
+    const WorkConfig& cfg = session.cfg();
+    const int group = cfg.GroupOfLine(line);
+    if (group < 0)
+        return {};
+    const std::string pn(cfg.ColPartNum(cfg.FirstLine(group)));
+    const int pool = PoolOfCategory(cfg.GroupType(group));
+    if (pool < 0 || TrimPadding(pn).empty())
+        return {};
+    for (CatRecord r : PoolRecords(session.catalogue(), pool))
+        if (r.PartNum() == pn)
+            return r;
+    return {};
+}
+
+PartList ConfigurationParts(Session& session) {
+    const WorkConfig& cfg = session.cfg();
+    PartListBuilder builder(session);
+    std::vector<std::string> brought;
+    CollectIncluded(builder.FindSystem(session.areas().SysPartNum()), brought, 0);
+    PartList list;
+    const int lines = std::clamp<int>(session.areas().curline, 0, kMaxLines);
+    const int systemLine = cfg.areas().LastGroup() >= 0 ? cfg.FirstLine(0) : -1;
+    for (int line = 0; line < lines; ++line) {
+        std::string pn(cfg.ColPartNum(line));
+        if (TrimPadding(pn).empty())
+            pn = UnshownMember(ChosenRecord(session, line), cfg.ColDescr(line));
+        if (line == systemLine || TrimPadding(pn).empty())
+            continue;
+        if (cfg.GroupOfLine(line) == 0) {
+            const auto it = std::find(brought.begin(), brought.end(), pn);
+            if (it != brought.end()) {
+                brought.erase(it);  // one line for each inclusion
+                continue;
+            }
+        }
+        const char q = cfg.Line(line)[kColQty];
+        const int quantity = q >= '1' && q <= '9' ? q - '0' : 1;
+        auto known =
+            std::find_if(list.entries.begin(), list.entries.end(),
+                         [&](const PartListEntry& e) { return CatalogueKey(e.partNumber) == pn; });
+        if (known != list.entries.end())
+            known->quantity += quantity;
+        else
+            list.entries.push_back({std::string(TrimPadding(pn)), quantity, line + 1});
+    }
+    return list;
+}
+
 }  // namespace zemo

@@ -102,6 +102,11 @@ struct FitRow {
 // order. The configuration is left as the last build made it.
 std::vector<FitRow> FitSystems(Session& session, const PartList& list);
 
+// The parts of the configuration as a list, for building it on another system: every line's
+// part number with its quantity, except the base system's own line and the parts that the base
+// system brings by itself (what it includes).
+PartList ConfigurationParts(Session& session);
+
 // The free slot and bay records of the configuration.
 int FreeResources(const WorkConfig& cfg, uint16_t kind);
 

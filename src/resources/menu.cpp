@@ -1,5 +1,7 @@
 #include "resources/menu.h"
 
+#include "resources/quotationtexts.h"
+
 namespace zemo {
 namespace {
 
@@ -41,7 +43,13 @@ constexpr MenuEntry Popup(std::string_view text, RuntimeTextKind kind, int runti
             .itemCount = N};
 }
 
+// An item of the program's own, after the catalogue's: its text stays as it stands.
+constexpr MenuEntry OwnItem(int command, std::string_view text) {
+    return {.command = command, .text = text};
+}
+
 constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
+                               OwnItem(kNewFromPartListCommand, kNewFromPartListItem),
                                Separator(),
                                Item(208, "Save Configuration"),
                                Item(209, "Save Configuration as..."),
@@ -50,16 +58,12 @@ constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
                                Item(205, "Save Text as..."),
                                Item(382, "Append Text"),
                                Item(380, "Append Text to..."),
+                               OwnItem(kExportCommand, kExportItem),
                                Separator(),
                                Item(226, "Select Printer...", false),
                                Item(224, "Print"),
                                Separator(),
                                Item(451, "Exit")};
-
-// An item of the program's own, after the catalogue's: its text stays as it stands.
-constexpr MenuEntry OwnItem(int command, std::string_view text) {
-    return {.command = command, .text = text};
-}
 
 constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"),
                                Item(222, "Undo"),
@@ -67,7 +71,8 @@ constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"),
                                Item(223, "Copy"),
                                Separator(),
                                OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1"),
-                               OwnItem(kTracePriceCommand, "~Trace Price...")};
+                               OwnItem(kTracePriceCommand, "~Trace Price..."),
+                               OwnItem(kWhichSystemsFitCommand, kWhichSystemsFitItem)};
 
 constexpr MenuEntry kView[] = {Item(810, "Prices in selections")};
 
