@@ -18,6 +18,7 @@
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/trim.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
 #include "engine/linetrace.h"
@@ -358,7 +359,7 @@ class Runner {
             for (size_t k = 0; k < kUsBut.size(); ++k) {
                 const int command = kUsBut[k];
                 events.Line("button " + std::to_string(k + 1) + ": ",
-                            Trimmed(GetButton(session_.texts(), command)) +
+                            std::string(TrimPadding(GetButton(session_.texts(), command))) +
                                 (session_.buttons().IsEnabled(command) ? "" : " (disabled)"));
             }
         } else if (kw == "info") {
@@ -378,11 +379,6 @@ class Runner {
                 events.Line("", text);
         }
         return true;
-    }
-
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-        return text;
     }
 
     int State() {
