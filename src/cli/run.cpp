@@ -298,8 +298,10 @@ class Runner {
                                                        std::to_string(options - 1)));
         std::vector<ScriptLine> answers;
         if (args == 3) {
-            answers.push_back(Answer(line, {"type", "271", line.words[2]}));
-            answers.push_back(Answer(line, {"type", "272", line.words[3]}));
+            answers.push_back(
+                Answer(line, {"type", std::to_string(discountdlg::Hardware), line.words[2]}));
+            answers.push_back(
+                Answer(line, {"type", std::to_string(discountdlg::Software), line.words[3]}));
         }
         answers.push_back(Answer(line, {"ok"}));
         ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));

@@ -44,9 +44,6 @@ namespace zemo {
 // Every window's background is white; child windows clip their siblings.
 enum class WindowKind { Startup, Main, PriceList, Slots, Bays };
 
-// The control identifier a child window of the main window carries (0 for top-level windows).
-int WindowId(WindowKind kind);
-
 // What CreateWindow is given.
 struct WindowParams {
     WindowKind kind = WindowKind::Main;
