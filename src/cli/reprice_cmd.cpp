@@ -95,8 +95,7 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
         } else if (a == "--") {
             optionsEnded = true;
         } else if (IsHelpOption(a)) {
-            out << HelpSummary("reprice");
-            status = 0;
+            status = PrintHelpText(HelpSummary("reprice"), out, err);
             return std::nullopt;
         } else if (a == "-C" || a == "-o" || a == "-p" || a == "-d") {
             if (i + 1 == argc) {
