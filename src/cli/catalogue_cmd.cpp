@@ -20,9 +20,8 @@
 namespace zemo {
 namespace {
 
-int PrintHelp(std::string_view topic, std::ostream& out) {
-    out << HelpSummary(topic);
-    return 0;
+int PrintHelp(std::string_view topic, std::ostream& out, std::ostream& err) {
+    return PrintHelpText(HelpSummary(topic), out, err);
 }
 
 // The usage lines of every tool: the first lines of the catalogue summary.
@@ -146,7 +145,7 @@ std::optional<Args> ToolArgs(int argc, char** argv, bool needOutput, bool allowO
         return std::nullopt;
     }
     if (help) {
-        rc = PrintHelp("catalogue " + std::string(argv[2]), out);
+        rc = PrintHelp("catalogue " + std::string(argv[2]), out, err);
         return std::nullopt;
     }
     return args;
@@ -306,7 +305,7 @@ int RunCatalogueCommand(int argc, char** argv, std::istream& in, std::ostream& o
     }
     const std::string tool = argv[2];
     if (IsHelpOption(tool))
-        return PrintHelp("catalogue", out);
+        return PrintHelp("catalogue", out, err);
     if (tool == "compile")
         return Compile(argc, argv, in, out, err);
     if (tool == "dump")
