@@ -10,15 +10,13 @@
 #include <string>
 
 #include "cli/build_cmd.h"
+#include "cli/catalogue_cmd.h"
 #include "cli/export_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
-#include "cli/catalogue_cmd.h"
-#endif
 
 namespace {
 
@@ -65,8 +63,8 @@ int Run(int argc, char** argv) {
         if (option && a == "--") {
             optionsEnded = true;
         } else if (option && zemo::IsHelpOption(a)) {
-            std::cout << zemo::HelpSummary("run");
-            return 0;
+            return zemo::PrintHelpText(zemo::HelpSummary("run"), std::cout, std::cerr,
+                                       zemo::kOutputFailed);
         } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
@@ -101,12 +99,10 @@ int Main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h") {
-        std::cout << kUsage << kHelp;
-        return 0;
+        return zemo::PrintHelpText(std::string(kUsage) + kHelp, std::cout, std::cerr);
     }
     if (cmd == "--version") {
-        std::cout << "zemo " << ZEMO_VERSION << "\n";
-        return 0;
+        return zemo::PrintHelpText("zemo " ZEMO_VERSION "\n", std::cout, std::cerr);
     }
     if (cmd == "run")
         return Run(argc, argv);
@@ -121,10 +117,8 @@ int Main(int argc, char** argv) {
         return zemo::RunBuildCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "fit")
         return zemo::RunFitCommand(argc, argv, std::cout, std::cerr);
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-#endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }
