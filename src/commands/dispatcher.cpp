@@ -100,7 +100,7 @@ void Dispatcher::Carry() {
     Session& s = s_;
     switch (siract) {
         case cmd::GetConfig:
-            if (!s.MayDiscard("another configuration is opened"))
+            if (!s.MayDiscard(ProgramText::UnsavedOpen))
                 break;
             s.cfg().ResetTop = true;
             s.files().GetConfig();
@@ -141,7 +141,7 @@ void Dispatcher::Carry() {
             Invalidate();
             break;
         case cmd::Clear:
-            if (!s.MayDiscard("the configuration is cleared"))
+            if (!s.MayDiscard(ProgramText::UnsavedClear))
                 break;
             s.undo().DoClear();
             s.cfg().ResetTop = true;

@@ -831,10 +831,11 @@ class Compiler {
         if (!texts || texts.IsNull())
             return;
         if (!texts.IsMap()) {
-            Err(texts.Mark(), "texts is a map of the groups messages, menus, headings, buttons");
+            Err(texts.Mark(),
+                "texts is a map of the groups messages, menus, headings, buttons, program");
             return;
         }
-        CheckKeys(texts, {"messages", "menus", "headings", "buttons"}, "in texts");
+        CheckKeys(texts, {"messages", "menus", "headings", "buttons", "program"}, "in texts");
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             auto group = TextGroupByName(it->first.Scalar());
             if (!group)
