@@ -137,10 +137,14 @@ class Rig {
                     return r;
         return {};
     }
+    // An empty configuration, then the base system.
+    void StartWithSystem() {
+        undo_.DoClear();
+        Require(adder_.AddPart(sys_, 300) == 0, "the base system is added");
+    }
     // Builds from empty to at least `lines` lines.
     void BuildTo(int lines) {
-        undo_.DoClear();
-        adder_.AddPart(sys_, 300);
+        StartWithSystem();
         while (areas_.curline < lines) AddOne();
     }
     int AddOne() { return adder_.AddPart(exp_, 303); }
@@ -203,8 +207,7 @@ void BM_Build498Lines(benchmark::State& state) {
     }
     int choices = 0;
     for (auto _ : state) {
-        rig.undo_.DoClear();
-        rig.adder_.AddPart(rig.sys_, 300);
+        rig.StartWithSystem();
         choices = 1;
         while (rig.areas_.curline + kChoiceLines <= kUsableLines) {
             rig.AddOne();
@@ -249,8 +252,7 @@ void BM_FillListOf1000WithPrices(benchmark::State& state) {
         state.SkipWithError("the catalogue or the price list did not load");
         return;
     }
-    rig.undo_.DoClear();
-    rig.adder_.AddPart(rig.sys_, 300);
+    rig.StartWithSystem();
     rig.list_.CurType = 302;
     rig.list_.GetIdx();
     int listed = 0;
@@ -277,8 +279,7 @@ void BM_PartsListSelection(benchmark::State& state) {
         return;
     }
     const int wanted = static_cast<int>(state.range(0));
-    rig.undo_.DoClear();
-    rig.adder_.AddPart(rig.sys_, 300);
+    rig.StartWithSystem();
     rig.list_.CurType = 302;
     rig.list_.GetIdx();
     LISTPARTSDLGPROC proc(rig.list_);

@@ -65,9 +65,9 @@ PriceDesc DemoColumns() {
 struct FullTable {
     FullTable() {
         TextFileReader reader;
-        reader.OpenBytes(Bytes(text.begin(), text.end()));
+        Require(reader.OpenBytes(Bytes(text.begin(), text.end())) == 0, "the price list opens");
         int16_t err = 0;
-        table.ProcessPrice(reader, desc, err);
+        Require(table.ProcessPrice(reader, desc, err) == 0, "the price list loads");
         // Queries: every record once in a shuffled order, and one in ten not in the table.
         std::mt19937 rng(7);
         for (int i = 0; i < kMaxPriceRecords; ++i) {
@@ -269,7 +269,8 @@ void BM_LoadPriceList(benchmark::State& state) {
     auto load = [&] {
         table.Reset();
         TextFileReader reader;
-        reader.ZEMOOpenFile(File().path());
+        if (reader.ZEMOOpenFile(File().path()) != 0)
+            return -1;
         int16_t err = 0;
         return table.ProcessPrice(reader, desc, err);
     };
@@ -308,9 +309,9 @@ void BM_FirstLookUps(benchmark::State& state) {
     auto load = [&] {
         table.Reset();
         TextFileReader reader;
-        reader.OpenBytes(Bytes(t.text.begin(), t.text.end()));
+        Require(reader.OpenBytes(Bytes(t.text.begin(), t.text.end())) == 0, "the price list opens");
         int16_t err = 0;
-        table.ProcessPrice(reader, desc, err);
+        Require(table.ProcessPrice(reader, desc, err) == 0, "the price list loads");
     };
     auto price = [&](const std::string& q, float& out) {
         return PriceOfFound(table, table.Find(q), desc, eval, out);
@@ -369,7 +370,7 @@ void BM_ReCalc(benchmark::State& state) {
         areas.line(i)[kQtyColumn] = static_cast<char>('0' + qty);
         parts.emplace_back(pn, 7);
         float unit = 0;
-        pricing.QueryPartPrice(parts.back(), 303, unit);
+        Require(pricing.QueryPartPrice(parts.back(), 303, unit) == 1, "the part is priced");
         expected += static_cast<double>(qty) * unit;
     }
     StoreS16(areas.ptrUdo(), kLines);

@@ -10,6 +10,7 @@
 
 #include "cli/help.h"
 #include "common/atomicfile.h"
+#include "common/owninput.h"
 #include "publisher/check.h"
 #include "publisher/dump.h"
 #include "publisher/source.h"
@@ -129,15 +130,9 @@ bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& out, std
     return false;
 }
 
-// Whether writing `output` would replace `input` (the same name, or another name of it).
+// Whether writing `output` would replace `input` (the same file under any of its names).
 bool SameFile(const std::string& input, const std::string& output) {
-    if (input == "-" || output == "-")
-        return false;
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec))
-        return true;
-    return std::filesystem::weakly_canonical(input, ec) ==
-           std::filesystem::weakly_canonical(output, ec);
+    return input != "-" && output != "-" && WritesOntoInput(output, input);
 }
 
 // The tool's arguments; nullopt when the tool ends here, with `rc` its exit status (2 after a
@@ -200,6 +195,10 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     if (!parsed)
         return rc;
     const Args& args = *parsed;
+    if (SameFile(args.input, args.output)) {
+        err << "zemo: catalogue dump: the output " << args.output << " is the catalogue itself\n";
+        return 2;
+    }
     std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;

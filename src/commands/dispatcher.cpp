@@ -103,7 +103,9 @@ void Dispatcher::Carry() {
             if (!s.MayDiscard(ProgramText::UnsavedOpen))
                 break;
             s.cfg().ResetTop = true;
-            s.files().GetConfig();
+            // Loaded, cancelled, unreadable or refused: the message line says which, and the
+            // list is drawn anew in every case.
+            static_cast<void>(s.files().GetConfig());
             Invalidate();
             break;
         case cmd::SaveConfig:
@@ -114,8 +116,10 @@ void Dispatcher::Carry() {
         case cmd::SaveTextAs:
         case cmd::AppendText:
         case cmd::AppendTextTo:
-            s.report().WriteFile(siract);
-            s.cf2().WriteCF2();
+            // A failed write has shown its box; the export follows whatever the result, as it
+            // follows a saved configuration, and reports its own failure.
+            static_cast<void>(s.report().WriteFile(siract));
+            static_cast<void>(s.cf2().WriteCF2());
             break;
         case cmd::SelectPrinter:
             RunPrinterDialog();
@@ -131,7 +135,9 @@ void Dispatcher::Carry() {
                 s.window().PostQuit();
             break;
         case cmd::DeleteMark:
-            s.undo().DeleteLines();
+            // A refusal (or nothing marked) leaves the lines and its message as they are;
+            // pricing them again then changes nothing.
+            static_cast<void>(s.undo().DeleteLines());
             s.pricing().ReCalc();
             Invalidate();
             break;
@@ -147,7 +153,8 @@ void Dispatcher::Carry() {
             s.cfg().ResetTop = true;
             break;
         case cmd::Copy:
-            s.report().DoCopy();
+            // Nothing to copy, or a clipboard that refuses: no message, the clipboard as it was.
+            static_cast<void>(s.report().DoCopy());
             break;
         case cmd::PriceInSelection: {
             ListPrices& prices = s.listPrices();
@@ -168,11 +175,10 @@ void Dispatcher::Carry() {
             break;
         }
         case cmd::SaveSettings: {
+            // Saved or not, the message line says so (message 40, or 37 to 39).
             const std::optional<WindowGeometry> places = s.window().Geometry();
-            if (places)
-                s.settings().SaveSettings(*places);
-            else
-                s.settings().SaveSettings();
+            static_cast<void>(places ? s.settings().SaveSettings(*places)
+                                     : s.settings().SaveSettings());
             break;
         }
         case cmd::About: {
@@ -201,7 +207,9 @@ void Dispatcher::RunPrinterDialog() {
 void Dispatcher::PricingOption() {
     Ui& ui = s_.ui();
     ui.SetHourglass(true);
-    s_.pricing().PriceMethod(siract);
+    // 2 (no such option, or its discount dialog cancelled) changes nothing: the title set below
+    // is the one the window already shows.
+    static_cast<void>(s_.pricing().PriceMethod(siract));
     ui.SetHourglass(false);
     s_.window().SetPriceListTitle(UpToTerminator(s_.pricing().type()));
     Invalidate();

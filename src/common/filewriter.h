@@ -20,10 +20,10 @@ class FileWriter {
     // As write(2): the number of bytes written, or -1 with errno set.
     virtual long Write(int fd, const uint8_t* data, size_t size);
     // As fsync(2) and close(2): 0, or -1 with errno set.
-    virtual int Sync(int fd);
-    virtual int Close(int fd);
+    [[nodiscard]] virtual int Sync(int fd);
+    [[nodiscard]] virtual int Close(int fd);
     // As mkstemp(3): makes the temporary file whose name ends in "XXXXXX" and opens it.
-    virtual int CreateTemp(char* nameTemplate);
+    [[nodiscard]] virtual int CreateTemp(char* nameTemplate);
 };
 
 enum class SaveStatus {

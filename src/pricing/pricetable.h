@@ -85,7 +85,8 @@ class PriceTable {
     void Reset();
     // Appends one record per line that `reader` delivers, taking the columns of `desc`. Returns
     // 0, or 8 with `initError` 13 when a line finds the table full (the records before it stay).
-    int ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError);
+    [[nodiscard]] int ProcessPrice(TextFileReader& reader, const PriceDesc& desc,
+                                   int16_t& initError);
     // Appends the record of one 80-column line; false when the table is full.
     bool Append(const char* line, const PriceDesc& desc);
     // The same for a line as the reader shows it (columns past its length are blanks).
@@ -118,9 +119,9 @@ class PriceTable {
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
     // taken as padded with blanks), or -1.
-    int Find(std::string_view partNum) const;
+    [[nodiscard]] int Find(std::string_view partNum) const;
     // The same by scanning the records in order; the index must always agree with it.
-    int FindLinear(std::string_view partNum) const;
+    [[nodiscard]] int FindLinear(std::string_view partNum) const;
 
   private:
     // A record is stored as its line had it: the price and tax fields hold their columns as

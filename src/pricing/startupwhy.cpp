@@ -121,7 +121,8 @@ std::string DirName(std::string_view directory) {
 std::string RefusedColumns(const Bytes& profile, int line) {
     PricingProfile partial;
     LoadStatus scratch;
-    partial.ReadProfile(profile, scratch);
+    // Read only as far as it goes: the failure is what is being explained.
+    static_cast<void>(partial.ReadProfile(profile, scratch));
     const int option = std::max(0, OptionAt(profile, line));
     return "option " + std::to_string(option) + ": " + ColumnsWhy(partial.Desc(option));
 }

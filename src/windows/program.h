@@ -46,7 +46,7 @@ class Program : public MainWindow {
 
     // The start-up window, then Session::Start (which makes the main windows once the data
     // is read); the windows settled for their first paints. 0, or 8 when start-up failed.
-    int Start(const SessionOptions& options);
+    [[nodiscard]] int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
     void ShowStartupFailure() { session_->ShowStartupFailure(); }
 
@@ -107,9 +107,10 @@ class Program : public MainWindow {
     bool SlotsWindowOpen() const override;
     bool BaysWindowOpen() const override;
     void ExitSlots() override { ExitSide(WindowKind::Slots); }
-    void CreateSlotsWindow() override { slotsProc_.Create(); }
+    // A configuration without slots (bays) gets message 42 (43) and no window.
+    void CreateSlotsWindow() override { static_cast<void>(slotsProc_.Create()); }
     void ExitBays() override { ExitSide(WindowKind::Bays); }
-    void CreateBaysWindow() override { baysProc_.Create(); }
+    void CreateBaysWindow() override { static_cast<void>(baysProc_.Create()); }
     void InvalidatePriceList() override;
 
   private:

@@ -30,7 +30,7 @@ class ResourceWndProc : public WindowProc {
     // CreateSlotsWindow / CreateBaysWindow: counts the resources (TotSlots, TotBays), opens
     // the window at its place of the settings. 0 when it was made and also when it could not
     // be; 4 with message 42 (43) when the configuration has none.
-    int Create();
+    [[nodiscard]] int Create();
     // The place the window is closed with goes to the settings (SlotsPos, BaysPos).
     void KeepPlace(const WindowHost& w);
 

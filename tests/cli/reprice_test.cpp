@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/atomicfile.h"
 #include "support/script_run.h"
 #include "support/temp_dir.h"
 
@@ -107,6 +109,40 @@ TEST_F(RepriceCommandTest, SavedFilesGoToTheFolderNamedAndNowhereElse) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out)) ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// A copy never goes over a file of the run under another name: a link in the output folder to
+// the file itself or to another file given is refused before anything is saved. The file's own
+// folder (under any name) rewrites it in place, as -o with that folder asks.
+TEST_F(RepriceCommandTest, ACopyNeverReachesAnInputThroughALink) {
+    std::filesystem::create_directory(work_ + "out");
+    std::filesystem::create_symlink("../Q1.CFF", work_ + "out/Q1.CFF");
+    std::filesystem::create_hard_link(work_ + "Q1.CFF", work_ + "out/Q2.CFF");
+    std::filesystem::create_directory_symlink(".", work_ + "here");
+    const std::optional<Bytes> q1 = ReadWholeFile(work_ + "Q1.CFF");
+    struct Case {
+        std::vector<std::string> args;
+        int rc;
+        std::string refusal;  // empty: none
+    } cases[] = {
+        {{"-o", work_ + "out", work_ + "Q1.CFF"},
+         2,
+         "Q1.CFF: not done: its copy " + work_ + "out/Q1.CFF is the file itself"},
+        {{"-o", work_ + "out", work_ + "Q2.CFF", work_ + "Q1.CFF"},
+         2,
+         "Q2.CFF: not done: its copy would replace " + work_ + "Q1.CFF, another file of this run"},
+        {{"-o", work_ + "here", work_ + "Q1.CFF"}, 0, ""},
+        {{"-o", work_, work_ + "Q1.CFF"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Reprice(c.args, false);
+        EXPECT_EQ(o.rc, c.rc) << o.err;
+        if (!c.refusal.empty()) {
+            EXPECT_NE(o.err.find(c.refusal), std::string::npos) << o.err;
+        }
+        EXPECT_EQ(ReadWholeFile(work_ + "Q1.CFF"), q1) << o.err;  // the same bytes, re-priced
+        EXPECT_TRUE(std::filesystem::is_symlink(work_ + "out/Q1.CFF"));
+    }
 }
 
 TEST_F(RepriceCommandTest, AnOutputFolderThatCannotBeMadeStopsTheRun) {
