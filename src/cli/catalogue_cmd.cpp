@@ -31,8 +31,9 @@ std::string_view Usage() {
 }
 
 struct Args {
-    std::string input;   // "-" for standard input
-    std::string output;  // "-" for standard output
+    std::string input;     // "-" for standard input
+    std::string output;    // "-" for standard output
+    std::string language;  // compile: the texts of another language laid over the source
 };
 
 // One input and an optional "-o FILE"; "--" ends the options. False (with the reason on err)
@@ -53,6 +54,16 @@ bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& a
         } else if (option && a == "-o" && allowOutput && i + 1 < argc && !haveOutput) {
             args.output = argv[++i];
             haveOutput = true;
+        } else if (option && a == "--language" && tool == "compile" && i + 1 < argc &&
+                   args.language.empty()) {
+            args.language = argv[++i];
+        } else if (option && a == "--language" && tool == "compile") {
+            err << "zemo: catalogue compile: "
+                << (args.language.empty() ? "--language needs a file name"
+                                          : "--language given twice")
+                << "\n"
+                << Usage();
+            return false;
         } else if (option && a == "-o" && allowOutput) {
             err << "zemo: catalogue " << tool << ": "
                 << (haveOutput ? "-o given twice" : "-o needs a file name") << "\n"
@@ -170,13 +181,20 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     std::optional<Bytes> source = ReadInput(args.input, kMaxSourceBytes, in, err);
     if (!source)
         return 2;
+    std::optional<Bytes> language;
+    if (!args.language.empty() && !(language = ReadInput(args.language, kMaxSourceBytes, in, err)))
+        return 2;
     Bytes file;
     std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
-    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
+    const std::string_view languageText =
+        language
+            ? std::string_view(reinterpret_cast<const char*>(language->data()), language->size())
+            : std::string_view();
+    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings, languageText);
     const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
         for (const SourceDiagnostic& d : list) {
-            err << InputName(args);
+            err << (d.inLanguage ? args.language : InputName(args));
             if (d.line > 0)
                 err << ":" << d.line;
             err << ": " << kind << d.message << "\n";

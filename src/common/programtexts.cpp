@@ -82,6 +82,7 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::StartupMemory, "Unable to allocate sufficient memory", "start-up failure box"},
     {P::StartupCatalogue, "Unable to read\nsystems configuration file", "start-up failure box"},
     {P::StartupUnknown, "Unknown error on startup", "start-up failure box"},
+    {P::AboutCaption, "About", "caption of the About box"},
 };
 
 constexpr bool InNumberOrder() {

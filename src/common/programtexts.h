@@ -83,6 +83,8 @@ enum class ProgramText : uint16_t {
     StartupMemory = 1113,
     StartupCatalogue = 1114,
     StartupUnknown = 1115,
+    // Dialogs whose caption no other text gives.
+    AboutCaption = 1120,
 };
 
 struct ProgramTextInfo {
