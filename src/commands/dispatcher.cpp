@@ -92,7 +92,7 @@ void Dispatcher::PartsList() {
     s_.window().ForgetFrontWindow();
     if (result == 0)
         s_.info().DispDynam();
-    s_.cfg().ResetTop = true;
+    s_.cfg().changes.Mark(kChangeListEnd);
     Invalidate();
 }
 
@@ -102,7 +102,7 @@ void Dispatcher::Carry() {
         case cmd::GetConfig:
             if (!s.MayDiscard(ProgramText::UnsavedOpen))
                 break;
-            s.cfg().ResetTop = true;
+            s.cfg().changes.Mark(kChangeListEnd);
             // Loaded, cancelled, unreadable or refused: the message line says which, and the
             // list is drawn anew in every case.
             static_cast<void>(s.files().GetConfig());
@@ -143,14 +143,14 @@ void Dispatcher::Carry() {
             break;
         case cmd::Undo:
             s.undo().DoUndo(1);
-            // DoUndo leaves ResetTop set for the repaint that shows the shorter list.
+            // DoUndo has asked for the end of the list, which the shorter list shows.
             Invalidate();
             break;
         case cmd::Clear:
             if (!s.MayDiscard(ProgramText::UnsavedClear))
                 break;
             s.undo().DoClear();
-            s.cfg().ResetTop = true;
+            s.cfg().changes.Mark(kChangeListEnd);
             break;
         case cmd::Copy:
             // Nothing to copy, or a clipboard that refuses: no message, the clipboard as it was.
@@ -224,7 +224,8 @@ void Dispatcher::FontCommand() {
     settings.record().SetFont(field, font);
     Invalidate();
     settings.CreateFonts();
-    s_.list().plWin.Relayout = 1;
+    // The information area's height follows the list font: the list window is fitted again.
+    s_.cfg().changes.Mark(kChangeListLayout | kChangeListPlace);
     // The information area is drawn anew with its items: a waiting message is dropped.
     s_.texts().message.DropWaiting();
 }
@@ -244,16 +245,21 @@ void Dispatcher::SlotsBays() {
         return;
     MainWindow& w = s_.window();
     const bool any = s_.areas().LastGroup() >= 0;
+    // A window that is open closes, unless the other one hides it: it comes forward then.
     if (siract == cmd::Bays) {
-        if (w.BaysWindowOpen())
-            w.ExitBays();
-        else if (any)
+        if (w.BaysWindowOpen()) {
+            if (!w.RaiseCoveredBays())
+                w.ExitBays();
+        } else if (any) {
             w.CreateBaysWindow();
+        }
     } else {
-        if (w.SlotsWindowOpen())
-            w.ExitSlots();
-        else if (any)
+        if (w.SlotsWindowOpen()) {
+            if (!w.RaiseCoveredSlots())
+                w.ExitSlots();
+        } else if (any) {
             w.CreateSlotsWindow();
+        }
     }
 }
 

@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/session.h"
 #include "common/filewriter.h"
@@ -34,6 +36,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "pricing/pricecheck.h"
 #include "windows/program.h"
 
 namespace {
@@ -235,6 +238,19 @@ void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view n
                   zemo::BoxButtons::Ok, zemo::BoxIcon::Stop);
 }
 
+// Price lists that read as other prices than written, told once in one box; the prices stay
+// as read.
+void ShowPriceListNotices(zemo::Ui& ui, zemo::Session& session) {
+    const std::vector<std::string> notices =
+        zemo::StartupPriceNotices(session.startup().szDefPath, session.pricing().ActiveDesc());
+    if (notices.empty())
+        return;
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n\n") + notice;
+    const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
+    ui.MessageBox("zemow", shown ? *shown : text, zemo::BoxButtons::Ok, zemo::BoxIcon::Exclamation);
+}
+
 int Main(int argc, char** argv) {
     if (AsksForHelpOrVersion(argc, argv))
         ShowHelpOrVersion(argc, argv);
@@ -265,6 +281,7 @@ int Main(int argc, char** argv) {
         ShowStartupFailure(ui, program.session(), userDataNote);
         return 1;
     }
+    ShowPriceListNotices(ui, program.session());
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
         program.Command(zemo::cmd::GetConfig);

@@ -8,7 +8,7 @@
 //     OutputNames names;
 //     ConfigFiles files(cfg, texts, ui, names, undo, pricing, buttons, window);
 //     files.SaveConfig(208);     // then SecondExport::WriteCF2, whatever the result
-//     files.GetConfig();         // the caller sets ResetTop before and invalidates after
+//     files.GetConfig();         // the caller asks for the list's end and invalidates after
 //
 // The file is the 28-byte header, then the labels (only when LabelCount > 0), the 248 bytes of
 // customer fields, the resource records (only when LastRes > 0, so a configuration with one

@@ -43,6 +43,9 @@ class ResourceWndProc : public WindowProc {
 
     // The first resource shown (TopSlot, TopBay), the number counted at creation and the cell
     // the window is laid out in (bxChar, byChar of the slot and bay font).
+    // The table of the window (headings, rows and the line under them) in a client area of
+    // `client`.
+    Rect TableRect(const Rect& client) const;
     int top() const { return top_; }
     int total() const;
     const FontMetrics& cells() const { return cells_; }

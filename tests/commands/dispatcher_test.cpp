@@ -179,7 +179,7 @@ TEST_F(DispatcherTest, GetConfigurationAndClearWaitWhileAPartsListIsOpen) {
     session_->cfg().PartsActive = 0;
     session_->Command(cmd::Clear);
     EXPECT_EQ(session_->areas().curline, 0);
-    EXPECT_TRUE(session_->cfg().ResetTop);
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListEnd));
 }
 
 TEST_F(DispatcherTest, MapButtonsAnswersForTheCategoryButtonsOnly) {
@@ -241,12 +241,14 @@ TEST_F(DispatcherTest, FontCommandsRemakeTheFontsEvenAfterCancel) {
     Settings& settings = session_->settings();
     const LogFont bay = settings.record().SlotBayFont();
     const FontHandle before = fonts_.made;
-    session_->list().plWin.Relayout = 0;
+    session_->cfg().changes.Take();
     session_->Command(cmd::PriceListFont);  // cancelled
     EXPECT_EQ(ui_->fontDialogs, 1);
     EXPECT_GT(fonts_.made, before);
     EXPECT_EQ(settings.hLineFont(), fonts_.made - 1);
-    EXPECT_EQ(session_->list().plWin.Relayout, 1);
+    // The list is laid out again, and its window fitted under the information area.
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListLayout));
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListPlace));
     EXPECT_TRUE(TakeInvalidated());
 
     LogFont big = settings.record().PriceListFont();
