@@ -243,8 +243,10 @@ class Compiler {
                 LanguageErr(g->first.Mark(), "unknown text group '" + group + "'");
                 continue;
             }
-            if (!g->second.IsMap()) {
-                LanguageErr(g->second.Mark(), group + " is a map from text number to text");
+            // Iterators of yaml-cpp hand out proxies: the nodes are held, not referred to.
+            const YAML::Node given = g->second;
+            if (!given.IsMap()) {
+                LanguageErr(given.Mark(), group + " is a map from text number to text");
                 continue;
             }
             YAML::Node list = Child(target, group.c_str());
@@ -252,18 +254,9 @@ class Compiler {
                 list = YAML::Node(YAML::NodeType::Map);
                 target[group] = list;
             }
-            for (auto t = g->second.begin(); t != g->second.end(); ++t) {
-                // The number as the source writes it, so that the language's text replaces it.
-                bool replaced = false;
-                for (auto s = list.begin(); s != list.end() && !replaced; ++s) {
-                    if (s->first.Scalar() == t->first.Scalar()) {
-                        s->second = Copy(t->second);
-                        replaced = true;
-                    }
-                }
-                if (!replaced)
-                    list[t->first.Scalar()] = Copy(t->second);
-            }
+            // A key equal to the source's (the same scalar) replaces its text; another adds one.
+            for (auto t = given.begin(); t != given.end(); ++t)
+                list[t->first.Scalar()] = Copy(t->second);
         }
     }
 
@@ -273,9 +266,10 @@ class Compiler {
         if (!pools.IsMap())
             return YAML::Node(YAML::NodeType::Undefined);
         for (auto p = pools.begin(); p != pools.end(); ++p) {
-            if (!p->second.IsSequence())
+            const YAML::Node pool = p->second;
+            if (!pool.IsSequence())
                 continue;
-            for (YAML::Node record : p->second)
+            for (YAML::Node record : pool)
                 if (const YAML::Node rid = Child(record, "id");
                     rid && rid.IsScalar() && rid.Scalar() == id)
                     return record;
@@ -295,20 +289,21 @@ class Compiler {
                 LanguageErr(r->first.Mark(), "the source has no record '" + id + "'");
                 continue;
             }
-            if (!r->second.IsMap()) {
-                LanguageErr(r->second.Mark(), id + " is a map with descr and text");
+            const YAML::Node fields = r->second;
+            if (!fields.IsMap()) {
+                LanguageErr(fields.Mark(), id + " is a map with descr and text");
                 continue;
             }
-            for (auto k = r->second.begin(); k != r->second.end(); ++k) {
+            for (auto k = fields.begin(); k != fields.end(); ++k) {
                 const std::string key = k->first.Scalar();
+                const YAML::Node value = k->second;
                 if (key == "descr")
-                    record["descr"] = Copy(k->second);
+                    record["descr"] = Copy(value);
                 else if (key == "text")
-                    LayTextLines(record, id, k->second);
+                    LayTextLines(record, id, value);
                 else
-                    LanguageErr(k->first.Mark(), "unknown key '" + key +
-                                                     "' of a record (descr, "
-                                                     "text)");
+                    LanguageErr(k->first.Mark(),
+                                "unknown key '" + key + "' of a record (descr, text)");
             }
         }
     }
