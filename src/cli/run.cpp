@@ -33,7 +33,6 @@
 #include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
 #include "resources/menu.h"
-#include "resources/quotationtexts.h"
 #include "windows/program.h"
 
 namespace zemo {

@@ -50,6 +50,7 @@ struct RowChoice {
     std::string caption;
     std::string hint;          // a line above the table
     std::string chooseButton;  // the button that chooses the row ("&" marks the mnemonic)
+    std::string closeButton;   // the button that closes the window without a choice
     std::vector<std::string> headings;
     std::vector<Row> rows;
 };

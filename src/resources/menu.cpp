@@ -1,6 +1,6 @@
 #include "resources/menu.h"
 
-#include "resources/quotationtexts.h"
+#include "common/programtexts.h"
 
 namespace zemo {
 namespace {
@@ -44,35 +44,40 @@ constexpr MenuEntry Popup(std::string_view text, RuntimeTextKind kind, int runti
 }
 
 // An item of the program's own, after the catalogue's: its text stays as it stands.
-constexpr MenuEntry OwnItem(int command, std::string_view text) {
-    return {.command = command, .text = text};
+constexpr MenuEntry OwnItem(int command, std::string_view text, ProgramText runtimeText) {
+    return {.command = command,
+            .text = text,
+            .runtimeKind = RuntimeTextKind::ProgramText,
+            .runtimeText = static_cast<int>(runtimeText)};
 }
 
-constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
-                               OwnItem(kNewFromPartListCommand, kNewFromPartListItem),
-                               Separator(),
-                               Item(208, "Save Configuration"),
-                               Item(209, "Save Configuration as..."),
-                               Separator(),
-                               Item(201, "Save Text"),
-                               Item(205, "Save Text as..."),
-                               Item(382, "Append Text"),
-                               Item(380, "Append Text to..."),
-                               OwnItem(kExportCommand, kExportItem),
-                               Separator(),
-                               Item(226, "Select Printer...", false),
-                               Item(224, "Print"),
-                               Separator(),
-                               Item(451, "Exit")};
+constexpr MenuEntry kFile[] = {
+    Item(206, "Get Configuration..."),
+    OwnItem(kNewFromPartListCommand, "New from Part ~List...", ProgramText::MenuNewFromPartList),
+    Separator(),
+    Item(208, "Save Configuration"),
+    Item(209, "Save Configuration as..."),
+    Separator(),
+    Item(201, "Save Text"),
+    Item(205, "Save Text as..."),
+    Item(382, "Append Text"),
+    Item(380, "Append Text to..."),
+    OwnItem(kExportCommand, "~Export...", ProgramText::MenuExport),
+    Separator(),
+    Item(226, "Select Printer...", false),
+    Item(224, "Print"),
+    Separator(),
+    Item(451, "Exit")};
 
-constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"),
-                               Item(222, "Undo"),
-                               Item(221, "Clear"),
-                               Item(223, "Copy"),
-                               Separator(),
-                               OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1"),
-                               OwnItem(kTracePriceCommand, "~Trace Price..."),
-                               OwnItem(kWhichSystemsFitCommand, kWhichSystemsFitItem)};
+constexpr MenuEntry kEdit[] = {
+    Item(225, "Delete Mark"),
+    Item(222, "Undo"),
+    Item(221, "Clear"),
+    Item(223, "Copy"),
+    Separator(),
+    OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1", ProgramText::MenuWhyRefused),
+    OwnItem(kTracePriceCommand, "~Trace Price...", ProgramText::MenuTracePrice),
+    OwnItem(kWhichSystemsFitCommand, "Which Systems ~Fit...", ProgramText::MenuWhichSystemsFit)};
 
 constexpr MenuEntry kView[] = {Item(810, "Prices in selections")};
 

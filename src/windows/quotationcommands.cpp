@@ -4,10 +4,11 @@
 #include "commands/partlistbuild.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/programtexts.h"
 #include "engine/refusal.h"
 #include "output/cff.h"
 #include "output/quoteexport.h"
-#include "resources/quotationtexts.h"
+#include "resources/menu.h"
 #include "windows/program.h"
 
 namespace zemo {
@@ -16,50 +17,56 @@ namespace {
 
 constexpr size_t kMaxListBytes = size_t{4} << 20;
 
+std::string Text(Session& session, ProgramText id) {
+    return session.texts().Program(id);
+}
+
 void Export(Program& program) {
     Session& session = program.session();
     FileDialogParams params;
-    params.title = kExportDialogTitle;
-    params.filterName = kCsvFileType;
+    params.title = Text(session, ProgramText::ExportTitle);
+    params.filterName = Text(session, ProgramText::CsvFilter);
     params.filterPattern = "*.csv";
     params.defaultExtension = "csv";
     params.pathMustExist = true;
     params.hideReadOnly = true;
-    params.moreTypes = {{std::string(kJsonFileType), "*.json", "json"}};
+    params.moreTypes = {{Text(session, ProgramText::JsonFilter), "*.json", "json"}};
     const std::optional<std::string> path = session.ui().FileDialog(params);
     if (path)
         session.ExportQuotation(*path, ExportFormatOf(*path));
 }
 
 // What a build left out, as the explanation window shows it.
-std::vector<std::string> BuildReport(const BuildOutcome& outcome) {
+std::vector<std::string> BuildReport(Session& session, const BuildOutcome& outcome) {
     if (outcome.refusals.empty())
-        return {std::string(kPartListBuiltAll)};
-    std::vector<std::string> lines = {std::string(kPartListRefused)};
+        return {Text(session, ProgramText::PartListBuiltAll)};
+    std::vector<std::string> lines = {Text(session, ProgramText::PartListRefused)};
     for (const PartListRefusal& r : outcome.refusals) {
         lines.emplace_back();
         for (const std::string& why : r.why) lines.push_back(why);
         if (r.listed > 1)
-            lines.push_back(std::to_string(r.notAdded) + " of " + std::to_string(r.listed) +
-                            " not added");
+            lines.push_back(FillIn(Text(session, ProgramText::PartListNotAdded),
+                                   {std::to_string(r.notAdded), std::to_string(r.listed)}));
     }
     return lines;
 }
 
 void ShowBuildReport(Program& program, const BuildOutcome& outcome) {
-    program.windows().ShowText(
-        {TextWindowKind::Explanation, std::string(kPartListCaption), BuildReport(outcome)});
+    Session& session = program.session();
+    program.windows().ShowText({TextWindowKind::Explanation,
+                                Text(session, ProgramText::PartListTitle),
+                                BuildReport(session, outcome)});
 }
 
 void NewFromPartList(Program& program) {
     Session& session = program.session();
-    if (!session.MayDiscard(kBeforePartList))
+    if (!session.MayDiscard(ProgramText::UnsavedPartList))
         return;
     FileDialogParams params;
-    params.title = kPartListDialogTitle;
-    params.filterName = kPartListFileType;
+    params.title = Text(session, ProgramText::PartListTitle);
+    params.filterName = Text(session, ProgramText::CsvFilter);
     params.filterPattern = "*.csv";
-    params.moreTypes = {{std::string(kTextListFileType), "*.txt", "txt"}};
+    params.moreTypes = {{Text(session, ProgramText::TextListFilter), "*.txt", "txt"}};
     params.pathMustExist = true;
     params.hideReadOnly = true;
     const std::optional<std::string> path = session.ui().FileDialog(params);
@@ -75,15 +82,17 @@ void NewFromPartList(Program& program) {
     else
         list = ParsePartList(std::string(bytes->begin(), bytes->end()), why);
     if (!list) {
-        session.ui().MessageBox(kPartListCaption,
-                                std::string(kPartListUnreadable) + "\n" + *path + ": " + why,
-                                BoxButtons::Ok, BoxIcon::Exclamation);
+        session.ui().MessageBox(
+            Text(session, ProgramText::PartListTitle),
+            FillIn(Text(session, ProgramText::PartListUnreadable), {*path, why}), BoxButtons::Ok,
+            BoxIcon::Exclamation);
         return;
     }
     PartListBuilder builder(session);
     const CatRecord system = builder.ListedSystem(*list);
     if (!system) {
-        session.ui().MessageBox(kPartListCaption, kPartListNoSystem, BoxButtons::Ok,
+        session.ui().MessageBox(Text(session, ProgramText::PartListTitle),
+                                Text(session, ProgramText::PartListNoSystem), BoxButtons::Ok,
                                 BoxIcon::Exclamation);
         return;
     }
@@ -92,26 +101,30 @@ void NewFromPartList(Program& program) {
     ShowBuildReport(program, outcome);
 }
 
-RowChoice FitTable(const std::vector<FitRow>& rows) {
+RowChoice FitTable(Session& session, const std::vector<FitRow>& rows) {
     RowChoice t;
-    t.caption = kFitCaption;
-    t.hint = kFitHint;
-    t.chooseButton = kFitChooseButton;
-    t.headings = {std::string(kFitAnswerHeading),      std::string(kFitSystemHeading),
-                  std::string(kFitDescriptionHeading), std::string(kFitTotalHeading),
-                  std::string(kFitSlotsHeading),       std::string(kFitBaysHeading)};
+    t.caption = Text(session, ProgramText::FitCaption);
+    t.hint = Text(session, ProgramText::FitHint);
+    t.chooseButton = AmpersandMnemonic(Text(session, ProgramText::FitChoose));
+    t.closeButton = AmpersandMnemonic(Text(session, ProgramText::TextWindowClose));
+    for (ProgramText heading : {ProgramText::FitAnswerHeading, ProgramText::FitSystemHeading,
+                                ProgramText::FitDescriptionHeading, ProgramText::FitTotalHeading,
+                                ProgramText::FitSlotsHeading, ProgramText::FitBaysHeading})
+        t.headings.push_back(Text(session, heading));
+    const std::string yes = Text(session, ProgramText::FitYes);
+    const std::string no = Text(session, ProgramText::FitWhy);
     for (const FitRow& r : rows) {
         RowChoice::Row row;
         row.choosable = r.fits;
         if (r.fits)
-            row.cells = {std::string(kFitYes),
+            row.cells = {yes,
                          r.system,
                          r.description,
                          r.totalText,
                          std::to_string(r.freeSlots),
                          std::to_string(r.freeBays)};
         else
-            row.cells = {std::string(kFitWhy), r.system, r.description, "", "", ""};
+            row.cells = {no, r.system, r.description, "", "", ""};
         if (r.refusal)
             row.why = r.refusal->why;
         t.rows.push_back(std::move(row));
@@ -131,11 +144,11 @@ void WhichSystemsFit(Program& program) {
     const std::vector<FitRow> rows = FitSystems(session, list);
     static_cast<void>(session.files().RestoreConfigImage(image));
     program.Settle();
-    const int chosen = session.ui().ChooseRow(FitTable(rows));
+    const int chosen = session.ui().ChooseRow(FitTable(session, rows));
     if (chosen < 0 || static_cast<size_t>(chosen) >= rows.size() ||
         !rows[static_cast<size_t>(chosen)].fits)
         return;
-    if (!session.MayDiscard(kBeforeFit))
+    if (!session.MayDiscard(ProgramText::UnsavedFit))
         return;
     PartListBuilder builder(session);
     const BuildOutcome outcome = builder.Build(

@@ -57,6 +57,8 @@ int RunRowChoice(QWidget* parent, const RowChoice& choice) {
     layout->addWidget(why);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    if (!choice.closeButton.empty())
+        buttons->button(QDialogButtonBox::Close)->setText(ToQt(choice.closeButton));
     QPushButton* chooseButton =
         buttons->addButton(ToQt(choice.chooseButton), QDialogButtonBox::AcceptRole);
     chooseButton->setEnabled(false);
