@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/charset.h"
 #include "engine/listitems.h"
 #include "engine/partslist.h"
 
@@ -32,8 +33,15 @@ uint32_t ContextHelp::InitHelp(HelpLibrary* library, Ui& ui, bool showBox) {
         library ? library->XHCREATEHELPINSTANCE(hmiHelpData, hwndHelpInstance) : kNoLibrary;
     if (result != 0) {
         hwndHelpInstance = 0;
-        if (showBox && library)
-            ui.MessageBox(kNoHelpCaption, kNoHelpText, BoxButtons::Ok, BoxIcon::None);
+        if (showBox && library) {
+            // The file and its fault, as the scripted runs name them on standard error; the
+            // box's texts are in the window character set.
+            std::string text = kNoHelpText;
+            const std::string why = library->WhyNotCreated();
+            if (!why.empty())
+                text += "\n\n" + Utf8ToCp1252(why).value_or(why);
+            ui.MessageBox(kNoHelpCaption, text, BoxButtons::Ok, BoxIcon::None);
+        }
     }
     return result;
 }
