@@ -9,14 +9,12 @@
 #include <new>
 #include <string>
 
+#include "cli/catalogue_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
-#include "cli/catalogue_cmd.h"
-#endif
 
 namespace {
 
@@ -59,8 +57,8 @@ int Run(int argc, char** argv) {
         if (option && a == "--") {
             optionsEnded = true;
         } else if (option && zemo::IsHelpOption(a)) {
-            std::cout << zemo::HelpSummary("run");
-            return 0;
+            return zemo::PrintHelpText(zemo::HelpSummary("run"), std::cout, std::cerr,
+                                       zemo::kOutputFailed);
         } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
@@ -97,12 +95,10 @@ int Main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h") {
-        std::cout << kUsage << kHelp;
-        return 0;
+        return zemo::PrintHelpText(std::string(kUsage) + kHelp, std::cout, std::cerr);
     }
     if (cmd == "--version") {
-        std::cout << "zemo " << ZEMO_VERSION << "\n";
-        return 0;
+        return zemo::PrintHelpText("zemo " ZEMO_VERSION "\n", std::cout, std::cerr);
     }
     if (cmd == "run")
         return Run(argc, argv);
@@ -111,10 +107,8 @@ int Main(int argc, char** argv) {
     if (cmd == "reprice")
         return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-#endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }
