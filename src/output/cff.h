@@ -167,6 +167,15 @@ class ConfigFiles {
     // saved kept as they were. 0, or 4 when the image is refused.
     [[nodiscard]] int RestoreConfigImage(ByteSpan image);
 
+    // The file that the last load could not open or read, and why (the system's reason when
+    // it gave one); nullopt when the last load read its file (or none was tried).
+    struct OpenFailure {
+        std::string name;  // window character set, as chosen
+        ReadFailure why = ReadFailure::CannotOpen;
+        int error = 0;  // errno of the failed call, 0 when none
+    };
+    const std::optional<OpenFailure>& LastOpenFailure() const { return lastOpenFailure_; }
+
     // Whether the configuration holds lines and is not what was last saved or loaded (what its
     // image records differs from the file's): what ending the program now would lose.
     bool HasUnsavedChanges() const;
@@ -190,6 +199,7 @@ class ConfigFiles {
     FileWriter* writer_ = &disk_;
     // What the file last saved or loaded records (RecordedPart; empty before either).
     Bytes lastRecorded_;
+    std::optional<OpenFailure> lastOpenFailure_;
 };
 
 // A path of the window character set as the file system takes it.
