@@ -9,20 +9,18 @@
 #include <new>
 #include <string>
 
+#include "cli/catalogue_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
-#include "cli/catalogue_cmd.h"
-#endif
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--] SCRIPT   SCRIPT is a file, or - for "
-    "standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--strict] [--] SCRIPT   SCRIPT is a file, "
+    "or - for standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
@@ -44,10 +42,11 @@ constexpr char kHelp[] =
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
     "  -a       also write the second export format when saving\n"
     "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
+    "  --strict   end the run at the first error box or refusal message (exit status 5)\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
-    "program could not go on (out of memory).\n";
+    "program could not go on (out of memory), 5 --strict and an error box or a refusal.\n";
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
@@ -58,8 +57,8 @@ int Run(int argc, char** argv) {
         if (option && a == "--") {
             optionsEnded = true;
         } else if (option && zemo::IsHelpOption(a)) {
-            std::cout << zemo::HelpSummary("run");
-            return 0;
+            return zemo::PrintHelpText(zemo::HelpSummary("run"), std::cout, std::cerr,
+                                       zemo::kOutputFailed);
         } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
@@ -70,6 +69,8 @@ int Run(int argc, char** argv) {
             options.altOutput = true;
         } else if (option && a == "--explain") {
             options.explain = true;
+        } else if (option && a == "--strict") {
+            options.strict = true;
         } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;
@@ -94,12 +95,10 @@ int Main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h") {
-        std::cout << kUsage << kHelp;
-        return 0;
+        return zemo::PrintHelpText(std::string(kUsage) + kHelp, std::cout, std::cerr);
     }
     if (cmd == "--version") {
-        std::cout << "zemo " << ZEMO_VERSION << "\n";
-        return 0;
+        return zemo::PrintHelpText("zemo " ZEMO_VERSION "\n", std::cout, std::cerr);
     }
     if (cmd == "run")
         return Run(argc, argv);
@@ -108,10 +107,8 @@ int Main(int argc, char** argv) {
     if (cmd == "reprice")
         return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-#endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "cli/reprice_cmd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "common/atomicfile.h"
 #include "common/charset.h"
 #include "common/owninput.h"
+#include "common/trim.h"
 #include "engine/cfgcheck.h"
 #include "output/cff.h"
 #include "output/reprice.h"
@@ -95,8 +97,7 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
         } else if (a == "--") {
             optionsEnded = true;
         } else if (IsHelpOption(a)) {
-            out << HelpSummary("reprice");
-            status = 0;
+            status = PrintHelpText(HelpSummary("reprice"), out, err);
             return std::nullopt;
         } else if (a == "-C" || a == "-o" || a == "-p" || a == "-d") {
             if (i + 1 == argc) {
@@ -175,7 +176,7 @@ class Repricer {
         // The option as the price list window's title names it (with its discounts).
         const std::string_view title = session.pricing().type();
         out_ << "pricing: option " << session.PriceType() << ": "
-             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0'))))
+             << Cp1252ToUtf8(TrimBlanks(title.substr(0, title.find('\0'))))
              << (o_.pricingOption < 0 ? ", as at start-up (a saved configuration does not "
                                         "record its pricing option; -p K chooses one)"
                                       : "")
@@ -343,8 +344,12 @@ class Repricer {
         Session& session = program_.session();
         if (session.files().LoadConfigImage(*image) != 0)
             return Error(file, LoadFailureText(cffmsg::kDamaged), bar);
-        const PriceComparison prices = ComparePrices(saved_, session.areas(), session.TotPrice(),
-                                                     session.pricing().ActiveDesc().Decimals());
+        std::vector<float> units(static_cast<size_t>(std::max(session.areas().curline, 0)));
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = session.pricing().LinePrice(static_cast<int>(i));
+        const PriceComparison prices =
+            ComparePrices(saved_, session.areas(), session.TotPrice(),
+                          session.pricing().ActiveDesc().Decimals(), &units);
         const std::vector<ReportFinding> findings = CatalogueFindings(session);
         for (const std::string& line : RepriceText(file, prices, findings)) out_ << line << "\n";
 

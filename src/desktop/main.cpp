@@ -149,10 +149,21 @@ void SetApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
 }
 
-// Prints the help or the version and ends with 0, before any window system is asked for:
+// Qt prints the help and the version itself and then ends the program with 0; at that exit, an
+// output that did not arrive (a full disk, a closed pipe) turns it into a failure.
+extern "C" void FailWhenStandardOutputIsLost() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zemow: standard output cannot be written\n", stderr);
+        std::_Exit(2);
+    }
+}
+
+// Prints the help or the version and ends with 0 (2 when they cannot be written), before any
+// window system is asked for:
 // QApplication would end the program when it cannot reach a display. Other options on the line
 // (Qt's own among them, which only QApplication knows) do not stop it.
 [[noreturn]] void ShowHelpOrVersion(int argc, char** argv) {
+    std::atexit(FailWhenStandardOutputIsLost);
     const QCoreApplication app(argc, argv);
     SetApplicationNames();
     CommandLine line;
@@ -231,11 +242,11 @@ std::string UseUserData(Options& o) {
 // are UTF-8, the box's text is in the window character set; a name it cannot hold stays as
 // bytes.
 void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view note) {
-    const std::string text =
-        zemo::StartupFailureBoxText(session.status(), session.startup().szDefPath, note);
+    const std::string text = zemo::StartupFailureBoxText(session.texts(), session.status(),
+                                                         session.startup().szDefPath, note);
     const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
-    ui.MessageBox(zemo::kStartupBoxCaption, shown ? *shown : text, zemo::BoxButtons::Ok,
-                  zemo::BoxIcon::Stop);
+    ui.MessageBox(session.texts().Program(zemo::ProgramText::StartupCaption), shown ? *shown : text,
+                  zemo::BoxButtons::Ok, zemo::BoxIcon::Stop);
 }
 
 // Price lists that read as other prices than written, told once in one box; the prices stay

@@ -28,7 +28,7 @@ void Texts::Index() {
         return;  // a load that failed half-way leaves blocks that were never checked
     for (CatRecord r : PoolRecords(cat_, 7)) {
         uint16_t group = r.RecType();
-        if (group < kGroupMessages || group > kGroupButtons)
+        if (group < kGroupMessages || group > kGroupProgram)
             continue;
         for (CatEntry e : r.entries()) {
             if (e.EntLen() < kTextStart)
@@ -44,6 +44,16 @@ void Texts::Index() {
 const Texts::Found* Texts::Find(uint16_t group, uint16_t number) const {
     auto it = index_.find(Key(group, number));
     return it == index_.end() ? nullptr : &it->second;
+}
+
+std::string Texts::Program(ProgramText id) const {
+    if (const Found* f = Find(kGroupProgram, static_cast<uint16_t>(id)))
+        return std::string(reinterpret_cast<const char*>(f->text), f->length);
+    return std::string(EnglishText(id));
+}
+
+bool Texts::HasProgram(ProgramText id) const {
+    return Find(kGroupProgram, static_cast<uint16_t>(id)) != nullptr;
 }
 
 int Texts::GetText(TextRequest& req) {
@@ -102,14 +112,28 @@ std::string HeadingText(Texts& texts, int number, int maxLength) {
     return std::string(texts.fBuf(), static_cast<size_t>(std::max(n, 0)));
 }
 
-std::string GetButton(Texts& texts, int number) {
+ButtonCaption GetButtonCaption(Texts& texts, int number) {
     char buf[kButtonChars];
     TextRequest req{kGroupButtons, static_cast<uint16_t>(number), kButtonChars, buf};
     texts.GetText(req);
-    std::string text(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, kButtonChars)));
-    if (size_t tilde = text.find('~'); tilde != std::string::npos)
-        text.erase(tilde, 1);
-    return text;
+    ButtonCaption caption;
+    caption.text.assign(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, kButtonChars)));
+    if (size_t tilde = caption.text.find('~'); tilde != std::string::npos) {
+        caption.text.erase(tilde, 1);
+        // A "~" at the very end marks nothing.
+        if (tilde < caption.text.size())
+            caption.mark = tilde;
+    }
+    return caption;
+}
+
+std::string GetButton(Texts& texts, int number) {
+    return GetButtonCaption(texts, number).text;
+}
+
+void SetButtonText(DialogHost& dlg, Texts& texts, int id) {
+    const ButtonCaption caption = GetButtonCaption(texts, id);
+    dlg.SetMarkedText(id, caption.text, caption.mark);
 }
 
 }  // namespace zemo

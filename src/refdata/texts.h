@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/programtexts.h"
+#include "platform/dialog.h"
 #include "refdata/catalogue.h"
 #include "refdata/messageline.h"
 
@@ -18,6 +20,7 @@ enum TextGroup : uint16_t {
     kGroupMenus = 687,
     kGroupHeadings = 688,
     kGroupButtons = 689,
+    // 690: the program's own texts (common/programtexts.h), each with a built-in default.
 };
 
 struct TextRequest {
@@ -48,6 +51,12 @@ class Texts {
     // Message `number` into msg1 with 45 characters, space filled; always returns 1. A message
     // that is all blanks (missing from the catalogue) leaves nothing waiting.
     int ZEMOGetMessage(int number);
+
+    // Program text `id` as the catalogue gives it (whole, with no placeholder filled in), or its
+    // English default when the catalogue has none.
+    std::string Program(ProgramText id) const;
+    // Whether the catalogue gives program text `id` itself.
+    bool HasProgram(ProgramText id) const;
 
     // The placeholder: armed by a text whose first character is not a space.
     void ArmMsgText(std::string_view text);
@@ -82,5 +91,17 @@ std::string HeadingText(Texts& texts, int number, int maxLength);
 // Button text `number` as a caption: at most 10 characters, the first "~" (the mnemonic mark of
 // the data file) removed.
 std::string GetButton(Texts& texts, int number);
+
+// A button caption (as GetButton gives it) and the place in it of the character that the data
+// file marked with "~" (npos where it marked none).
+struct ButtonCaption {
+    std::string text;
+    size_t mark = std::string::npos;
+};
+ButtonCaption GetButtonCaption(Texts& texts, int number);
+
+// Captions button `id` of a dialog with button text `id`, the letter the data file marked being
+// its mnemonic where the host shows mnemonics.
+void SetButtonText(DialogHost& dlg, Texts& texts, int id);
 
 }  // namespace zemo

@@ -31,11 +31,12 @@ void MainWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
     hint.top += m.yDesc;
     hint.bottom -= m.yDesc;
     hint.left = surface.TextWidth(message) + 3 * m.cxChar;
-    if (hint.left + surface.TextWidth(kExplanationHint) > hint.right)
+    const std::string text = program_.session().texts().Program(ProgramText::WhyHint);
+    if (hint.left + surface.TextWidth(text) > hint.right)
         return;
     surface.SetTextColor(kBlue);
     surface.SetBkColor(kWhite);
-    surface.DrawText(hint, kExplanationHint, HAlign::Left, VAlign::Center);
+    surface.DrawText(hint, text, HAlign::Left, VAlign::Center);
 }
 
 bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
@@ -47,7 +48,7 @@ std::string MainWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
     if (!OnMessageLine(x, y))
         return {};
     const std::optional<std::vector<std::string>> why = program_.ExplanationOnDisplay();
-    return why ? ExplanationTip(*why) : std::string();
+    return why ? ExplanationTip(program_.session().texts(), *why) : std::string();
 }
 
 void MainWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
@@ -67,25 +68,7 @@ void MainWndProc::OnCommand(WindowHost&, int id) {
 }
 
 bool MainWndProc::OnKey(WindowHost&, Key key, unsigned) {
-    struct KeyScroll {
-        Key key;
-        int bar;
-        ScrollAction action;
-    };
-    static constexpr KeyScroll kScrolls[] = {
-        {Key::PageUp, kWindowVScroll, ScrollAction::PageUp},
-        {Key::PageDown, kWindowVScroll, ScrollAction::PageDown},
-        {Key::Up, kWindowVScroll, ScrollAction::LineUp},
-        {Key::Down, kWindowVScroll, ScrollAction::LineDown},
-        {Key::Left, kWindowHScroll, ScrollAction::LineUp},
-        {Key::Right, kWindowHScroll, ScrollAction::LineDown},
-    };
-    for (const KeyScroll& k : kScrolls) {
-        if (k.key == key) {
-            program_.ScrollList(k.bar, k.action, 0);
-            program_.ScrollList(k.bar, ScrollAction::EndScroll, 0);
-        }
-    }
+    program_.ScrollByKey(key);
     return false;
 }
 
