@@ -30,8 +30,9 @@ std::string_view Usage() {
 }
 
 struct Args {
-    std::string input;   // "-" for standard input
-    std::string output;  // "-" for standard output
+    std::string input;     // "-" for standard input
+    std::string output;    // "-" for standard output
+    std::string language;  // compile: the texts of another language laid over the source
 };
 
 // One input and an optional "-o FILE"; "--" ends the options. False (with the reason on err)
@@ -52,6 +53,16 @@ bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& a
         } else if (option && a == "-o" && allowOutput && i + 1 < argc && !haveOutput) {
             args.output = argv[++i];
             haveOutput = true;
+        } else if (option && a == "--language" && tool == "compile" && i + 1 < argc &&
+                   args.language.empty()) {
+            args.language = argv[++i];
+        } else if (option && a == "--language" && tool == "compile") {
+            err << "zemo: catalogue compile: "
+                << (args.language.empty() ? "--language needs a file name"
+                                          : "--language given twice")
+                << "\n"
+                << Usage();
+            return false;
         } else if (option && a == "-o" && allowOutput) {
             err << "zemo: catalogue " << tool << ": "
                 << (haveOutput ? "-o given twice" : "-o needs a file name") << "\n"
@@ -156,6 +167,26 @@ std::string InputName(const Args& args) {
     return args.input == "-" ? "<stdin>" : args.input;
 }
 
+// Diagnostics of a source, one a line: "BEFORE NAME:LINE: AFTER WHY" (NAME alone when the
+// diagnostic has no line; the language file's name for its own). Compile puts the kind after the
+// place, as compilers do; check puts it first, as its findings of a compiled file read.
+void PrintDiagnostics(std::ostream& to, const std::string& name,
+                      const std::vector<SourceDiagnostic>& list, std::string_view before,
+                      std::string_view after, const std::string& languageName = {}) {
+    for (const SourceDiagnostic& d : list) {
+        to << before << (d.inLanguage ? languageName : name);
+        if (d.line > 0)
+            to << ":" << d.line;
+        to << ": " << after << d.message << "\n";
+    }
+}
+
+// The last line of a check: "NAME: 1 error, 2 warnings".
+void PrintCounts(std::ostream& to, const std::string& name, size_t errors, size_t warnings) {
+    to << name << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+       << (warnings == 1 ? " warning\n" : " warnings\n");
+}
+
 int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     int rc = 0;
     const std::optional<Args> parsed = ToolArgs(argc, argv, true, true, out, err, rc);
@@ -169,20 +200,19 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     std::optional<Bytes> source = ReadInput(args.input, kMaxSourceBytes, in, err);
     if (!source)
         return 2;
+    std::optional<Bytes> language;
+    if (!args.language.empty() && !(language = ReadInput(args.language, kMaxSourceBytes, in, err)))
+        return 2;
     Bytes file;
     std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
-    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
-    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
-        for (const SourceDiagnostic& d : list) {
-            err << InputName(args);
-            if (d.line > 0)
-                err << ":" << d.line;
-            err << ": " << kind << d.message << "\n";
-        }
-    };
-    print(errors, "");
-    print(warnings, "warning: ");
+    const std::string_view languageText =
+        language
+            ? std::string_view(reinterpret_cast<const char*>(language->data()), language->size())
+            : std::string_view();
+    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings, languageText);
+    PrintDiagnostics(err, InputName(args), errors, "", "", args.language);
+    PrintDiagnostics(err, InputName(args), warnings, "", "warning: ", args.language);
     if (!compiled)
         return 2;
     return WriteOutput(args.output, file, out, err) ? 0 : 2;
@@ -213,7 +243,6 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
                : 2;
 }
 
-// Findings on out, one a line ("error: WHERE: WHY"), then a count.
 // A catalogue source rather than a systems configuration file: named .yaml or .yml, and not
 // starting with the version of a configuration file.
 bool IsSource(const std::string& name, const Bytes& bytes) {
@@ -233,22 +262,13 @@ int CheckSource(const Args& args, const Bytes& source, std::ostream& out, std::o
     const std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
     // The findings say everything: a source that does not compile has errors among them.
     static_cast<void>(CompileCheckedCatalogue(text, file, errors, warnings));
-    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
-        for (const SourceDiagnostic& d : list) {
-            out << kind << InputName(args);
-            if (d.line > 0)
-                out << ":" << d.line;
-            out << ": " << d.message << "\n";
-        }
-    };
-    print(errors, "error: ");
-    print(warnings, "warning: ");
-    out << InputName(args) << ": " << errors.size()
-        << (errors.size() == 1 ? " error, " : " errors, ") << warnings.size()
-        << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    PrintDiagnostics(out, InputName(args), errors, "error: ", "");
+    PrintDiagnostics(out, InputName(args), warnings, "warning: ", "");
+    PrintCounts(out, InputName(args), errors.size(), warnings.size());
     return Finished(!errors.empty() ? 2 : (!warnings.empty() ? 1 : 0), out, err);
 }
 
+// Findings on out, one a line ("error: WHERE: WHY"), then a count.
 int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     int rc = 0;
     const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
@@ -265,9 +285,8 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
         out << (f.severity == CheckFinding::Severity::Error ? "error: " : "warning: ") << f.where
             << ": " << f.message << "\n";
     }
-    out << InputName(args) << ": " << report.errors()
-        << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
-        << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+    PrintCounts(out, InputName(args), static_cast<size_t>(report.errors()),
+                static_cast<size_t>(report.warnings()));
     return Finished(report.ExitStatus(), out, err);
 }
 

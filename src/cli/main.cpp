@@ -9,14 +9,12 @@
 #include <new>
 #include <string>
 
+#include "cli/catalogue_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
-#include "cli/catalogue_cmd.h"
-#endif
 
 namespace {
 
@@ -106,10 +104,8 @@ int Main(int argc, char** argv) {
     if (cmd == "reprice")
         return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-#endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }

@@ -74,7 +74,7 @@ bool NamesNoFile(std::string_view name);
 
 // The warning before a file is replaced: "Warning", "You are about to overwrite file:\n" and the
 // name, OK and Cancel, the stop icon. True when the user pressed OK.
-bool ConfirmOverwrite(Ui& ui, std::string_view name);
+bool ConfirmOverwrite(Ui& ui, const Texts& texts, std::string_view name);
 
 // The error box of a save that failed (a configuration, a text report, an append, the export):
 // under the platform's error caption, the file's name and the system's reason. The message line
@@ -88,7 +88,7 @@ size_t ExtensionPos(std::string_view path);
 bool ApplyCffExtension(std::string& name);
 
 // The file dialog of command 206, 208 or 209.
-FileDialogParams CffDialogParams(int command);
+FileDialogParams CffDialogParams(const Texts& texts, int command);
 
 // SaveLen: 276 + 30 x LabelCount + 18 x LastRes + 154 x LastGroup + 54 x SaveLines, modulo
 // 65,536. It is not the file's length.

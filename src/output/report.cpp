@@ -92,23 +92,23 @@ void Centred(Line& line, std::string_view text) {
 
 }  // namespace
 
-FileDialogParams TextFileDialog(int siract) {
+FileDialogParams TextFileDialog(const Texts& texts, int siract) {
     FileDialogParams p;
     switch (siract) {
         case kCmdSaveTextAs:
-            p.title = "Save As";
+            p.title = texts.Program(ProgramText::SaveTextAsTitle);
             break;
         case kCmdAppendText:
-            p.title = "Append";
+            p.title = texts.Program(ProgramText::AppendTitle);
             break;
         case kCmdAppendTextTo:
-            p.title = "Append Text To";
+            p.title = texts.Program(ProgramText::AppendToTitle);
             break;
         default:
-            p.title = "Save";
+            p.title = texts.Program(ProgramText::SaveTextTitle);
             break;
     }
-    p.filterName = "All files (*.*)";
+    p.filterName = texts.Program(ProgramText::AllFilesFilter);
     p.filterPattern = "*.*";
     p.defaultExtension = "txt";
     p.pathMustExist = true;
@@ -279,24 +279,24 @@ std::string TextReport::Report() {
 }
 
 int TextReport::WriteFile(int siract) {
-    texts_.ZEMOGetMessage(10);
+    texts_.ZEMOGetMessage(reportmsg::kWriting);
     std::string& name = names_.szFileName;
     const bool append = siract == kCmdAppendText || siract == kCmdAppendTextTo;
     bool cancelled = false;
     if (siract == kCmdSaveText && !name.empty())
-        cancelled = !ConfirmOverwrite(ui_, name);
+        cancelled = !ConfirmOverwrite(ui_, texts_, name);
     if (!cancelled && (name.empty() || siract == kCmdSaveTextAs || siract == kCmdAppendTextTo)) {
-        if (std::optional<std::string> path = ui_.FileDialog(TextFileDialog(siract)))
+        if (std::optional<std::string> path = ui_.FileDialog(TextFileDialog(texts_, siract)))
             name = *path;
         else
             cancelled = true;
     }
     if (cancelled || NamesNoFile(name)) {
-        texts_.ZEMOGetMessage(2);
+        texts_.ZEMOGetMessage(reportmsg::kCancelled);
         return kOk;
     }
     if (RefusedTextExtension(name)) {
-        texts_.ZEMOGetMessage(27);
+        texts_.ZEMOGetMessage(reportmsg::kRefusedExtension);
         return kRefused;
     }
     std::string report;
@@ -318,7 +318,7 @@ int TextReport::WriteFile(int siract) {
         case SaveStatus::Saved:
             break;
     }
-    texts_.ZEMOGetMessage(Marked ? 4 : 5);
+    texts_.ZEMOGetMessage(Marked ? reportmsg::kWrittenMarked : reportmsg::kWritten);
     return kOk;
 }
 
@@ -329,7 +329,7 @@ int TextReport::DoCopy() {
     DoWrite(report);
     if (!ui_.SetClipboardText(report))
         return kRefused;
-    texts_.ZEMOGetMessage(Marked ? 22 : 23);
+    texts_.ZEMOGetMessage(Marked ? reportmsg::kCopiedMarked : reportmsg::kCopied);
     return kOk;
 }
 

@@ -39,8 +39,9 @@ class PrintDevice : public Surface {
 
     // Text output at a point: y is the top of the line; x its left end, or with HAlign::Right
     // its right end. Transparent: nothing behind the text is filled.
-    virtual void SetTextAlign(HAlign align) = 0;
-    virtual void TextOut(int32_t x, int32_t y, std::string_view text) = 0;
+    void SetTextAlign(HAlign align) { align_ = align; }
+    HAlign TextAlign() const { return align_; }
+    void TextOut(int32_t x, int32_t y, std::string_view text) { TextAt(x, y, text, align_); }
 
     // The job's abort procedure: called while the job is printed, it serves the program's
     // waiting messages; false stops the job.
@@ -51,6 +52,14 @@ class PrintDevice : public Surface {
     [[nodiscard]] virtual int EndDoc() = 0;
     // Ends the job without printing it.
     virtual void AbortDoc() = 0;
+
+  protected:
+    // What TextOut draws, also for DrawText: `text` in TextColor() with its left end (with
+    // HAlign::Right its right end) at x.
+    virtual void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) = 0;
+
+  private:
+    HAlign align_ = HAlign::Left;
 };
 
 }  // namespace zemo

@@ -71,18 +71,18 @@ DateText ZEMOGetDate(const std::tm& when) {
     return today;
 }
 
-std::string_view StartupFailureText(int16_t initStatus) {
+ProgramText StartupFailureText(int16_t initStatus) {
     switch (initStatus) {
         case kInitProfile:
-            return "Unable to read\npricing profile file";
+            return ProgramText::StartupProfile;
         case kInitPriceList:
-            return "Unable to read\nprice list file";
+            return ProgramText::StartupPriceList;
         case kInitMemory:
-            return "Unable to allocate sufficient memory";
+            return ProgramText::StartupMemory;
         case kInitSystems:
-            return "Unable to read\nsystems configuration file";
+            return ProgramText::StartupCatalogue;
         default:
-            return "Unknown error on startup";
+            return ProgramText::StartupUnknown;
     }
 }
 
@@ -99,9 +99,9 @@ void Startup::ApplyProgParms(std::string_view commandLine) {
     szParmDirectory = parms.szParmDirectory;
 }
 
-int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAreaBlock) {
+int Startup::InitAll(PricingStartup& pricing, const Environment& env) {
     status_.InitCfg = 0;
-    if (!InitAreas(env, failAreaBlock)) {
+    if (!InitAreas(env)) {
         status_.InitError = 3;
         status_.InitStatus = kInitMemory;
         return 8;
@@ -129,8 +129,8 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAr
     return 0;
 }
 
-int Startup::InitAreas(const Environment& env, int failAreaBlock) {
-    if (!areas_.Allocate(failAreaBlock))
+int Startup::InitAreas(const Environment& env) {
+    if (!areas_.Allocate())
         return 0;
     texts_.ClearMsg1();
     today = ZEMOGetDate(env.Today());

@@ -50,9 +50,9 @@ DateText ZEMOGetDate(const std::tm& when);
 // A slot or bay attribute name: the code, then up to 15 characters and a terminator.
 using AttrName = std::array<char, 17>;
 
-inline constexpr char kStartupBoxCaption[] = "Initialization Error";
-// The text of the start-up failure box for an InitStatus.
-std::string_view StartupFailureText(int16_t initStatus);
+// The program text of the start-up failure box for an InitStatus (its caption is
+// ProgramText::StartupCaption).
+ProgramText StartupFailureText(int16_t initStatus);
 
 // Directory with a trailing "/".
 std::string WithTrailingSlash(std::string dir);
@@ -68,9 +68,7 @@ class Startup {
     void ApplyProgParms(std::string_view commandLine);
 
     // Loads everything in order; returns 0, or 8 with InitStatus telling which step failed.
-    // failAreaBlock is for tests: it makes that working area's allocation fail.
-    [[nodiscard]] int InitAll(PricingStartup& pricing, const Environment& env,
-                              int failAreaBlock = -1);
+    [[nodiscard]] int InitAll(PricingStartup& pricing, const Environment& env);
     // Releases what InitAll acquired; safe after a failed or partial start-up.
     void FreeResources();
 
@@ -86,7 +84,7 @@ class Startup {
     std::array<char, 11> chTotSysHead{};
 
   private:
-    [[nodiscard]] int InitAreas(const Environment& env, int failAreaBlock);
+    [[nodiscard]] int InitAreas(const Environment& env);
     void CopyHeadings();
     void FillAttrTable(std::array<AttrName, 10>& table, int firstHeading);
     template <size_t N>

@@ -97,11 +97,12 @@ struct TextGroupInfo {
     std::string_view descr;
 };
 
-inline constexpr std::array<TextGroupInfo, 4> kTextGroups = {{
+inline constexpr std::array<TextGroupInfo, 5> kTextGroups = {{
     {686, "messages", "$MSG", "Messages"},
     {687, "menus", "$MENU", "Menu texts"},
     {688, "headings", "$HEAD", "Headings"},
     {689, "buttons", "$BUTTON", "Button texts"},
+    {690, "program", "$PROG", "Program texts"},  // common/programtexts.h: each has a default
 }};
 
 const TextGroupInfo* FindTextGroup(uint16_t type);
@@ -243,7 +244,5 @@ inline std::optional<EntryKind> KindOf(uint16_t type) {
 
 // The type a source key names ("excl2" gives Excl with type 2), or null.
 const EntryTypeInfo* EntryTypeByKey(std::string_view key);
-// The source key of an entry type, or empty when the type has no kind.
-std::string_view EntryKeyOf(uint16_t type);
 
 }  // namespace zemo

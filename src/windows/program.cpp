@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/trim.h"
 #include "engine/linetrace.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
@@ -17,10 +18,7 @@ constexpr Rect kStartupPlace{50, 50, 250, 200};
 constexpr int kFitRounds = 3;
 
 std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(StripBlanks(text));
 }
 }  // namespace
 
@@ -130,8 +128,9 @@ void Program::ExplainRefusal() {
         session_->ui().Beep();
         return;
     }
-    windows_.ShowText(
-        {TextWindowKind::Explanation, std::string(kExplanationCaption), std::move(*lines)});
+    windows_.ShowText({TextWindowKind::Explanation,
+                       session_->texts().Program(ProgramText::ExplanationCaption),
+                       std::move(*lines)});
 }
 
 std::vector<std::string> Program::LineTrace(int line) {
@@ -165,7 +164,7 @@ void Program::ShowTotalTrace() {
 void Program::ShowTrace(TraceTarget target) {
     TextWindowParams window = TraceWindow(target);
     // Named by what it shows first; the name stays while the text follows.
-    target.caption = TraceCaption(window.lines, target.total);
+    target.caption = TraceCaption(session_->texts(), window.lines, target.total);
     window.caption = target.caption;
     windows_.ShowText(window);
     trace_ = std::move(target);

@@ -41,18 +41,12 @@ class HeadlessPrintDevice : public PrintDevice {
     int32_t TextWidth(std::string_view text) override {
         return static_cast<int32_t>(text.size()) * kCharWidth;
     }
-    void SetTextColor(Colour) override {}
-    void SetBkColor(Colour) override {}
-    Colour TextColor() const override { return kBlack; }
-    Colour BkColor() const override { return kWhite; }
     void FillRect(const Rect&, Colour) override {}
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour) override;
 
     int32_t PageWidth() const override { return width_; }
     int32_t PageHeight() const override { return height_; }
-    void SetTextAlign(HAlign align) override { align_ = align; }
-    void TextOut(int32_t x, int32_t y, std::string_view text) override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -71,10 +65,12 @@ class HeadlessPrintDevice : public PrintDevice {
     std::vector<Text> texts;
     std::vector<Line> lines;
 
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
+
   private:
     int32_t width_;
     int32_t height_;
-    HAlign align_ = HAlign::Left;
     std::function<bool()> abort_;
     bool inPage_ = false;
 };
@@ -87,21 +83,15 @@ class ReportingPrintDevice : public PrintDevice {
     void SelectFont(FontHandle font) override { d_->SelectFont(font); }
     TextMetrics GetTextMetrics() override { return d_->GetTextMetrics(); }
     int32_t TextWidth(std::string_view text) override { return d_->TextWidth(text); }
-    void SetTextColor(Colour c) override { d_->SetTextColor(c); }
-    void SetBkColor(Colour c) override { d_->SetBkColor(c); }
-    Colour TextColor() const override { return d_->TextColor(); }
-    Colour BkColor() const override { return d_->BkColor(); }
     void FillRect(const Rect& r, Colour c) override { d_->FillRect(r, c); }
     void DrawText(const Rect& r, std::string_view t, HAlign h, VAlign v) override {
-        d_->DrawText(r, t, h, v);
+        Device().DrawText(r, t, h, v);
     }
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour c) override {
         d_->DrawLine(x1, y1, x2, y2, c);
     }
     int32_t PageWidth() const override { return d_->PageWidth(); }
     int32_t PageHeight() const override { return d_->PageHeight(); }
-    void SetTextAlign(HAlign a) override { d_->SetTextAlign(a); }
-    void TextOut(int32_t x, int32_t y, std::string_view t) override { d_->TextOut(x, y, t); }
     void SetAbortProc(std::function<bool()> proc) override { d_->SetAbortProc(std::move(proc)); }
     int StartDoc(std::string_view docName) override { return d_->StartDoc(docName); }
     int StartPage() override {
@@ -113,7 +103,20 @@ class ReportingPrintDevice : public PrintDevice {
     int EndDoc() override;
     void AbortDoc() override { d_->AbortDoc(); }
 
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view t, HAlign align) override {
+        Device().SetTextAlign(align);
+        d_->TextOut(x, y, t);
+    }
+
   private:
+    // The device, drawing in this one's colours.
+    PrintDevice& Device() {
+        d_->SetTextColor(TextColor());
+        d_->SetBkColor(BkColor());
+        return *d_;
+    }
+
     std::unique_ptr<PrintDevice> d_;
     std::string name_;
     EventLog& events_;

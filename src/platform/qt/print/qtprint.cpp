@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/charset.h"
+#include "platform/qt/qtcolour.h"
 
 namespace zemo {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr char kFontFace[] = "Liberation Mono";
 constexpr int kFontPoints = 10;
-
-QColor ToColor(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 // Window character set bytes as Unicode, and back (nullopt for a character the code page lacks).
 QString ToQt(std::string_view text) {
@@ -166,20 +162,21 @@ void QtPrintDevice::AbortDoc() {
     }
 }
 
-void QtPrintDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
+void QtPrintDevice::TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) {
     if (!painter_.isActive() || text.empty())
         return;
     const QString s = ToQt(text);
     int left = x;
-    if (align_ == HAlign::Right)
+    if (align == HAlign::Right)
         left = x - QFontMetrics(font_, printer_.get()).horizontalAdvance(s);
-    painter_.setPen(ToColor(text_));
+    painter_.setPen(ToQColor(TextColor()));
     painter_.drawText(QPoint(left, y + metrics_.ascent), s);
 }
 
 void QtPrintDevice::FillRect(const Rect& rect, Colour colour) {
     if (painter_.isActive())
-        painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToColor(colour));
+        painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                          ToQColor(colour));
 }
 
 void QtPrintDevice::DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign) {
@@ -187,17 +184,14 @@ void QtPrintDevice::DrawText(const Rect& rect, std::string_view text, HAlign h, 
         return;
     painter_.save();
     painter_.setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
-    const HAlign was = align_;
-    align_ = h;
-    TextOut(h == HAlign::Right ? rect.right : rect.left, rect.top, text);
-    align_ = was;
+    TextAt(h == HAlign::Right ? rect.right : rect.left, rect.top, text, h);
     painter_.restore();
 }
 
 void QtPrintDevice::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
     if (!painter_.isActive())
         return;
-    painter_.setPen(QPen(ToColor(colour), std::max(1, printer_->resolution() / 150)));
+    painter_.setPen(QPen(ToQColor(colour), std::max(1, printer_->resolution() / 150)));
     painter_.drawLine(x1, y1, x2, y2);
 }
 

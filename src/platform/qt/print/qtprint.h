@@ -52,18 +52,12 @@ class QtPrintDevice : public PrintDevice {
     void SelectFont(FontHandle) override {}
     TextMetrics GetTextMetrics() override { return metrics_; }
     int32_t TextWidth(std::string_view text) override;
-    void SetTextColor(Colour colour) override { text_ = colour; }
-    void SetBkColor(Colour colour) override { bk_ = colour; }
-    Colour TextColor() const override { return text_; }
-    Colour BkColor() const override { return bk_; }
     void FillRect(const Rect& rect, Colour colour) override;
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
 
     int32_t PageWidth() const override;
     int32_t PageHeight() const override;
-    void SetTextAlign(HAlign align) override { align_ = align; }
-    void TextOut(int32_t x, int32_t y, std::string_view text) override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -73,6 +67,9 @@ class QtPrintDevice : public PrintDevice {
 
     QPrinter& printer() { return *printer_; }
 
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
+
   private:
     std::unique_ptr<QPrinter> printer_;
     std::string pdfPath_;
@@ -80,9 +77,6 @@ class QtPrintDevice : public PrintDevice {
     QFont font_;
     QPainter painter_;
     TextMetrics metrics_;
-    Colour text_ = kBlack;
-    Colour bk_ = kWhite;
-    HAlign align_ = HAlign::Left;
     std::function<bool()> abort_;
     int pages_ = 0;
 };
