@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -35,10 +36,12 @@ void ExpectInFrontOf(QWidget& window, QWidget& dialog) {
     EXPECT_TRUE(TakesTheKeys(window));
 }
 
-// Escape as the window system delivers it to `window`; it must close, the dialog staying open.
+// Escape as the window system delivers it to `window`; it must close (a text window is gone
+// then), the dialog staying open.
 void EscapeOver(QWidget& window, QWidget& dialog) {
+    const QPointer<QWidget> closing = &window;
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(!closing || !closing->isVisible());
     EXPECT_TRUE(dialog.isVisible());
     // Back to the dialog, as a window manager hands the keyboard back (the offscreen platform
     // has none).
