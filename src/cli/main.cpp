@@ -16,6 +16,7 @@
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
+#include "common/editdistance.h"
 #include "common/filewriter.h"
 
 namespace {
@@ -32,6 +33,8 @@ constexpr char kUsage[] =
     "       zemo export [-C DIR] [-p K [-d HW,SW]] (--csv|--json) [-o DIR] FILE.CFF...\n"
     "       zemo build [-C DIR] [-p K [-d HW,SW]] [--system PN] LIST -o FILE.CFF\n"
     "       zemo fit [-C DIR] [-p K [-d HW,SW]] [--json] LIST\n"
+    "       zemo help [run | catalogue | prices | reprice | export | build | fit | scripts |\n"
+    "                  formulas]\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -109,6 +112,8 @@ int Main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "help")
+        return zemo::RunHelpCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "prices")
         return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "reprice")
@@ -122,7 +127,11 @@ int Main(int argc, char** argv) {
         return zemo::RunFitCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-    std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
+    std::cerr << "zemo: unknown command '" << cmd << "'"
+              << zemo::DidYouMean(zemo::NearestWords(cmd, {"run", "catalogue", "prices", "reprice",
+                                                           "export", "build", "fit", "help"}))
+              << "\n"
+              << kUsage;
     return 2;
 }
 
