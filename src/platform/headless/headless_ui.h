@@ -65,6 +65,10 @@ class HeadlessUi : public Ui {
     void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
+    // Prints the table ("table: CAPTION", then "row K: CELL | CELL ..." with the explanation
+    // of a row that cannot be chosen as "why K: LINE" lines) and takes "pick #K" or "pick
+    // TEXT" (the first row whose second cell is TEXT) or "cancel" from the script.
+    int ChooseRow(const RowChoice& choice) override;
     // A fixed list of two printers and the PDF file device, and the ones AddPrinter added.
     std::vector<PrinterEntry> Printers() const override { return printers_; }
     // The PDF file device ("PDF" driver) prints to the file its name ends in ".pdf", or asks
