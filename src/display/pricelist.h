@@ -176,6 +176,9 @@ class PriceList {
 
     // The text of the last formatting call: Money.Dest, Money.DestLth characters.
     std::string_view CellText() const;
+    // An amount as the list's amount cells show it (grouped, with the country's separators,
+    // the option's decimals), blanks removed.
+    std::string AmountText(double value);
     // The total as the list last formatted it.
     std::string_view TotalText() const { return {chTotalPrice.data(), TotalPriceLth}; }
     // chTotalPrice: the total left-aligned, blank-filled to at least 14 characters.
