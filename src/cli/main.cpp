@@ -14,6 +14,7 @@
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
+#include "platform/paper.h"
 #ifdef ZEMO_HAVE_CATALOGUE_CMD
 #include "cli/catalogue_cmd.h"
 #endif
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--] SCRIPT   SCRIPT is a file, or - for "
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--paper a4|letter] [--] SCRIPT   SCRIPT "
+    "is a file, or - for "
     "standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
@@ -44,6 +46,7 @@ constexpr char kHelp[] =
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
     "  -a       also write the second export format when saving\n"
     "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
+    "  --paper a4|letter  the paper printed on (default: the queue's, or the machine's)\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
@@ -70,6 +73,13 @@ int Run(int argc, char** argv) {
             options.altOutput = true;
         } else if (option && a == "--explain") {
             options.explain = true;
+        } else if (option && a == "--paper") {
+            const std::string paper = i + 1 < argc ? argv[++i] : "";
+            if (paper != "a4" && paper != "letter") {
+                std::cerr << "zemo: --paper takes a4 or letter\n" << kUsage;
+                return 2;
+            }
+            options.paper = zemo::FindPaper(paper);
         } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;

@@ -153,8 +153,9 @@ std::vector<PrinterEntry> QtUi::Printers() const {
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
                                             std::string_view port) {
-    return CreateQtPrintDevice(driver, device, port,
-                               [this] { return FileDialog(PdfFileDialog()); });
+    return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
+        return FileDialog(params);
+    });
 }
 
 void QtUi::ServeMessages() {
