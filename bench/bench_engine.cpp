@@ -3,8 +3,7 @@
 // - AddPart at a configuration of N lines (N from 50 to 495): one choice of 3 lines (an
 //   expansion that creates a slot, a maximum-count and an exclusion check over every line, a
 //   text line and an included card that takes the best free slot), undone again untimed;
-// - a configuration of 498 lines built choice by choice from empty (166 choices), and the
-//   same undone choice by choice;
+// - the Undo of that choice at N lines, made again untimed;
 // - the list of a category with 1,000 valid records (each with a system pattern to test), with
 //   prices in the selection lists: InitParts filling dialog 259;
 // - a selection change at entry K of that list, against filling the list (per entry).
@@ -13,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -137,10 +137,14 @@ class Rig {
                     return r;
         return {};
     }
+    // An empty configuration, then the base system.
+    void StartWithSystem() {
+        undo_.DoClear();
+        Require(adder_.AddPart(sys_, 300) == 0, "the base system is added");
+    }
     // Builds from empty to at least `lines` lines.
     void BuildTo(int lines) {
-        undo_.DoClear();
-        adder_.AddPart(sys_, 300);
+        StartWithSystem();
         while (areas_.curline < lines) AddOne();
     }
     int AddOne() { return adder_.AddPart(exp_, 303); }
@@ -174,6 +178,23 @@ Rig& TheRig() {
     return rig;
 }
 
+// The time of one call, for the benchmarks that time by hand what the set-up around it would
+// otherwise drown (pausing and resuming the benchmark's own timer costs more than an add).
+template <class F>
+double SecondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The sizes of the sweeps, each timed by hand.
+void AtEachSize(benchmark::internal::Benchmark* b) {
+    for (int lines : {50, 100, 200, 300, 400, 495}) b->Arg(lines);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// One choice added at a configuration of N lines, the add alone timed; it is undone again
+// untimed, so every add meets the same configuration.
 void BM_AddPartAt(benchmark::State& state) {
     Rig& rig = TheRig();
     if (!rig.ok()) {
@@ -181,67 +202,41 @@ void BM_AddPartAt(benchmark::State& state) {
         return;
     }
     rig.BuildTo(static_cast<int>(state.range(0)));
+    const int lines = rig.areas_.curline;
     for (auto _ : state) {
-        if (rig.AddOne() != 0) {
+        int result = 0;
+        state.SetIterationTime(SecondsOf([&] { result = rig.AddOne(); }));
+        if (result != 0 || rig.areas_.curline != lines + kChoiceLines) {
             state.SkipWithError("the choice was refused");
             break;
         }
-        state.PauseTiming();
         rig.UndoOne();
-        state.ResumeTiming();
     }
-    state.counters["lines"] = rig.areas_.curline;
+    state.counters["lines"] = lines;
     state.counters["resources"] = rig.areas_.LastRes() + 1;
 }
-BENCHMARK(BM_AddPartAt)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(400)->Arg(495);
+BENCHMARK(BM_AddPartAt)->Apply(AtEachSize);
 
-void BM_Build498Lines(benchmark::State& state) {
+// The Undo of the last choice at a configuration of N lines, the undo alone timed; the choice
+// is made again untimed.
+void BM_UndoAt(benchmark::State& state) {
     Rig& rig = TheRig();
     if (!rig.ok()) {
         state.SkipWithError("the catalogue or the price list did not load");
         return;
     }
-    int choices = 0;
+    rig.BuildTo(static_cast<int>(state.range(0)));
+    const int lines = rig.areas_.curline;
     for (auto _ : state) {
-        rig.undo_.DoClear();
-        rig.adder_.AddPart(rig.sys_, 300);
-        choices = 1;
-        while (rig.areas_.curline + kChoiceLines <= kUsableLines) {
-            rig.AddOne();
-            ++choices;
+        state.SetIterationTime(SecondsOf([&] { rig.UndoOne(); }));
+        if (rig.areas_.curline != lines - kChoiceLines || rig.AddOne() != 0) {
+            state.SkipWithError("the undo did not remove the last choice");
+            break;
         }
     }
-    state.counters["lines"] = rig.areas_.curline;
-    state.counters["choices"] = choices;
-    state.counters["per_AddPart"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * choices,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_Build498Lines)->Unit(benchmark::kMicrosecond);
-
-void BM_Undo498Lines(benchmark::State& state) {
-    Rig& rig = TheRig();
-    if (!rig.ok()) {
-        state.SkipWithError("the catalogue or the price list did not load");
-        return;
-    }
-    int undos = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.BuildTo(kUsableLines - kChoiceLines + 1);
-        state.ResumeTiming();
-        undos = 0;
-        while (rig.areas_.LastGroup() >= 0) {
-            rig.UndoOne();
-            ++undos;
-        }
-    }
-    state.counters["undos"] = undos;
-    state.counters["per_DoUndo"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * undos,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_Undo498Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoAt)->Apply(AtEachSize);
 
 void BM_FillListOf1000WithPrices(benchmark::State& state) {
     Rig& rig = TheRig();
@@ -249,8 +244,7 @@ void BM_FillListOf1000WithPrices(benchmark::State& state) {
         state.SkipWithError("the catalogue or the price list did not load");
         return;
     }
-    rig.undo_.DoClear();
-    rig.adder_.AddPart(rig.sys_, 300);
+    rig.StartWithSystem();
     rig.list_.CurType = 302;
     rig.list_.GetIdx();
     int listed = 0;
@@ -277,8 +271,7 @@ void BM_PartsListSelection(benchmark::State& state) {
         return;
     }
     const int wanted = static_cast<int>(state.range(0));
-    rig.undo_.DoClear();
-    rig.adder_.AddPart(rig.sys_, 300);
+    rig.StartWithSystem();
     rig.list_.CurType = 302;
     rig.list_.GetIdx();
     LISTPARTSDLGPROC proc(rig.list_);

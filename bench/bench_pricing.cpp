@@ -23,6 +23,7 @@
 #include "pricing/pricetable.h"
 #include "pricing/pricing.h"
 #include "refdata/startup.h"
+#include "support/plain_read.h"
 #include "support/quiet_ui.h"
 #include "support/require.h"
 #include "support/side_by_side.h"
@@ -65,9 +66,9 @@ PriceDesc DemoColumns() {
 struct FullTable {
     FullTable() {
         TextFileReader reader;
-        reader.OpenBytes(Bytes(text.begin(), text.end()));
+        Require(reader.OpenBytes(Bytes(text.begin(), text.end())) == 0, "the price list opens");
         int16_t err = 0;
-        table.ProcessPrice(reader, desc, err);
+        Require(table.ProcessPrice(reader, desc, err) == 0, "the price list loads");
         // Queries: every record once in a shuffled order, and one in ten not in the table.
         std::mt19937 rng(7);
         for (int i = 0; i < kMaxPriceRecords; ++i) {
@@ -185,8 +186,11 @@ void BM_Find(benchmark::State& state) {
 BENCHMARK(BM_Find)->Name("Find/indexed_vs_linear")->Unit(benchmark::kMicrosecond);
 
 // A priced line's look-up: Pricing::QueryPartPrice against the same pricing of the record that
-// the scan finds. Both must give the same answer for every query.
+// the scan finds. Both must give the same answer for every query. With `cold` 1 the price list
+// is read again before every timed pass, so that each look-up is its record's first use (the
+// fields packed and read then); with 0 every record has been used before.
 void BM_QueryPartPrice(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
     PricingRig& rig = Rig();
     if (!rig.ok) {
         state.SkipWithError("the price list did not load");
@@ -213,17 +217,22 @@ void BM_QueryPartPrice(benchmark::State& state) {
     for (auto _ : state) {
         const size_t from = next;
         next = (next + kBatch) % (queries.size() - kBatch);
-        sbs.Baseline([&] {
-            for (size_t k = from; k < from + kBatch; ++k) {
-                float out = 0;
-                benchmark::DoNotOptimize(linear(queries[k], out));
-                benchmark::DoNotOptimize(out);
-            }
-        });
+        if (cold && (rig.pricing.ReadPrices() != 0 || table.count() != kMaxPriceRecords)) {
+            state.SkipWithError("the price list did not load again");
+            return;
+        }
+        // The look-ups first: the scan's pricing would otherwise make its records warm.
         sbs.Subject([&] {
             for (const std::string& q : queries) {
                 float out = 0;
                 benchmark::DoNotOptimize(rig.pricing.QueryPartPrice(q, 303, out));
+                benchmark::DoNotOptimize(out);
+            }
+        });
+        sbs.Baseline([&] {
+            for (size_t k = from; k < from + kBatch; ++k) {
+                float out = 0;
+                benchmark::DoNotOptimize(linear(queries[k], out));
                 benchmark::DoNotOptimize(out);
             }
         });
@@ -232,6 +241,9 @@ void BM_QueryPartPrice(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryPartPrice)
     ->Name("QueryPartPrice/indexed_vs_linear")
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
 // Whether record i of `table` is line i of the full price list for every i: its part number,
@@ -261,17 +273,25 @@ bool HoldsEveryLine(const PriceTable& table, const PriceDesc& desc) {
     return true;
 }
 
-// Loading the full price list file (9,708 records) against reading its bytes. The loaded
-// table must hold every line's record in file order.
+// Loading the full price list file (9,708 records) against a plain read of its bytes. The
+// loaded table must hold every line's record in file order. Argument 1 also makes every record
+// ready to price (its fields packed and read as numbers, the work that a record's first use
+// does otherwise), so that no work of the load is left out of the figure; argument 0 is the
+// load alone.
 void BM_LoadPriceList(benchmark::State& state) {
+    const bool ready = state.range(0) != 0;
     const PriceDesc desc = DemoColumns();
     PriceTable table;
     auto load = [&] {
         table.Reset();
         TextFileReader reader;
-        reader.ZEMOOpenFile(File().path());
+        if (reader.ZEMOOpenFile(File().path()) != 0)
+            return -1;
         int16_t err = 0;
         return table.ProcessPrice(reader, desc, err);
+    };
+    auto makeReady = [&] {
+        for (int i = 0; i < table.count(); ++i) benchmark::DoNotOptimize(table.values(i).read);
     };
     if (load() != 0 || table.count() != kMaxPriceRecords) {
         state.SkipWithError("not a full table");
@@ -285,17 +305,26 @@ void BM_LoadPriceList(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         sbs.Baseline([&] {
-            auto data = ReadWholeFile(File().path());
-            bytes = data ? data->size() : 0;
-            benchmark::DoNotOptimize(data);
+            bench::PlainBytes data = bench::PlainRead(File().path());
+            bytes = data.size;
+            benchmark::DoNotOptimize(data.data.get());
         });
-        sbs.Subject([&] { benchmark::DoNotOptimize(load()); });
+        sbs.Subject([&] {
+            benchmark::DoNotOptimize(load());
+            if (ready)
+                makeReady();
+        });
     }
     if (bytes == 0)
         state.SkipWithError("the file did not read");
     sbs.Report(state, 1, bench::SideBySide::kTimesBaseline);
 }
-BENCHMARK(BM_LoadPriceList)->Name("PriceList/load_vs_read_bytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPriceList)
+    ->Name("PriceList/load_vs_read_bytes")
+    ->ArgName("ready")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // A record's fields are packed and read on its first use, not at the load: the priced look-up
 // of every query right after a load (each record's first use) against the same look-ups
@@ -308,9 +337,9 @@ void BM_FirstLookUps(benchmark::State& state) {
     auto load = [&] {
         table.Reset();
         TextFileReader reader;
-        reader.OpenBytes(Bytes(t.text.begin(), t.text.end()));
+        Require(reader.OpenBytes(Bytes(t.text.begin(), t.text.end())) == 0, "the price list opens");
         int16_t err = 0;
-        table.ProcessPrice(reader, desc, err);
+        Require(table.ProcessPrice(reader, desc, err) == 0, "the price list loads");
     };
     auto price = [&](const std::string& q, float& out) {
         return PriceOfFound(table, table.Find(q), desc, eval, out);
@@ -369,7 +398,7 @@ void BM_ReCalc(benchmark::State& state) {
         areas.line(i)[kQtyColumn] = static_cast<char>('0' + qty);
         parts.emplace_back(pn, 7);
         float unit = 0;
-        pricing.QueryPartPrice(parts.back(), 303, unit);
+        Require(pricing.QueryPartPrice(parts.back(), 303, unit) == 1, "the part is priced");
         expected += static_cast<double>(qty) * unit;
     }
     StoreS16(areas.ptrUdo(), kLines);

@@ -23,6 +23,7 @@
 #include "refdata/codepage.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/plain_read.h"
 #include "support/require.h"
 #include "support/side_by_side.h"
 
@@ -223,8 +224,9 @@ bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& th
     return true;
 }
 
-// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against reading
-// its bytes, warm, side by side. Argument 0: typical records, 1: dense records.
+// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against a plain
+// read of its bytes into a buffer nothing fills first, warm, side by side. Argument 0: typical
+// records, 1: dense records.
 void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {
     KeepFreedMemory();
     Fixture& f = Shared(static_cast<Density>(state.range(0)));
@@ -236,8 +238,8 @@ void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {
     bench::SideBySide sbs;
     for (auto _ : state) {
         sbs.Baseline([&] {
-            auto bytes = ReadWholeFile(f.path + "zemow.cfg");
-            benchmark::DoNotOptimize(bytes->data());
+            bench::PlainBytes bytes = bench::PlainRead(f.path + "zemow.cfg");
+            benchmark::DoNotOptimize(bytes.data.get());
         });
         sbs.Subject([&] {
             if (cat.GetSystems(f.path, err) != 0)

@@ -11,9 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/bays.h"
 #include "engine/buttons.h"
@@ -228,17 +230,31 @@ void BM_DeleteFirstChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteFirstChoice)->Arg(3)->Arg(30)->Arg(60)->Arg(123)->Unit(benchmark::kMicrosecond);
 
-// Clear of a configuration of 498 lines.
+// Clear of a configuration of 498 lines, timed over many configurations prepared at once: a
+// clear takes about a microsecond and a half, building one again a thousand times as long, so
+// the benchmark runs a fixed number of rounds and reports the time of one clear.
 void BM_Clear(benchmark::State& state) {
-    Rig rig;
+    constexpr int kPrepared = 64;
+    std::vector<std::unique_ptr<Rig>> rigs;
+    for (int i = 0; i < kPrepared; ++i) rigs.push_back(std::make_unique<Rig>());
     for (auto _ : state) {
-        state.PauseTiming();
-        rig.Build(ChoicesFor(498), false);
-        state.ResumeTiming();
-        rig.undo().DoClear();
+        for (auto& rig : rigs)
+            if (!rig->Build(ChoicesFor(498), false)) {
+                state.SkipWithError("the configuration was not built as planned");
+                return;
+            }
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& rig : rigs) rig->undo().DoClear();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / kPrepared);
+        for (auto& rig : rigs)
+            if (rig->areas().curline != 0) {
+                state.SkipWithError("the clear left lines");
+                return;
+            }
     }
 }
-BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Clear)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zemo

@@ -1,21 +1,26 @@
 #!/bin/sh
-# The whole-process cost of `zemo run`, against `zemo --version` (the process alone), with the
-# runs interleaved (one of each in turn, so that both see the machine in the same state) and
-# the medians printed with their ratio:
+# The whole-process cost of `zemo`, each program started directly by hyperfine (-N: no shell,
+# no `date` around a run), in rounds, each round's ratio of medians printed and their range:
+# - `zemo --version` against a C++ program that prints one line (libstdc++ alone);
 # - the golden quotation script on the demo data (start-up, a configuration of 19 lines through
-#   every dialog, two pricing options, save, load, report, text files and exports);
-# - an empty script (start-up alone);
+#   every dialog, two pricing options, save, load, report, text files and exports) against
+#   `zemo --version`; an empty script (start-up alone) the same way;
 # - peak memory: the quotation's configuration and then 10 or 100,000 clicks on a line (each
 #   marks or unmarks a group and repaints the price list); the two peaks must be close, since a
 #   long run must not keep what it did.
 # The data and the work directory are in a memory file system (/dev/shm when there is one), so
 # that the saves' flush to disk does not hide the program's own cost.
-#   bench/zemo_run.sh [BUILD_DIR] [N]       (default build/release, 21 runs)
+#   bench/zemo_run.sh [BUILD_DIR] [RUNS] [ROUNDS]    (default build/release, 40 runs, 3 rounds)
+# Needs hyperfine (Debian's package) and python3.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
-n=${2:-21}
+n=${2:-40}
+rounds=${3:-3}
 zemo=$build/bin/zemo
+oneline=$build/bench/bench_print_one_line
+ratio=$root/bench/support/hyperfine_ratio.py
+command -v hyperfine >/dev/null || { echo "zemo_run.sh: needs hyperfine (apt-get install hyperfine)" >&2; exit 2; }
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
 work=$(mktemp -d "$shm/zemo-bench-XXXXXX")
@@ -24,6 +29,7 @@ data=$work/data
 mkdir "$data"
 cp "$build/data/demo/zemow.cfg" "$build/data/demo/pricing.pro" "$build/data/demo/"*.DAT "$data/"
 script=$root/tests/golden/quotation.zrun
+cp "$script" "$work/quotation.zrun"
 : > "$work/empty.zrun"
 # The quotation's configuration, then clicks on its first line.
 clicks() {
@@ -34,13 +40,6 @@ clicks 10 > "$work/clicks10.zrun"
 clicks 100000 > "$work/clicks100000.zrun"
 export SOURCE_DATE_EPOCH=0 LC_ALL=C
 
-# Milliseconds of one run, in the work directory.
-once_ms() {
-    start=$(date +%s%N)
-    (cd "$work" && "$@" > /dev/null)
-    end=$(date +%s%N)
-    echo "$start $end" | awk '{ printf "%.3f", ($2 - $1) / 1e6 }'
-}
 peak_kb() {
     (cd "$work" && /usr/bin/time -f "%M" "$@" 2>&1 > /dev/null | tail -1)
 }
@@ -48,31 +47,27 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Interleaved: n runs of the baseline and of the command in turn; prints the two medians and
-# their ratio.
+# versus LABEL GOAL BASELINE COMMAND: `rounds` hyperfine runs of the two commands, in the work
+# directory; prints each round and the range of the ratios.
 versus() {
-    label=$1
-    shift
-    : > "$work/base.ms"
-    : > "$work/run.ms"
-    i=0
-    while [ $i -lt "$n" ]; do
-        once_ms "$zemo" --version >> "$work/base.ms"
-        echo >> "$work/base.ms"
-        once_ms "$@" >> "$work/run.ms"
-        echo >> "$work/run.ms"
-        i=$((i + 1))
+    label=$1 goal=$2 base=$3 cmd=$4
+    files=""
+    r=1
+    while [ $r -le "$rounds" ]; do
+        (cd "$work" && hyperfine -N --style none --warmup 3 --runs "$n" \
+            --export-json "$work/round$r.json" "$base" "$cmd" > /dev/null 2>&1)
+        files="$files $work/round$r.json"
+        r=$((r + 1))
     done
-    b=$(median < "$work/base.ms")
-    r=$(median < "$work/run.ms")
-    printf "%-34s %10s %10s %8s\n" "$label" "$b" "$r" "$(echo "$r $b" | awk '{ printf "%.2f", $1 / $2 }')"
+    # shellcheck disable=SC2086
+    python3 "$ratio" "$label" "$goal" $files || true
 }
 
-printf "%-34s %10s %10s %8s\n" "median wall time (ms)" "--version" "run" "ratio"
-versus "zemo run (empty script)" "$zemo" run -C "$data" "$work/empty.zrun"
-versus "zemo run quotation.zrun" "$zemo" run -C "$data" -a "$script"
+versus "zemo --version vs one line printed" 1.5 "$oneline" "$zemo --version"
+versus "zemo run (empty script) vs --version" 0 "$zemo --version" "$zemo run -C $data empty.zrun"
+versus "zemo run quotation vs --version" 1.3 "$zemo --version" "$zemo run -C $data -a quotation.zrun"
 
-# Peak memory, interleaved the same way (medians of 5).
+# Peak memory, the three runs in turn (medians of 5).
 : > "$work/p10"
 : > "$work/p100k"
 : > "$work/pv"

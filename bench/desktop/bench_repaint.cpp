@@ -46,7 +46,7 @@ struct FullList {
             std::memcpy(l + 45, " 1234.50", 8);
         }
         s.areas().curline = kLines;
-        s.cfg().ResetTop = true;
+        s.cfg().changes.Mark(kChangeListEnd);
         program.InvalidatePriceList();
         program.Settle();
         list = windows.Host(WindowKind::PriceList);

@@ -1,18 +1,19 @@
-// The baseline of the start-up benchmark: the least a Qt Widgets program does to show one
-// window with a menu bar, measured the same way as zemow (it quits after its first paint).
+// The baseline of the start-up benchmark: the least a Qt Widgets program does to show a main
+// window, one QMainWindow with one QLabel, quitting on the label's first paint as zemow quits
+// on its first paint.
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QPainter>
 #include <QTimer>
 
 namespace {
-class PaintedArea : public QWidget {
+class FirstPaintLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.drawText(20, 40, QStringLiteral("Price list date:"));
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
         if (!quitPosted_) {
             quitPosted_ = true;
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -27,9 +28,7 @@ class PaintedArea : public QWidget {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Minimal window"));
-    window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-    window.setCentralWidget(new PaintedArea);
+    window.setCentralWidget(new FirstPaintLabel(QStringLiteral("Price list date:")));
     window.resize(1000, 700);
     window.show();
     return QApplication::exec();

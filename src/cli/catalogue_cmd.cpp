@@ -10,6 +10,7 @@
 
 #include "cli/help.h"
 #include "common/atomicfile.h"
+#include "common/owninput.h"
 #include "publisher/check.h"
 #include "publisher/dump.h"
 #include "publisher/source.h"
@@ -19,9 +20,8 @@
 namespace zemo {
 namespace {
 
-int PrintHelp(std::string_view topic, std::ostream& out) {
-    out << HelpSummary(topic);
-    return 0;
+int PrintHelp(std::string_view topic, std::ostream& out, std::ostream& err) {
+    return PrintHelpText(HelpSummary(topic), out, err);
 }
 
 // The usage lines of every tool: the first lines of the catalogue summary.
@@ -129,15 +129,9 @@ bool WriteOutput(const std::string& path, ByteSpan bytes, std::ostream& out, std
     return false;
 }
 
-// Whether writing `output` would replace `input` (the same name, or another name of it).
+// Whether writing `output` would replace `input` (the same file under any of its names).
 bool SameFile(const std::string& input, const std::string& output) {
-    if (input == "-" || output == "-")
-        return false;
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec))
-        return true;
-    return std::filesystem::weakly_canonical(input, ec) ==
-           std::filesystem::weakly_canonical(output, ec);
+    return input != "-" && output != "-" && WritesOntoInput(output, input);
 }
 
 // The tool's arguments; nullopt when the tool ends here, with `rc` its exit status (2 after a
@@ -151,7 +145,7 @@ std::optional<Args> ToolArgs(int argc, char** argv, bool needOutput, bool allowO
         return std::nullopt;
     }
     if (help) {
-        rc = PrintHelp("catalogue " + std::string(argv[2]), out);
+        rc = PrintHelp("catalogue " + std::string(argv[2]), out, err);
         return std::nullopt;
     }
     return args;
@@ -200,6 +194,10 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     if (!parsed)
         return rc;
     const Args& args = *parsed;
+    if (SameFile(args.input, args.output)) {
+        err << "zemo: catalogue dump: the output " << args.output << " is the catalogue itself\n";
+        return 2;
+    }
     std::optional<Bytes> file = ReadInput(args.input, kMaxCatalogueBytes, in, err);
     if (!file)
         return 2;
@@ -306,7 +304,7 @@ int RunCatalogueCommand(int argc, char** argv, std::istream& in, std::ostream& o
     }
     const std::string tool = argv[2];
     if (IsHelpOption(tool))
-        return PrintHelp("catalogue", out);
+        return PrintHelp("catalogue", out, err);
     if (tool == "compile")
         return Compile(argc, argv, in, out, err);
     if (tool == "dump")

@@ -1,6 +1,9 @@
 #include "cli/help.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
 #include <string>
 
 namespace zemo {
@@ -42,6 +45,20 @@ std::string_view HelpUsage(std::string_view topic) {
     const std::string_view help = HelpSummary(topic);
     const size_t blank = help.find("\n\n");
     return blank == std::string_view::npos ? help : help.substr(0, blank + 1);
+}
+
+int PrintHelpText(std::string_view text, std::ostream& out, std::ostream& err, int failed) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out)
+        return 0;
+    const int reason = errno;
+    err << "zemo: standard output cannot be written";
+    if (reason != 0)
+        err << " (" << std::strerror(reason) << ")";
+    err << "\n";
+    return failed;
 }
 
 bool IsHelpOption(std::string_view arg) {

@@ -2,6 +2,7 @@
 // The summaries that `zemo ... --help` prints. They are the blocks marked "<!-- help: TOPIC -->"
 // in the reference pages of docs/, embedded at build time, so the two never disagree.
 
+#include <iosfwd>
 #include <string_view>
 
 namespace zemo {
@@ -11,6 +12,11 @@ std::string_view HelpSummary(std::string_view topic);
 
 // The usage lines of TOPIC's summary: its first paragraph.
 std::string_view HelpUsage(std::string_view topic);
+
+// Writes a help or version text to `out` and flushes it: 0, or `failed` after saying on `err`
+// why standard output cannot be written (a full disk, a closed pipe), so that a help that did
+// not arrive never ends as a success.
+int PrintHelpText(std::string_view text, std::ostream& out, std::ostream& err, int failed = 2);
 
 // True when ARG asks for help (-h, --help).
 bool IsHelpOption(std::string_view arg);

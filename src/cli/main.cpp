@@ -61,8 +61,8 @@ int Run(int argc, char** argv) {
         if (option && a == "--") {
             optionsEnded = true;
         } else if (option && zemo::IsHelpOption(a)) {
-            std::cout << zemo::HelpSummary("run");
-            return 0;
+            return zemo::PrintHelpText(zemo::HelpSummary("run"), std::cout, std::cerr,
+                                       zemo::kOutputFailed);
         } else if (option && (a == "-C" || a == "-s")) {
             if (i + 1 == argc) {
                 std::cerr << "zemo: " << a << " needs a directory\n" << kUsage;
@@ -104,12 +104,10 @@ int Main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h") {
-        std::cout << kUsage << kHelp;
-        return 0;
+        return zemo::PrintHelpText(std::string(kUsage) + kHelp, std::cout, std::cerr);
     }
     if (cmd == "--version") {
-        std::cout << "zemo " << ZEMO_VERSION << "\n";
-        return 0;
+        return zemo::PrintHelpText("zemo " ZEMO_VERSION "\n", std::cout, std::cerr);
     }
     if (cmd == "run")
         return Run(argc, argv);

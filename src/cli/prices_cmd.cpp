@@ -31,10 +31,8 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::string directory = ".";
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
-        if (IsHelpOption(a)) {
-            out << HelpSummary("prices check");
-            return 0;
-        }
+        if (IsHelpOption(a))
+            return PrintHelpText(HelpSummary("prices check"), out, err);
         if (a == "-C" && i + 1 < argc) {
             directory = argv[++i];
         } else if (a == "--") {
@@ -73,10 +71,8 @@ int Check(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
 int RunPricesCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string tool = argc >= 3 ? argv[2] : "";
-    if (IsHelpOption(tool)) {
-        out << HelpSummary("prices check");
-        return 0;
-    }
+    if (IsHelpOption(tool))
+        return PrintHelpText(HelpSummary("prices check"), out, err);
     if (tool == "check")
         return Check(argc, argv, out, err);
     err << (tool.empty() ? std::string() : "zemo: prices: unknown tool '" + tool + "'\n")

@@ -1,5 +1,6 @@
 #include "cli/reprice_cmd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "cli/run.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/owninput.h"
 #include "engine/cfgcheck.h"
 #include "output/cff.h"
 #include "output/reprice.h"
@@ -94,8 +96,7 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
         } else if (a == "--") {
             optionsEnded = true;
         } else if (IsHelpOption(a)) {
-            out << HelpSummary("reprice");
-            status = 0;
+            status = PrintHelpText(HelpSummary("reprice"), out, err);
             return std::nullopt;
         } else if (a == "-C" || a == "-o" || a == "-p" || a == "-d") {
             if (i + 1 == argc) {
@@ -268,30 +269,51 @@ class Repricer {
         return ec ? path : p.string();
     }
 
+    // Whether the copy of `file` goes over the file itself, as -o with the file's own folder
+    // asks: the same name in the same folder (however the folder is named).
+    bool SavedInPlace(const std::string& file) const {
+        const auto folder = [](const std::string& path) {
+            const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+            return parent.empty() ? std::string(".") : parent.string();
+        };
+        return WritesOntoInput(folder(Target(file)), folder(file));
+    }
+
     // With -o, the files whose saved copy would go over what another file of the run saves or
-    // is: two files of the same name, or a file of the output folder that another file's copy
-    // would replace. They are found before anything is saved, so that no file is lost.
+    // over an input of the run: two files of the same name, or a copy that reaches a file given
+    // (another one, or the file itself through a link) under another name. They are found before
+    // anything is saved, so that no file is lost.
     void FindClashes() {
         if (o_.outputDirectory.empty())
             return;
-        std::map<std::string, std::string> inputs;  // the same path -> the file as given
-        for (const std::string& file : o_.files) inputs.emplace(SamePath(file), file);
         std::map<std::string, std::string> targets;  // the same path -> the file saved there
         for (const std::string& file : o_.files) {
             const std::string target = SamePath(Target(file));
-            const auto input = inputs.find(target);
             if (const auto taken = targets.find(target); taken != targets.end()) {
                 if (taken->second != file)
                     clashes_[file] = "its copy " + Target(file) + " is saved from " +
                                      taken->second + " of this run";
-            } else if (input != inputs.end() && input->second != file &&
-                       SamePath(input->second) != SamePath(file)) {
-                clashes_[file] =
-                    "its copy would replace " + input->second + ", another file of this run";
+            } else if (const std::string why = InputReplaced(file); !why.empty()) {
+                clashes_[file] = why;
             } else {
                 targets.emplace(target, file);
             }
         }
+    }
+
+    // Why the copy of `file` would replace a file given, other than the file in place; empty
+    // when it replaces none.
+    std::string InputReplaced(const std::string& file) const {
+        if (SavedInPlace(file))
+            return "";
+        for (const std::string& input : o_.files) {
+            if (!WritesOntoInput(Target(file), input))
+                continue;
+            return WritesOntoInput(input, file)
+                       ? "its copy " + Target(file) + " is the file itself"
+                       : "its copy would replace " + input + ", another file of this run";
+        }
+        return "";
     }
 
     Outcome Error(const std::string& file, const std::string& why, ProgressBar& bar) {
@@ -321,8 +343,12 @@ class Repricer {
         Session& session = program_.session();
         if (session.files().LoadConfigImage(*image) != 0)
             return Error(file, LoadFailureText(cffmsg::kDamaged), bar);
-        const PriceComparison prices = ComparePrices(saved_, session.areas(), session.TotPrice(),
-                                                     session.pricing().ActiveDesc().Decimals());
+        std::vector<float> units(static_cast<size_t>(std::max(session.areas().curline, 0)));
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = session.pricing().LinePrice(static_cast<int>(i));
+        const PriceComparison prices =
+            ComparePrices(saved_, session.areas(), session.TotPrice(),
+                          session.pricing().ActiveDesc().Decimals(), &units);
         const std::vector<ReportFinding> findings = CatalogueFindings(session);
         for (const std::string& line : RepriceText(file, prices, findings)) out_ << line << "\n";
 

@@ -30,6 +30,7 @@
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
 #include "pricing/discountdlg.h"
+#include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
 #include "resources/menu.h"
 #include "windows/program.h"
@@ -563,6 +564,13 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
+    }
+    // Price lists that read as other prices than written: said once, the prices stay as read.
+    {
+        const Pricing& pricing = program.session().pricing();
+        for (const std::string& notice :
+             StartupPriceNotices(program.session().startup().szDefPath, pricing.ActiveDesc()))
+            err << "zemo: warning: " << notice << "\n";
     }
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())

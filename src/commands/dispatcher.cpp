@@ -92,7 +92,7 @@ void Dispatcher::PartsList() {
     s_.window().ForgetFrontWindow();
     if (result == 0)
         s_.info().DispDynam();
-    s_.cfg().ResetTop = true;
+    s_.cfg().changes.Mark(kChangeListEnd);
     Invalidate();
 }
 
@@ -102,8 +102,10 @@ void Dispatcher::Carry() {
         case cmd::GetConfig:
             if (!s.MayDiscard("another configuration is opened"))
                 break;
-            s.cfg().ResetTop = true;
-            s.files().GetConfig();
+            s.cfg().changes.Mark(kChangeListEnd);
+            // Loaded, cancelled, unreadable or refused: the message line says which, and the
+            // list is drawn anew in every case.
+            static_cast<void>(s.files().GetConfig());
             Invalidate();
             break;
         case cmd::SaveConfig:
@@ -114,8 +116,10 @@ void Dispatcher::Carry() {
         case cmd::SaveTextAs:
         case cmd::AppendText:
         case cmd::AppendTextTo:
-            s.report().WriteFile(siract);
-            s.cf2().WriteCF2();
+            // A failed write has shown its box; the export follows whatever the result, as it
+            // follows a saved configuration, and reports its own failure.
+            static_cast<void>(s.report().WriteFile(siract));
+            static_cast<void>(s.cf2().WriteCF2());
             break;
         case cmd::SelectPrinter:
             RunPrinterDialog();
@@ -131,23 +135,26 @@ void Dispatcher::Carry() {
                 s.window().PostQuit();
             break;
         case cmd::DeleteMark:
-            s.undo().DeleteLines();
+            // A refusal (or nothing marked) leaves the lines and its message as they are;
+            // pricing them again then changes nothing.
+            static_cast<void>(s.undo().DeleteLines());
             s.pricing().ReCalc();
             Invalidate();
             break;
         case cmd::Undo:
             s.undo().DoUndo(1);
-            // DoUndo leaves ResetTop set for the repaint that shows the shorter list.
+            // DoUndo has asked for the end of the list, which the shorter list shows.
             Invalidate();
             break;
         case cmd::Clear:
             if (!s.MayDiscard("the configuration is cleared"))
                 break;
             s.undo().DoClear();
-            s.cfg().ResetTop = true;
+            s.cfg().changes.Mark(kChangeListEnd);
             break;
         case cmd::Copy:
-            s.report().DoCopy();
+            // Nothing to copy, or a clipboard that refuses: no message, the clipboard as it was.
+            static_cast<void>(s.report().DoCopy());
             break;
         case cmd::PriceInSelection: {
             ListPrices& prices = s.listPrices();
@@ -168,11 +175,10 @@ void Dispatcher::Carry() {
             break;
         }
         case cmd::SaveSettings: {
+            // Saved or not, the message line says so (message 40, or 37 to 39).
             const std::optional<WindowGeometry> places = s.window().Geometry();
-            if (places)
-                s.settings().SaveSettings(*places);
-            else
-                s.settings().SaveSettings();
+            static_cast<void>(places ? s.settings().SaveSettings(*places)
+                                     : s.settings().SaveSettings());
             break;
         }
         case cmd::About: {
@@ -201,7 +207,9 @@ void Dispatcher::RunPrinterDialog() {
 void Dispatcher::PricingOption() {
     Ui& ui = s_.ui();
     ui.SetHourglass(true);
-    s_.pricing().PriceMethod(siract);
+    // 2 (no such option, or its discount dialog cancelled) changes nothing: the title set below
+    // is the one the window already shows.
+    static_cast<void>(s_.pricing().PriceMethod(siract));
     ui.SetHourglass(false);
     s_.window().SetPriceListTitle(UpToTerminator(s_.pricing().type()));
     Invalidate();
@@ -216,7 +224,8 @@ void Dispatcher::FontCommand() {
     settings.record().SetFont(field, font);
     Invalidate();
     settings.CreateFonts();
-    s_.list().plWin.Relayout = 1;
+    // The information area's height follows the list font: the list window is fitted again.
+    s_.cfg().changes.Mark(kChangeListLayout | kChangeListPlace);
     // The information area is drawn anew with its items: a waiting message is dropped.
     s_.texts().message.DropWaiting();
 }
@@ -236,16 +245,21 @@ void Dispatcher::SlotsBays() {
         return;
     MainWindow& w = s_.window();
     const bool any = s_.areas().LastGroup() >= 0;
+    // A window that is open closes, unless the other one hides it: it comes forward then.
     if (siract == cmd::Bays) {
-        if (w.BaysWindowOpen())
-            w.ExitBays();
-        else if (any)
+        if (w.BaysWindowOpen()) {
+            if (!w.RaiseCoveredBays())
+                w.ExitBays();
+        } else if (any) {
             w.CreateBaysWindow();
+        }
     } else {
-        if (w.SlotsWindowOpen())
-            w.ExitSlots();
-        else if (any)
+        if (w.SlotsWindowOpen()) {
+            if (!w.RaiseCoveredSlots())
+                w.ExitSlots();
+        } else if (any) {
             w.CreateSlotsWindow();
+        }
     }
 }
 

@@ -126,8 +126,10 @@ bool Session::MayDiscard(std::string_view before) {
 }
 
 void Session::SaveConfiguration(int command) {
-    files_.SaveConfig(command);
-    cf2_.WriteCF2();
+    // Both report their own outcome (the message line, an error box); the export follows the
+    // save whatever its result, and the caller asks HasUnsavedChanges what came of it.
+    static_cast<void>(files_.SaveConfig(command));
+    static_cast<void>(cf2_.WriteCF2());
 }
 
 void Session::ShowStartupFailure() {

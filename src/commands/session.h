@@ -84,7 +84,7 @@ class Session {
     // windows' state as they appear (a message start-up left waiting goes on display) and the
     // posted Prices in selections.
     // Returns 0, or 8 with status().InitStatus set.
-    int Start(const SessionOptions& options);
+    [[nodiscard]] int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
     void ShowStartupFailure();
 

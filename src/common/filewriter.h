@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/bytes.h"
+#include "common/tempfiles.h"
 
 namespace zemo {
 
@@ -20,10 +21,10 @@ class FileWriter {
     // As write(2): the number of bytes written, or -1 with errno set.
     virtual long Write(int fd, const uint8_t* data, size_t size);
     // As fsync(2) and close(2): 0, or -1 with errno set.
-    virtual int Sync(int fd);
-    virtual int Close(int fd);
+    [[nodiscard]] virtual int Sync(int fd);
+    [[nodiscard]] virtual int Close(int fd);
     // As mkstemp(3): makes the temporary file whose name ends in "XXXXXX" and opens it.
-    virtual int CreateTemp(char* nameTemplate);
+    [[nodiscard]] virtual int CreateTemp(char* nameTemplate);
 };
 
 enum class SaveStatus {
@@ -34,10 +35,18 @@ enum class SaveStatus {
 };
 
 // Writes `data` as the new contents of `path` through `writer`. A symbolic link is written
-// through: the file it points to gets the new contents and the link stays. A replaced file
-// keeps its permissions; a new one gets 0666 less the umask. A file without write permission
-// is not replaced, also for the super-user. On any failure the temporary file is removed, the
-// old file, if any, is untouched and `error` (when given) gets the errno of the failed step.
+// through: the file it points to gets the new contents and the link stays; the links are
+// followed as linkwalk.h says (a chain too long, a loop, a planted link in a shared folder: the
+// file is not replaced). A replaced file keeps its owner, group and permissions; where this user
+// cannot give the new file the old owner (another user's file that this user may write), the
+// file is rewritten in place after its old contents are copied to a backup beside it, which is
+// removed once the new contents are on disk (inplacesave.h). A new file gets 0666 less the
+// umask. A file without write permission is not replaced, also for the super-user. Once the new
+// file is in place its folder is flushed to disk before the save counts as done. Leftover
+// temporary files of the same target whose process is gone are removed. On any failure the
+// temporary file is removed, the old file, if any, is untouched (or, after an in-place rewrite
+// that failed, restored or kept in its backup) and `error` (when given) gets the errno of the
+// failed step.
 SaveStatus SaveFileVia(FileWriter& writer, const std::string& path, ByteSpan data,
                        int* error = nullptr);
 
@@ -48,12 +57,13 @@ SaveStatus SaveFileVia(FileWriter& writer, const std::string& path, ByteSpan dat
 SaveStatus AppendFileVia(FileWriter& writer, const std::string& path, ByteSpan data,
                          int* error = nullptr);
 
-// The temporary file's name for a save of `path`: in the same directory, recognisably ours
-// ("NAME.zemo-XXXXXX"), and within the file system's limit for a name (a long NAME is cut).
-std::string TemporaryNameFor(const std::string& path);
+// Writes all of `data` to `fd` through `writer` (a write of nothing counts as a full disk);
+// false with errno set when it cannot.
+[[nodiscard]] bool WriteAllVia(FileWriter& writer, int fd, ByteSpan data);
 
-// Makes SIGINT, SIGTERM and SIGHUP remove the temporary files of the saves under way before the
-// program ends as the signal would end it. The programs call it once at start.
-void RemoveTemporaryFilesOnSignals();
+// Flushes the folder that holds `path` to disk (through writer.Sync), so that a rename or a
+// removal in it survives a power cut. 0, or the errno (a file system that cannot flush a folder
+// counts as done).
+[[nodiscard]] int SyncFolderOf(FileWriter& writer, const std::string& path);
 
 }  // namespace zemo

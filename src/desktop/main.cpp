@@ -20,6 +20,9 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/session.h"
 #include "common/filewriter.h"
@@ -33,6 +36,7 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
+#include "pricing/pricecheck.h"
 #include "windows/program.h"
 
 namespace {
@@ -87,50 +91,110 @@ std::string PathOf(const QString& text) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-Options ParseCommandLine(const QApplication& app) {
+// zemow's command line, for the parser of either application object.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("A configurator and price calculator for computer systems."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption data(
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption data{
         QStringList{QStringLiteral("C"), QStringLiteral("data")},
         QStringLiteral("Read the data files from DIR (default: the working directory)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption settings(
+        QStringLiteral("DIR")};
+    const QCommandLineOption settings{
         QStringList{QStringLiteral("s"), QStringLiteral("settings")},
         QStringLiteral("Keep the settings file ZEMOW.PRM in DIR (default: the data directory)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption alt(
+        QStringLiteral("DIR")};
+    const QCommandLineOption alt{
         QStringList{QStringLiteral("a")},
-        QStringLiteral("Also write the second export format (.CF2) on every save."));
-    const QCommandLineOption quit(
+        QStringLiteral("Also write the second export format (.CF2) on every save.")};
+    const QCommandLineOption quit{
         QStringLiteral("quit-after-first-paint"),
-        QStringLiteral("Quit once the main window has been painted (timing)."));
-    const QCommandLineOption userData(
+        QStringLiteral("Quit once the main window has been painted (timing).")};
+    const QCommandLineOption userData{
         QStringLiteral("user-data"),
         QStringLiteral("Work in the user's data directory ($XDG_DATA_HOME/zemow), seeded with the "
                        "installed demo data on first start; the settings file is kept in "
-                       "$XDG_CONFIG_HOME/zemow."));
-    parser.addOptions({data, settings, alt, quit, userData});
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A saved configuration (.CFF) to open."),
-                                 QStringLiteral("[FILE]"));
+                       "$XDG_CONFIG_HOME/zemow.")};
+
+    CommandLine() {
+        parser.addHelpOption();
+        parser.setApplicationDescription(
+            QStringLiteral("A configurator and price calculator for computer systems."));
+        parser.addOptions({data, settings, alt, quit, userData});
+        parser.addPositionalArgument(QStringLiteral("file"),
+                                     QStringLiteral("A saved configuration (.CFF) to open."),
+                                     QStringLiteral("[FILE]"));
+    }
+};
+
+// Whether an argument of its own asks for the help or the version (not the value of -C or -s,
+// and not after "--"). They need no window system, which may not be there at all.
+bool AsksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            return false;
+        if (arg == "-C" || arg == "--data" || arg == "-s" || arg == "--settings") {
+            ++i;
+            continue;
+        }
+        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("zemow"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
+}
+
+// Qt prints the help and the version itself and then ends the program with 0; at that exit, an
+// output that did not arrive (a full disk, a closed pipe) turns it into a failure.
+extern "C" void FailWhenStandardOutputIsLost() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("zemow: standard output cannot be written\n", stderr);
+        std::_Exit(2);
+    }
+}
+
+// Prints the help or the version and ends with 0 (2 when they cannot be written), before any
+// window system is asked for:
+// QApplication would end the program when it cannot reach a display. Other options on the line
+// (Qt's own among them, which only QApplication knows) do not stop it.
+[[noreturn]] void ShowHelpOrVersion(int argc, char** argv) {
+    std::atexit(FailWhenStandardOutputIsLost);
+    const QCoreApplication app(argc, argv);
+    SetApplicationNames();
+    CommandLine line;
+    const QStringList args = QCoreApplication::arguments();
+    static_cast<void>(line.parser.parse(args));
+    if (line.parser.isSet(line.version))
+        line.parser.showVersion();
+    const bool all = line.parser.isSet(QStringLiteral("help-all"));
+    line.parser.process(
+        QStringList{args.value(0), all ? QStringLiteral("--help-all") : QStringLiteral("--help")});
+    std::exit(0);
+}
+
+Options ParseCommandLine(const QApplication& app) {
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
     parser.process(app);
     if (parser.positionalArguments().size() > 1)
         parser.showHelp(2);
-    if (parser.isSet(userData) && parser.isSet(data)) {
+    if (parser.isSet(line.userData) && parser.isSet(line.data)) {
         std::fprintf(stderr, "zemow: -C and --user-data name two data directories\n");
         std::exit(2);
     }
     Options o;
-    o.userData = parser.isSet(userData);
-    if (parser.isSet(data))
-        o.session.dataDirectory = PathOf(parser.value(data));
-    if (parser.isSet(settings))
-        o.session.settingsDirectory = PathOf(parser.value(settings));
-    o.session.altOutput = parser.isSet(alt);
-    o.quitAfterFirstPaint = parser.isSet(quit);
+    o.userData = parser.isSet(line.userData);
+    if (parser.isSet(line.data))
+        o.session.dataDirectory = PathOf(parser.value(line.data));
+    if (parser.isSet(line.settings))
+        o.session.settingsDirectory = PathOf(parser.value(line.settings));
+    o.session.altOutput = parser.isSet(line.alt);
+    o.quitAfterFirstPaint = parser.isSet(line.quit);
     if (!parser.positionalArguments().isEmpty()) {
         // The program holds paths in the window character set; one it cannot hold is refused.
         // --user-data changes the working directory: a relative name is taken before it.
@@ -185,10 +249,24 @@ void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view n
                   zemo::BoxIcon::Stop);
 }
 
+// Price lists that read as other prices than written, told once in one box; the prices stay
+// as read.
+void ShowPriceListNotices(zemo::Ui& ui, zemo::Session& session) {
+    const std::vector<std::string> notices =
+        zemo::StartupPriceNotices(session.startup().szDefPath, session.pricing().ActiveDesc());
+    if (notices.empty())
+        return;
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n\n") + notice;
+    const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
+    ui.MessageBox("zemow", shown ? *shown : text, zemo::BoxButtons::Ok, zemo::BoxIcon::Exclamation);
+}
+
 int Main(int argc, char** argv) {
+    if (AsksForHelpOrVersion(argc, argv))
+        ShowHelpOrVersion(argc, argv);
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zemow"));
-    QApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
+    SetApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
     QApplication::setWindowIcon(zemo::AppIcon());
     Options options = ParseCommandLine(app);
@@ -214,6 +292,7 @@ int Main(int argc, char** argv) {
         ShowStartupFailure(ui, program.session(), userDataNote);
         return 1;
     }
+    ShowPriceListNotices(ui, program.session());
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
         program.Command(zemo::cmd::GetConfig);

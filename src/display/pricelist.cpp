@@ -49,7 +49,6 @@ PriceList::PriceList(WorkConfig& cfg, Texts& texts, const DisplayPricing& pricin
         plWin.Col[static_cast<size_t>(c)].TextLth = kTextLth[static_cast<size_t>(c)];
         plWin.Col[static_cast<size_t>(c)].TextPos = kTextPos[static_cast<size_t>(c)];
     }
-    plWin.Relayout = 1;
     Money.ThouSep = country.thousands;
     Money.DecSep = country.decimal;
     chRawPrice.fill(' ');
@@ -71,14 +70,10 @@ bool PriceList::NoDecimals() const {
     return f.size() > 3 && f[3] == '0';
 }
 
-void PriceList::Refresh(TextMeasure& measure, const PriceListGeometry& geometry) {
-    plWin.Relayout = bWinDraw ? 1 : 0;
+void PriceList::Refresh(TextMeasure& measure, const PriceListGeometry& geometry, ChangeBits due) {
     const int curline = cfg_.areas().curline;
     std::memcpy(TotalMask.data(), NoDecimals() ? "%12.0f" : "%12.2f", TotalMask.size());
-
     DataLines = Narrow(curline + 2);
-    if (cfg_.ResetTop)
-        TopLine = DataLines >= plWin.VisLines ? Narrow(DataLines - plWin.VisLines) : 0;
 
     FormatTotal();
     const std::string_view total = CellText();
@@ -87,10 +82,15 @@ void PriceList::Refresh(TextMeasure& measure, const PriceListGeometry& geometry)
     TotalPriceLth = total.size();
 
     metrics_.SetFont(measure, settings_.hLineFont());
-    if (plWin.Relayout)
+    if (due & kChangeListLayout)
         DrawPriceListWin(measure, geometry);
-    cfg_.ResetTop = false;
-    bWinDraw = true;
+    // The first row from the rows of this layout: the end of the list when asked for, and
+    // never one that leaves rows above the scroll range (a window that has grown, a list
+    // that has become shorter), so that every row can be scrolled into view.
+    const int lastTop = std::max(0, DataLines - plWin.VisLines);
+    if (due & kChangeListEnd)
+        TopLine = Narrow(lastTop);
+    TopLine = Narrow(std::clamp<int>(TopLine, 0, lastTop));
 }
 
 void PriceList::DrawPriceListWin(TextMeasure& hdc, const PriceListGeometry& geometry) {
@@ -110,7 +110,6 @@ void PriceList::DrawPriceListWin(TextMeasure& hdc, const PriceListGeometry& geom
     Money.ThouSepW = hdc.TextWidth(std::string_view(&Money.ThouSep, 1));
     plWin.HPos = 0;
     AdjustColumns();
-    plWin.Relayout = 0;
 }
 
 std::array<char, kLineChars> PriceList::ShownLine(int row) const {
@@ -230,10 +229,8 @@ PriceList::ScrollBars PriceList::ScrollBarState() const {
 }
 
 bool PriceList::Do_Vscroll(ScrollAction action, int pos) {
-    if (action == ScrollAction::EndScroll) {
-        bWinDraw = false;
+    if (action == ScrollAction::EndScroll)
         return true;
-    }
     int top = ScrollStep(TopLine, action, pos, plWin.VisLines);
     if (top > DataLines)
         top = 0;
@@ -245,7 +242,6 @@ bool PriceList::Do_Vscroll(ScrollAction action, int pos) {
 bool PriceList::Do_Hscroll(ScrollAction action, int pos) {
     if (action == ScrollAction::EndScroll) {
         AdjustColumns();
-        bWinDraw = false;
         return true;
     }
     const int32_t fit = plWin.CharWidth > 0 ? plWin.rcRule.right / plWin.CharWidth : 0;

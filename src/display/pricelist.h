@@ -9,7 +9,7 @@
 //
 //     PriceList list(cfg, texts, pricing, settings, env.Country(), metrics);
 //     list.LoadColumnHeadings();              // when the windows are created
-//     list.Refresh(measure, geometry);        // after what invalidated the list
+//     list.Refresh(measure, geometry, cfg.changes.Take());   // the settling after an event
 //     list.Paint(hdc);                        // every paint of the list window
 //     list.GetPartQuantity(row);              // before the extended price of that row
 //     list.GetPriceDisplay(row, 4);
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "display/fields.h"
+#include "engine/changes.h"
 #include "engine/workcfg.h"
 #include "platform/dialog.h"
 #include "platform/environment.h"
@@ -72,7 +73,6 @@ struct ColLayout {
 };
 
 struct PlWin {
-    int16_t Relayout = 0;
     int16_t VisLines = 0;
     int16_t TotChars = 0;
     int16_t HPos = 0;
@@ -117,10 +117,11 @@ class PriceList {
     void LoadColumnHeadings();
 
     // What the next paint of the list shows, brought up to date outside painting, after
-    // whatever invalidated the list: TotalMask, DataLines, the first row when ResetTop asks for
-    // the end (with the rows of the layout before this one), the total text, then a new
-    // layout unless this follows the end of a scroll (bWinDraw false). Clears ResetTop.
-    void Refresh(TextMeasure& measure, const PriceListGeometry& geometry);
+    // whatever changed it: TotalMask, DataLines, the total text, a new layout when `due` has
+    // kChangeListLayout (the end of a scroll has not), and the first row: the end of the list
+    // when `due` has kChangeListEnd (the total row the last row on view, in the rows of this
+    // layout), and in any case one that leaves no row out of the scroll range.
+    void Refresh(TextMeasure& measure, const PriceListGeometry& geometry, ChangeBits due);
     // Lays the window out: plWin, the money widths, HPos 0, the columns.
     void DrawPriceListWin(TextMeasure& measure, const PriceListGeometry& geometry);
     // Draws the whole window from the last Refresh: white, the rows (the total row with its
@@ -140,7 +141,8 @@ class PriceList {
     };
     ScrollBars ScrollBarState() const;
     // Scroll requests (the horizontal one counts LineUp and PageUp as left). Both return true
-    // at the end of a scroll: the list is to be painted again, without a new layout.
+    // at the end of a scroll: the list is to be painted again (kChangeListContent), without a
+    // new layout.
     bool Do_Vscroll(ScrollAction action, int pos);
     bool Do_Hscroll(ScrollAction action, int pos);
 
@@ -178,7 +180,6 @@ class PriceList {
     // Painting state of the list window.
     int16_t TopLine = 0;
     int16_t DataLines = 2;
-    bool bWinDraw = true;
 
     // The text of line `row` as the list shows it: the total row carries the total label.
     std::array<char, kLineChars> ShownLine(int row) const;

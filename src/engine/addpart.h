@@ -64,28 +64,28 @@ class PartAdder {
 
     // Adds record `s` chosen from the list of category `curType`: 0 added, 4 stopped with a
     // message, 8 stopped by error 14 or 15.
-    int AddPart(const CatRecord& s, uint16_t curType);
+    [[nodiscard]] int AddPart(const CatRecord& s, uint16_t curType);
 
     // One attribute entry of `owner`, with everything below it: 0, 4 or 8.
-    int DoEntry(const CatEntry& entry, const CatRecord& owner);
+    [[nodiscard]] int DoEntry(const CatEntry& entry, const CatRecord& owner);
     // The record's description into line curline, after any pending group headings; a group
     // record is only queued. 0, or 4 when the line limit stops it (or the queue is full).
-    int DispDescr(const CatRecord& record);
+    [[nodiscard]] int DispDescr(const CatRecord& record);
     // Advances curline and the group's LineCount: 0, or 4 with message 3 at 498 lines.
-    int StepCount();
+    [[nodiscard]] int StepCount();
     // Pushes the record's part number on the walk path: 0, or 8 after error 14 or 15.
-    int CheckRecursion(const CatRecord& record);
+    [[nodiscard]] int CheckRecursion(const CatRecord& record);
     // 8 when a line carries the part number of the 315 entry, else 0.
-    int CrossCheck(const CatEntry& entry) const;
+    [[nodiscard]] int CrossCheck(const CatEntry& entry) const;
     // The first line carrying the part number of the 315 entry, or -1.
-    int ExcludedLine(const CatEntry& entry) const;
+    [[nodiscard]] int ExcludedLine(const CatEntry& entry) const;
     // 8 when more lines carry the owner's part number than the 316 entry allows, else 0.
-    int TestMax(const CatEntry& entry, const CatRecord& owner) const;
+    [[nodiscard]] int TestMax(const CatEntry& entry, const CatRecord& owner) const;
     // An optional part (309): dialog 408; Yes adds it like an included part. 0, 4 or 8.
-    int DoOption(const CatEntry& entry, const CatRecord& owner);
+    [[nodiscard]] int DoOption(const CatEntry& entry, const CatRecord& owner);
     // The first member entry of exclusive group k of `owner`: dialog 430; a taken member is
     // added like an included part. 0, 4 or 8.
-    int DoExOption(const CatEntry& entry, const CatRecord& owner);
+    [[nodiscard]] int DoExOption(const CatEntry& entry, const CatRecord& owner);
 
     // The walk state. Level is the depth of the entry being walked (-1 for the chosen record);
     // DescrLineNum is indexed by depth + 1.
@@ -102,10 +102,10 @@ class PartAdder {
   private:
     // The part line of an added record r: unless r is a group record, its part number, price
     // and quantity digit when its part number is displayed, then StepCount.
-    int CompletePartLine(const CatRecord& r, int qty);
+    [[nodiscard]] int CompletePartLine(const CatRecord& r, int qty);
     // CheckRecursion, DispDescr, CompletePartLine and the record's own entries.
-    int AddRecord(const CatRecord& r, int qty);
-    int WalkEntries(const CatRecord& r);
+    [[nodiscard]] int AddRecord(const CatRecord& r, int qty);
+    [[nodiscard]] int WalkEntries(const CatRecord& r);
     // Message, beep, the whole choice undone; returns 4.
     int Refuse(int message);
     // Message and beep.

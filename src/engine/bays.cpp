@@ -72,7 +72,7 @@ int Bays::BestBay(const BayCodes& device) const {
 }
 
 int Bays::AdjustBays(const CatEntry& entry, int16_t units, int occupantLine) {
-    cfg_.BaysChanged = true;
+    cfg_.changes.Mark(kChangeBays);
     const BayDescriptor d = ReadBayDescriptor(entry);
     const bool device = entry.EntType() == Code(EntType::ET_NEEDBAY);
     if (!device && entry.EntType() != Code(EntType::ET_BAYS))

@@ -43,12 +43,12 @@ class Bays {
 
     // 1 when the bay accepts the device: its width and height codes are among the bay's, each of
     // its attribute codes is among the bay's, and it has at least one attribute code.
-    static int MatchBays(const BayCodes& bay, const BayCodes& device);
+    [[nodiscard]] static int MatchBays(const BayCodes& bay, const BayCodes& device);
     // 1 when the candidate should replace the best bay so far: at some position of the widths,
     // heights or attributes the candidate holds a blank where the best holds a code.
-    static int CompareBays(const BayCodes& candidate, const BayCodes& best);
+    [[nodiscard]] static int CompareBays(const BayCodes& candidate, const BayCodes& best);
     // The free bay a device takes (record index), or -1.
-    int BestBay(const BayCodes& device) const;
+    [[nodiscard]] int BestBay(const BayCodes& device) const;
     BayCodes CodesOf(int resIdx) const;
 
   private:

@@ -17,15 +17,15 @@ class DialogHelp {
   public:
     virtual ~DialogHelp() = default;
     // 1 when the first record with this 7-character part number has a panel; 0 otherwise.
-    virtual int TestHelp(std::string_view partNum) = 0;
+    [[nodiscard]] virtual int TestHelp(std::string_view partNum) = 0;
     // 1 when `record` has a panel; 0 otherwise.
-    virtual int FindHelp(const CatRecord& record) = 0;
+    [[nodiscard]] virtual int FindHelp(const CatRecord& record) = 0;
     // The same for a panel name that a dialog looked up once (FindHelpPanel of the record):
     // 1 when there is help and `panel` names one; 0 otherwise.
-    virtual int UsePanel(std::string_view panel) = 0;
+    [[nodiscard]] virtual int UsePanel(std::string_view panel) = 0;
     // 1 when the record of the parts list's selected entry has a panel (found as FindPart
     // finds it); 0 otherwise.
-    virtual int CheckHelp(PartSelection& list, DialogHost& dlg) = 0;
+    [[nodiscard]] virtual int CheckHelp(PartSelection& list, DialogHost& dlg) = 0;
     // Shows the panel of the last look-up that answered 1 (the dialogs' Help button).
     virtual void ShowHelpPan() = 0;
 };

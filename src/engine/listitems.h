@@ -26,7 +26,8 @@ class ListPrices {
     virtual ~ListPrices() = default;
     // 1 and the unit price of the part under the active option for category `partType`, or 0
     // when the part has no price.
-    virtual int QueryPartPrice(std::string_view partNum, uint16_t partType, float& unit) = 0;
+    [[nodiscard]] virtual int QueryPartPrice(std::string_view partNum, uint16_t partType,
+                                             float& unit) = 0;
     // A unit price in the active option's money format ("%8.2f" or "%8.0f").
     virtual std::string FormatMoney(float unit) const = 0;
     // The name of the active price descriptor (its 20-character heading).
@@ -39,7 +40,8 @@ class ListPrices {
 class PricingListPrices : public ListPrices {
   public:
     explicit PricingListPrices(Pricing& pricing) : p_(pricing) {}
-    int QueryPartPrice(std::string_view partNum, uint16_t partType, float& unit) override;
+    [[nodiscard]] int QueryPartPrice(std::string_view partNum, uint16_t partType,
+                                     float& unit) override;
     std::string FormatMoney(float unit) const override;
     std::string DescriptorName() const override;
 

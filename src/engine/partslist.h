@@ -43,13 +43,13 @@ class PartSelection {
           windows_(windows) {}
 
     // 0 when the record may be offered for the current system, 8 when not.
-    int ValidPart(const CatRecord& record) const;
+    [[nodiscard]] int ValidPart(const CatRecord& record) const;
     // 0 when the current system is a member of the system group the 7-character pattern names
     // (member part numbers compared over their first n characters), 8 otherwise.
-    int CheckSysGroup(int n, std::string_view pattern) const;
+    [[nodiscard]] int CheckSysGroup(int n, std::string_view pattern) const;
     // 0 with `record` replaced by the next valid record of its pool with the same part number,
     // 4 when there is none (record unchanged).
-    int SearchRest(CatRecord& record) const;
+    [[nodiscard]] int SearchRest(CatRecord& record) const;
 
     // CurIdx from CurType: the pool the category lives in (3 for any other type).
     void GetIdx();
@@ -57,11 +57,11 @@ class PartSelection {
     // Fills the dialog with the plain list of CurType (also the way back from a member list).
     void InitParts(DialogHost& dlg);
     // 1 when the found record s is a category and the list now shows its members, else 0.
-    int Do_Category(DialogHost& dlg);
+    [[nodiscard]] int Do_Category(DialogHost& dlg);
     // 1 with s the record at the list's selection, 0 when nothing is selected.
-    int FindPart(DialogHost& dlg);
+    [[nodiscard]] int FindPart(DialogHost& dlg);
     // The choice: 0 added or a category opened, > 0 failed (8 when nothing is selected).
-    int DoSelection(DialogHost& dlg);
+    [[nodiscard]] int DoSelection(DialogHost& dlg);
 
     // The records of the list's entries, in list order (what FindPart counts through), as the
     // list was last filled.

@@ -75,7 +75,7 @@ int Slots::CreateSlot(const CatEntry& entry, const SlotDescriptor& d) {
 }
 
 int Slots::AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine) {
-    cfg_.SlotsChanged = true;
+    cfg_.changes.Mark(kChangeSlots);
     const SlotDescriptor d = ReadSlotDescriptor(entry);
     const bool card = entry.EntType() == Code(EntType::ET_NEEDSLOT);
     if (!card && entry.EntType() != Code(EntType::ET_SLOTS))

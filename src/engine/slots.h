@@ -37,14 +37,14 @@ class Slots {
     [[nodiscard]] int AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine);
 
     // 1 when every code of the card (a non-blank position) is among the slot's six codes.
-    static int CheckSlotAttr(std::string_view slotAttrs, std::string_view cardAttrs);
+    [[nodiscard]] static int CheckSlotAttr(std::string_view slotAttrs, std::string_view cardAttrs);
     // The free slot a card takes (record index), or -1: the first qualifying slot, replaced by
     // a later one of greater size code, or else of smaller width.
-    int BestSlot(const SlotDescriptor& card) const;
+    [[nodiscard]] int BestSlot(const SlotDescriptor& card) const;
 
   private:
-    int TakeSlot(const SlotDescriptor& card, int occupantLine);
-    int CreateSlot(const CatEntry& entry, const SlotDescriptor& d);
+    [[nodiscard]] int TakeSlot(const SlotDescriptor& card, int occupantLine);
+    [[nodiscard]] int CreateSlot(const CatEntry& entry, const SlotDescriptor& d);
 
     WorkConfig& cfg_;
     EngineWindows& windows_;

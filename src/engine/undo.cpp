@@ -178,9 +178,9 @@ void Undo::ReleaseGroup(int g) {
             cfg_.SetOccupant(idx, kOccupantFree);
             if (slot) {
                 a.setFreeSlots(static_cast<int16_t>(a.FreeSlots() + 1));
-                cfg_.SlotsChanged = true;
+                cfg_.changes.Mark(kChangeSlots);
             } else {
-                cfg_.BaysChanged = true;
+                cfg_.changes.Mark(kChangeBays);
             }
         } else if (use.UseKind == kUseCreated) {
             if (slot && cfg_.Occupant(idx) == kOccupantFree)
@@ -241,7 +241,7 @@ int Undo::DoUndo(int reason) {
         cfg_.dSlots = {' ', ' ', 0};
         a.setFreeSlots(-1);
     }
-    cfg_.ResetTop = true;
+    cfg_.changes.Mark(kChangeListEnd);
     return 0;
 }
 
@@ -412,7 +412,7 @@ int Undo::UpdEnv(int g, int firstLine, int lineCount) {
             cfg_.SetOccupant(i, static_cast<uint16_t>(o - lineCount));
     }
     a.setLastGroup(static_cast<int16_t>(lastGroup - 1));
-    cfg_.ResetTop = true;
+    cfg_.changes.Mark(kChangeListEnd);
     return 0;
 }
 

@@ -52,12 +52,12 @@ class Undo {
     bool MarkNextGroup(int direction);
     // Removes the marked group: 0 deleted or cleared, 4 refused (message 35 or 36), 2 nothing
     // is marked.
-    int DeleteLines();
+    [[nodiscard]] int DeleteLines();
     // Releases group g (first line f, n lines) and removes its undo record: 0, or 4 with
     // message 36 when CheckDel refuses. The lines are moved by DeleteLines.
-    int UpdEnv(int g, int firstLine, int lineCount);
+    [[nodiscard]] int UpdEnv(int g, int firstLine, int lineCount);
     // 4 with message 36 when a later group has taken a resource that group g created, else 0.
-    int CheckDel(int g);
+    [[nodiscard]] int CheckDel(int g);
     // 0: a selection list opened (category buttons off, 206 and 221 grayed); 1: it closed.
     void ChangeCntls(int enable);
     // Where the explanations of refused Undo and Delete Mark commands go; none without one.

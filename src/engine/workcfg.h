@@ -2,7 +2,7 @@
 // The working configuration as the engine reads and changes it: typed access to the undo groups
 // (with their 3-byte packed resource uses), the resource records, the labels, the lines and
 // their colours, over the byte images of WorkAreas; and the engine state shared by its units
-// (UseIdx, PartsActive, TotSlots, TotBays, the changed flags, ResetTop, dSlots).
+// (UseIdx, PartsActive, TotSlots, TotBays, dSlots) and the changes the windows are to follow.
 //
 // Every capacity is checked here and never written past:
 //     OpenGroup(type)          -> 0, or 8 when 200 groups are in use (nothing changed)
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "common/areas.h"
+#include "engine/changes.h"
 
 namespace zemo {
 
@@ -129,13 +130,12 @@ class WorkConfig {
     void SetMarked(int i, bool marked);
 
     // Engine state outside the areas, shared by the engine's units.
-    int16_t UseIdx = 0;         // next free use of the group being built
-    int16_t PartsActive = 0;    // open selection lists (0 or 1)
-    int TotSlots = 0;           // slot records (the slot window recounts it when created)
-    int TotBays = 0;            // bay records (recounted by the bay window)
-    bool SlotsChanged = false;  // the slot window must repaint
-    bool BaysChanged = false;   // the bay window must repaint
-    bool ResetTop = false;      // the price list shows its end on the next paint
+    int16_t UseIdx = 0;       // next free use of the group being built
+    int16_t PartsActive = 0;  // open selection lists (0 or 1)
+    int TotSlots = 0;         // slot records (the slot window recounts it when created)
+    int TotBays = 0;          // bay records (recounted by the bay window)
+    // What the windows are to follow once the event is done (engine/changes.h).
+    Changes changes;
     // Display text of FreeSlots: room for any count a 16-bit field holds, and the terminator.
     std::array<char, 6> dSlots{' ', ' ', 0};
 

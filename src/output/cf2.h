@@ -40,7 +40,7 @@ class SecondExport {
     // 0 when the export is switched off, when szFileName names no file (nothing is created
     // then), or when the file was written; 4 when it failed: szFileName becomes 79 blanks when
     // the file could not be created. Sets no message; a failure shows the error box.
-    int WriteCF2();
+    [[nodiscard]] int WriteCF2();
 
     // The file calls of the export (tests put a failing one here).
     void SetFileWriter(FileWriter& writer) { writer_ = &writer; }

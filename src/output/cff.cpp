@@ -228,6 +228,16 @@ Bytes SaveImage(const WorkAreas& areas) {
     return EncodeWithHeader(areas, header);
 }
 
+Bytes RecordedPart(Bytes image) {
+    if (image.size() < size_t{kCfgHeaderBytes})
+        return image;
+    const Sections s(HeaderCounts::From(image.data()));
+    for (size_t line = s.lines; line + kLineBytes <= std::min(s.end, image.size());
+         line += kLineBytes)
+        std::memset(image.data() + line + kColPrice, ' ', kPriceChars);
+    return image;
+}
+
 int CheckConfigImage(ByteSpan file) {
     if (file.size() < size_t{kCfgHeaderBytes})
         return cffmsg::kDamaged;
@@ -339,13 +349,13 @@ int ConfigFiles::SaveConfig(int command) {
     SetFileVersion(areas.ptrCfg());
     names_.szCfgFileName = names_.szFileName;
     texts_.ZEMOGetMessage(cffmsg::kSaved);
-    lastFileImage_ = image;
+    lastRecorded_ = RecordedPart(image);
     return 0;
 }
 
 bool ConfigFiles::HasUnsavedChanges() const {
     const WorkAreas& areas = cfg_.areas();
-    return areas.curline > 0 && SaveImage(areas) != lastFileImage_;
+    return areas.curline > 0 && RecordedPart(SaveImage(areas)) != lastRecorded_;
 }
 
 int ConfigFiles::GetConfig() {
@@ -409,7 +419,7 @@ int ConfigFiles::LoadConfigImage(ByteSpan file) {
     window_.SetMainTitle(title ? std::optional<std::string_view>(*title) : std::nullopt);
     // As loaded and priced again: a file opened and left as it is asks for no save, even when
     // its prices have moved since.
-    lastFileImage_ = SaveImage(areas);
+    lastRecorded_ = RecordedPart(SaveImage(areas));
     return 0;
 }
 

@@ -8,7 +8,7 @@
 //     OutputNames names;
 //     ConfigFiles files(cfg, texts, ui, names, undo, pricing, buttons, window);
 //     files.SaveConfig(208);     // then SecondExport::WriteCF2, whatever the result
-//     files.GetConfig();         // the caller sets ResetTop before and invalidates after
+//     files.GetConfig();         // the caller asks for the list's end and invalidates after
 //
 // The file is the 28-byte header, then the labels (only when LabelCount > 0), the 248 bytes of
 // customer fields, the resource records (only when LastRes > 0, so a configuration with one
@@ -103,6 +103,12 @@ Bytes EncodeConfig(const WorkAreas& areas);
 // changing the areas.
 Bytes SaveImage(const WorkAreas& areas);
 
+// What an image records of a configuration, to tell whether giving it up loses anything: the
+// image with the lines' price columns blanked. Every load prices its lines again under the
+// pricing option then in force, so the prices a file holds are never read back; another pricing
+// option, or a price list that has moved, changes nothing a file records.
+Bytes RecordedPart(Bytes image);
+
 // Checks a file image: 0 when it can be loaded, else the message that refuses it (32, or 33).
 [[nodiscard]] int CheckConfigImage(ByteSpan file);
 // Loads a file image that CheckConfigImage accepted: every area takes the file's contents, and
@@ -142,23 +148,23 @@ class ConfigFiles {
 
     // Commands 208 (under the configuration's name, after the warning) and 209 (always asks).
     // 0 saved (message 30), 2 cancelled (message 2), 4 failed (message 28, or message 10 kept).
-    int SaveConfig(int command);
+    [[nodiscard]] int SaveConfig(int command);
     // Command 206. 0 loaded; 2 the file cannot be opened or read (message 31, nothing changed);
     // 4 cancelled (message 34, nothing changed) or refused (message 32 or 33, the
     // configuration cleared). A loaded configuration is priced again (ReCalc), its groups'
     // buttons are set as after each choice, the slot and bay counts are taken from its records,
     // and chTotSys and the main window's title follow it.
-    int GetConfig();
+    [[nodiscard]] int GetConfig();
     // Get Configuration without its dialog: the file `name` (window character set) loaded as
     // GetConfig loads the file chosen, with the same results and messages. When the file cannot
     // be opened or read (result 2), `why` (when given) tells why.
-    int LoadConfig(std::string_view name, ReadFailure* why = nullptr);
+    [[nodiscard]] int LoadConfig(std::string_view name, ReadFailure* why = nullptr);
     // The rest of a load, from the file's bytes (read under szFileName): 0 loaded, 4 refused
     // (message 32 or 33, the configuration cleared).
-    int LoadConfigImage(ByteSpan file);
+    [[nodiscard]] int LoadConfigImage(ByteSpan file);
 
-    // Whether the configuration holds lines and is not what was last saved or loaded (its
-    // image differs from the file's): what ending the program now would lose.
+    // Whether the configuration holds lines and is not what was last saved or loaded (what its
+    // image records differs from the file's): what ending the program now would lose.
     bool HasUnsavedChanges() const;
 
     // The file calls of saves (tests put a failing one here).
@@ -178,8 +184,8 @@ class ConfigFiles {
     ConfigWindow& window_;
     FileWriter disk_;
     FileWriter* writer_ = &disk_;
-    // The image of the configuration last saved or loaded (empty before either).
-    Bytes lastFileImage_;
+    // What the file last saved or loaded records (RecordedPart; empty before either).
+    Bytes lastRecorded_;
 };
 
 // A path of the window character set as the file system takes it.

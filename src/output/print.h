@@ -58,7 +58,7 @@ class QuotationPrint {
     void PrintError(int code);
     // Lays the quotation out on `dc`, whose document has been started: 1 printed (the pages
     // and the document ended), 0 when the page is too narrow (no page started).
-    int PrintConfiguration(PrintDevice& dc);
+    [[nodiscard]] int PrintConfiguration(PrintDevice& dc);
 
   private:
     // One print job's state. A job is laid out twice: first only counting its pages (nothing

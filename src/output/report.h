@@ -71,9 +71,9 @@ class TextReport {
 
     // Save Text (201), Save Text as (205), Append Text to (380), Append Text (382): 0 written
     // or cancelled, 4 failed.
-    int WriteFile(int siract);
+    [[nodiscard]] int WriteFile(int siract);
     // Copy (223): 4 when the configuration is empty or the clipboard refuses the text, else 0.
-    int DoCopy();
+    [[nodiscard]] int DoCopy();
 
     // The file calls of saves and appends (tests put a failing one here).
     void SetFileWriter(FileWriter& writer) { writer_ = &writer; }

@@ -88,14 +88,14 @@ bool PriceDiffers(const ShownPrice& before, const ShownPrice& after) {
 }
 
 PriceComparison ComparePrices(const WorkAreas& saved, const WorkAreas& now, float totPrice,
-                              int decimals) {
+                              int decimals, const std::vector<float>* exactUnits) {
     PriceComparison c;
     c.systems = now.NumSystems();
     c.decimals = decimals;
     // As the price list computes its total: in single precision.
     c.total = static_cast<double>(static_cast<float>(c.systems) * totPrice);
     const int lines = std::clamp(std::min(saved.curline, now.curline), 0, kUsableLines);
-    double before = 0.0;
+    float before = 0.0f;  // summed as pricing sums TotPrice
     for (int i = 0; i < lines; ++i) {
         const char* line = now.line(i);
         const std::string_view partNum(line + kColPartNum, kPartNumChars);
@@ -108,14 +108,19 @@ PriceComparison ComparePrices(const WorkAreas& saved, const WorkAreas& now, floa
         p.quantity = LineQuantity(line);
         if (p.before.kind == ShownPrice::Kind::Unreadable)
             c.totalBeforeKnown = false;
-        before += p.quantity * Contribution(p.before);
-        if (!PriceDiffers(p.before, p.after))
+        const bool changed = PriceDiffers(p.before, p.after);
+        double unit = Contribution(p.before);
+        if (!changed && p.after.kind == ShownPrice::Kind::Amount && exactUnits != nullptr &&
+            static_cast<size_t>(i) < exactUnits->size())
+            unit = static_cast<double>((*exactUnits)[static_cast<size_t>(i)]);
+        before = static_cast<float>(before + static_cast<double>(p.quantity) * unit);
+        if (!changed)
             continue;
         p.line = i;
         p.part = Cp1252ToUtf8(PartName(partNum, std::string_view(line + kColDescr, kDescrChars)));
         c.changes.push_back(std::move(p));
     }
-    c.totalBefore = c.systems * before;
+    c.totalBefore = static_cast<double>(static_cast<float>(c.systems) * before);
     return c;
 }
 

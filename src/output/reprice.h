@@ -52,19 +52,23 @@ struct PriceComparison {
     int systems = 1;     // NumSystems
     int decimals = 2;    // of the amounts, as the active option shows them
     double total = 0.0;  // the total now: NumSystems x TotPrice, as the price list shows it
-    // The total the saved prices give: NumSystems x the sum of quantity x the saved unit price
-    // (a line without a price counting 0). The file does not keep the total it showed; this is
-    // that total wherever the shown unit prices were exact. Not known when a saved price does
-    // not read as a number.
+    // The total the quotation showed when it was saved, made as pricing makes a total: the
+    // sum of quantity x unit price (a line without a price counting 0) in single precision,
+    // times NumSystems. The file keeps only the shown (rounded) unit prices, not the total: a
+    // line whose shown price is unchanged takes the exact unit price it has now (the same
+    // price, so the quotation's own), a changed line its saved column. Not known when a saved
+    // price does not read as a number.
     double totalBefore = 0.0;
     bool totalBeforeKnown = true;
 };
 
 // Compares the lines of `saved` (the file's configuration) with those of `now` (the same file
 // loaded and priced again; the same lines); `totPrice` is pricing's TotPrice after the load and
-// `decimals` those of the active option.
+// `decimals` those of the active option. `exactUnits` (when given) holds, per line of `now`,
+// the unit price pricing added to the total (Pricing::LinePrice); without it the shown
+// columns stand for them.
 PriceComparison ComparePrices(const WorkAreas& saved, const WorkAreas& now, float totPrice,
-                              int decimals);
+                              int decimals, const std::vector<float>* exactUnits = nullptr);
 
 // A catalogue finding as the report lists it: its kind in words ("removed", "not allowed",
 // "broken"), the line it concerns (from 0, or -1) and what it says.

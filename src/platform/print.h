@@ -61,10 +61,10 @@ class PrintDevice : public Surface {
     // The job's abort procedure: called while the job is printed, it serves the program's
     // waiting messages; false stops the job.
     virtual void SetAbortProc(std::function<bool()> proc) = 0;
-    virtual int StartDoc(std::string_view docName) = 0;
-    virtual int StartPage() = 0;
-    virtual int EndPage() = 0;
-    virtual int EndDoc() = 0;
+    [[nodiscard]] virtual int StartDoc(std::string_view docName) = 0;
+    [[nodiscard]] virtual int StartPage() = 0;
+    [[nodiscard]] virtual int EndPage() = 0;
+    [[nodiscard]] virtual int EndDoc() = 0;
     // Ends the job without printing it.
     virtual void AbortDoc() = 0;
 };

@@ -41,7 +41,9 @@ namespace zemo {
 // | Slots     | Main   | 1001 | child: caption, system menu (Close), sizing border            |
 // | Bays      | Main   | 1004 | child: caption, system menu (Close), sizing border            |
 //
-// Every window's background is white; child windows clip their siblings.
+// Every window's background is white; child windows clip their siblings. The slot and bay
+// windows stay in front of the price list while they are open: a click in the list, or the
+// list becoming the active window, never brings it over them.
 enum class WindowKind { Startup, Main, PriceList, Slots, Bays };
 
 // The control identifier a child window of the main window carries (0 for top-level windows).
@@ -292,6 +294,11 @@ class WindowSystem {
     // The width of a vertical scroll bar and the height of a horizontal one, in pixels: the
     // price list keeps room for both.
     virtual int32_t ScrollBarSize() const { return 16; }
+
+    // Whether the child window of kind `upper` lies above the child window of kind `lower` in
+    // the window order (false when either is not open).
+    //     if (system.Above(WindowKind::Bays, WindowKind::Slots)) ...   // the bays hide the slots
+    virtual bool Above(WindowKind upper, WindowKind lower) const = 0;
 
     // The event loop ends once the current event handler has returned.
     virtual void PostQuit(int code) = 0;

@@ -37,44 +37,46 @@ bool SameFormula(const PackedFormula& a, const PackedFormula& b) {
 
 }  // namespace
 
-int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError) {
+int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError,
+                size_t* errorAt) {
     std::memset(formula.data(), ' ', kFormulaBytes);
     formula[kFormulaBytes] = 0;
     size_t out = 0;
     int depth = 0;
+    size_t outermostOpen = 0;  // where the outermost bracket still open was opened
     bool operandExpected = true;
+    auto fail = [&](int16_t error, size_t at) {
+        initError = error;
+        if (errorAt != nullptr)
+            *errorAt = at;
+        return 8;
+    };
     for (size_t i = 0; i < kFormulaBytes; ++i) {
         const char c = i < value.size() ? value[i] : '\0';
         const bool signAllowed = i == 0 || (i > 0 && i - 1 < value.size() && value[i - 1] == '(');
         if (c == ' ')
             continue;
         if (c == '(') {
-            ++depth;
+            if (depth++ == 0)
+                outermostOpen = i;
         } else if (c == ')') {
-            if (--depth < 0) {
-                initError = 18;
-                return 8;
-            }
+            if (--depth < 0)
+                return fail(18, i);
         } else if ((c == '+' || c == '-') && signAllowed) {
             operandExpected = true;
         } else if (c == '+' || c == '-' || c == '*' || c == '/') {
-            if (operandExpected) {
-                initError = 19;
-                return 8;
-            }
+            if (operandExpected)
+                return fail(19, i);
             operandExpected = true;
         } else if (IsFormulaOperand(c)) {
             operandExpected = false;
         } else {
-            initError = 19;
-            return 8;
+            return fail(19, i);
         }
         formula[out++] = c;
     }
-    if (depth > 0) {
-        initError = 18;
-        return 8;
-    }
+    if (depth > 0)
+        return fail(18, outermostOpen);
     return 0;
 }
 

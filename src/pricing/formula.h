@@ -23,8 +23,11 @@ using PackedFormula = std::array<char, kFormulaBytes + 1>;
 // Checks the 50 characters of `value` (the text from the value's column to the end of the
 // 80-column line; positions past its end count as the end of the line) and packs them into
 // `formula`. Returns 0, or 8 with `initError` 18 (unbalanced parentheses) or 19 (a character
-// outside the formula alphabet, or an operator where an operand is due).
-[[nodiscard]] int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError);
+// outside the formula alphabet, or an operator where an operand is due); `errorAt` (when
+// given) then receives the index in `value` of the character refused: the bracket without a
+// partner (the outermost one left open), the operator or the character.
+[[nodiscard]] int PackFormula(std::string_view value, PackedFormula& formula, int16_t& initError,
+                              size_t* errorAt = nullptr);
 
 // One operator step of an evaluation: left op right = result, in single precision.
 struct FormulaStep {

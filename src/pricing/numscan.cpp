@@ -20,7 +20,7 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-bool ScanFloat(std::string_view text, int width, float& out) {
+size_t ScanFloatLength(std::string_view text, int width, float& out) {
     size_t i = 0;
     while (i < text.size() && IsSpace(text[i])) ++i;
     size_t limit = text.size();
@@ -40,7 +40,7 @@ bool ScanFloat(std::string_view text, int width, float& out) {
         while (i < limit && IsDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0)
-        return false;
+        return 0;
     size_t end = i;
     bool negativeExponent = false;
     if (i < limit && (text[i] == 'e' || text[i] == 'E')) {
@@ -68,10 +68,14 @@ bool ScanFloat(std::string_view text, int width, float& out) {
         (void)wptr;
         value = huge ? std::numeric_limits<float>::infinity() : 0.0f;
     } else if (ec != std::errc() || ptr != last) {
-        return false;
+        return 0;
     }
     out = negative ? -value : value;
-    return true;
+    return end;
+}
+
+bool ScanFloat(std::string_view text, int width, float& out) {
+    return ScanFloatLength(text, width, out) != 0;
 }
 
 bool ScanInt(std::string_view text, int& out) {

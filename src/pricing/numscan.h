@@ -15,6 +15,9 @@ namespace zemo {
 // (width 0: no limit). Returns false, leaving `out` alone, when no number can be read. A value
 // beyond the range of float becomes an infinity, a value below it 0.
 [[nodiscard]] bool ScanFloat(std::string_view text, int width, float& out);
+// The same, telling how far the number reached: the characters of `text` taken (the leading
+// white space included), or 0 when no number can be read.
+[[nodiscard]] size_t ScanFloatLength(std::string_view text, int width, float& out);
 
 // Reads a decimal integer as "%d" does: white space, an optional sign, digits. Values beyond
 // the range of int are held at its limits. Returns false when no digit follows.

@@ -9,6 +9,8 @@
 
 #include "common/atomicfile.h"
 #include "common/trim.h"
+#include "pricing/fieldcheck.h"
+#include "pricing/formulacheck.h"
 #include "pricing/pricetable.h"
 #include "pricing/profile.h"
 #include "pricing/startupwhy.h"
@@ -84,6 +86,27 @@ std::string OptionsText(const std::vector<int>& options) {
     return text;
 }
 
+// Where the value of a "Formula" line starts (its index in the line), or npos for any other
+// line.
+size_t FormulaValueColumn(const std::string& line) {
+    size_t at = line.find_first_not_of(' ');
+    // The keyword may follow "PriceFile" or "AboutBox" on the same line.
+    while (at != std::string::npos) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        const int token = GetTokenValue(std::string_view(line).substr(at, end - at));
+        if (token == kTokFormula) {
+            const size_t eq = line.find_first_not_of(' ', end);
+            if (eq == std::string::npos || line[eq] != '=')
+                return std::string::npos;
+            return line.find_first_not_of(' ', eq + 1);
+        }
+        if (token != kTokPriceFile && token != kTokAboutBox)
+            return std::string::npos;
+        at = line.find_first_not_of(' ', end);
+    }
+    return std::string::npos;
+}
+
 std::string Number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
@@ -121,6 +144,28 @@ std::map<std::string, CataloguePart> CatalogueParts(const Catalogue& cat) {
     return parts;
 }
 
+// Bytes below 32 other than tab, LF, CR: a text file has next to none.
+int ControlBytes(const Bytes& bytes) {
+    return static_cast<int>(std::count_if(bytes.begin(), bytes.end(), [](uint8_t b) {
+        return b < 32 && b != '\t' && b != '\n' && b != '\r';
+    }));
+}
+
+// What a file is when it is not a price list: mostly control characters, or lines most of
+// which hold no price that reads as a number. Empty when it looks like one.
+std::string NotAPriceList(const std::string& name, const Bytes& bytes, int lines, int unreadable) {
+    const int control = ControlBytes(bytes);
+    if (control * 10 > static_cast<int>(bytes.size()))
+        return name + ": " + std::to_string(control) + " of " + std::to_string(bytes.size()) +
+               " bytes are control characters: it is no text file (" + std::to_string(lines) +
+               (lines == 1 ? " line" : " lines") + " of parts read, " +
+               std::to_string(lines - unreadable) + " with a price)";
+    if (lines > 0 && unreadable * 2 > lines)
+        return name + ": " + std::to_string(unreadable) + " of " + std::to_string(lines) +
+               " lines hold no price that reads as a number: is it a price list?";
+    return {};
+}
+
 class Checker {
   public:
     Checker(PriceCheckReport& report, const std::map<std::string, CataloguePart>& parts,
@@ -148,6 +193,8 @@ class Checker {
                     Columns(desc.PricePos, desc.PriceLth) + ")");
         std::map<std::string, std::string> priced;  // part number -> where it is first priced
         bool first = true;
+        bool listRead = false;
+        int unpricedAfterMissingList = 0;
         for (const std::string& name : {reading.file, reading.addenda}) {
             if (name.empty())
                 continue;
@@ -164,25 +211,68 @@ class Checker {
                 first = false;
                 continue;
             }
+            if (first)
+                listRead = true;
             first = false;
-            ReadFile(reader, name, desc, who, priced);
+            const auto [lines, unreadable] = ReadFile(reader, name, desc, who, priced);
+            if (std::string why = NotAPriceList(name, *bytes, lines, unreadable); !why.empty())
+                Add(Severity::Warning, name, why.substr(name.size() + 2));
         }
         if (!haveCatalogue_)
             return;
         for (const auto& [pn, part] : parts_) {
             if (priced.count(pn) || !part.priced)
                 continue;
+            if (!listRead) {
+                ++unpricedAfterMissingList;
+                continue;
+            }
             std::string message = "no price for " + Trimmed(pn) + " (\"" + part.descr +
                                   "\", pool " + std::to_string(part.pool) +
                                   "): it is quoted as on request";
             Add(Severity::Warning, who, message);
         }
+        // Without its price list an option prices nothing: one line says so for every part.
+        if (unpricedAfterMissingList > 0)
+            Add(Severity::Note, who,
+                "without its price list, none of the " + std::to_string(unpricedAfterMissingList) +
+                    " priced parts of the catalogue has a price");
+    }
+
+    // The formula lines of the profile, as the evaluator reads them.
+    void CheckFormulas(const Bytes& profile) {
+        TextFileReader reader;
+        if (reader.OpenBytes(profile) != 0)
+            return;
+        bool lowerCaseNoted = false;
+        while (reader.MakeLine() > 0) {
+            const std::string line(reader.fBuf(), TextFileReader::kColumns);
+            const size_t value = FormulaValueColumn(line);
+            if (value == std::string::npos)
+                continue;
+            const FormulaReading reading =
+                ReadFormula(std::string_view(line).substr(value), static_cast<int>(value) + 1);
+            for (const FormulaNote& n : reading.notes) {
+                if (n.kind == FormulaNote::Kind::LowerCase) {
+                    if (lowerCaseNoted)
+                        continue;
+                    lowerCaseNoted = true;
+                }
+                Add(n.kind == FormulaNote::Kind::LowerCase ? Severity::Note : Severity::Warning,
+                    std::string(PricingProfile::kProfileName) + ":" +
+                        std::to_string(reader.LineNum()) + ":" + std::to_string(n.column),
+                    "Formula: " + n.message + "\n" + CaretLines(line, n.column));
+            }
+        }
     }
 
   private:
-    void ReadFile(TextFileReader& reader, const std::string& name, const PriceDesc& desc,
-                  const std::string& who, std::map<std::string, std::string>& priced) {
+    // Returns the lines of parts read and how many of them hold a price that is not a number.
+    std::pair<int, int> ReadFile(TextFileReader& reader, const std::string& name,
+                                 const PriceDesc& desc, const std::string& who,
+                                 std::map<std::string, std::string>& priced) {
         PriceTable table;
+        int unreadable = 0;
         int shown = 0;
         struct Cut {
             int lines = 0;
@@ -195,12 +285,14 @@ class Checker {
             if (!table.Append(line, desc)) {
                 Add(Severity::Error, where,
                     "the price table is full: the lines from here on are not read");
-                return;
+                return {table.count(), unreadable};
             }
             const PriceRecord& r = table.record(table.count() - 1);
             const std::string pn(r.PricePN.data(), kPartNumChars);
             const FieldValue price = ReadField(r.PriceText, desc.PriceLth);
             const FieldValue tax = ReadField(r.TaxText, desc.TaxLth);
+            if (price.kind == FieldValue::NotNumber)
+                ++unreadable;
             const std::string priceText(line + std::max(0, desc.PricePos - 1),
                                         static_cast<size_t>(std::max<int>(0, desc.PriceLth)));
             const std::string taxText(line + std::max(0, desc.TaxPos - 1),
@@ -231,13 +323,15 @@ class Checker {
             priced.emplace(pn, where);
             if (price.kind == FieldValue::NotNumber || tax.kind == FieldValue::NotNumber) {
                 const bool onPrice = price.kind == FieldValue::NotNumber;
-                Add(Severity::Warning, where,
+                const int pos = onPrice ? desc.PricePos : desc.TaxPos;
+                Add(Severity::Warning, where + ":" + std::to_string(pos),
                     std::string(onPrice ? "the price" : "the tax") + " field (" +
-                        Columns(onPrice ? desc.PricePos : desc.TaxPos,
-                                onPrice ? desc.PriceLth : desc.TaxLth) +
-                        ") holds \"" + Trimmed(onPrice ? priceText : taxText) +
-                        "\", not a number: " + Trimmed(pn) + " is quoted as on request");
+                        Columns(pos, onPrice ? desc.PriceLth : desc.TaxLth) + ") holds \"" +
+                        Trimmed(onPrice ? priceText : taxText) +
+                        "\", not a number: " + PartText(pn) + " is quoted as on request");
             }
+            NoteMisreading(line, desc.PricePos, desc.PriceLth, "price", where);
+            NoteMisreading(line, desc.TaxPos, desc.TaxLth, "tax", where);
             if (!haveCatalogue_)
                 continue;
             if (auto it = parts_.find(pn); it == parts_.end())
@@ -255,6 +349,19 @@ class Checker {
                   who, taxCut.lines, taxCut.firstWhere, taxCut.sample);
         ReportCut("the part number (" + Columns(desc.PartPos, kPartNumChars) + ")", "PartPos", who,
                   partCut.lines, partCut.firstWhere, partCut.sample);
+        return {table.count(), unreadable};
+    }
+
+    // A price or tax field that reads as a number other than the one written.
+    void NoteMisreading(const char* line, int pos, int lth, const char* field,
+                        const std::string& where) {
+        const std::optional<FieldMisreading> m =
+            CheckNumberField(std::string_view(line, TextFileReader::kColumns), pos, lth);
+        if (!m)
+            return;
+        Add(Severity::Warning, where + ":" + std::to_string(m->column),
+            std::string("the ") + field + " field (" + Columns(pos, lth) + ") " +
+                MisreadingText(*m));
     }
 
     static std::string Shown(const FieldValue& v) {
@@ -303,7 +410,7 @@ class Checker {
     }
 
     std::string UnknownPart(const std::string& pn) const {
-        std::string message = "the catalogue has no part " + Trimmed(pn);
+        std::string message = "the catalogue has no " + PartText(pn);
         for (const auto& [known, part] : parts_)
             if (Folded(known) == Folded(pn)) {
                 message += " (it has \"" + known + "\": letter case and blanks must match)";
@@ -314,6 +421,13 @@ class Checker {
 
     void Add(Severity severity, std::string where, std::string message) {
         report_.findings.push_back({severity, std::move(where), std::move(message)});
+    }
+
+    // "part S2", "part \"this is\"": a part number with a blank inside in quotes.
+    static std::string PartText(const std::string& pn) {
+        const std::string trimmed = Trimmed(pn);
+        return trimmed.find(' ') == std::string::npos ? "part " + trimmed
+                                                      : "part \"" + trimmed + "\"";
     }
 
     PriceCheckReport& report_;
@@ -352,8 +466,10 @@ PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& cata
     }
     if (profile.ReadProfile(*bytes, status) != 0) {
         status.InitStatus = kInitProfile;
-        report.findings.push_back(
-            {Severity::Error, "", ExplainProfileFailure(*bytes, status) + ": start-up fails"});
+        // The reason's first line ends with the consequence; a caret line may follow it.
+        std::string why = ExplainProfileFailure(*bytes, status);
+        why.insert(std::min(why.find('\n'), why.size()), ": start-up fails");
+        report.findings.push_back({Severity::Error, "", why});
         return report;
     }
     std::map<Reading, std::vector<int>> readings;
@@ -366,12 +482,62 @@ PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& cata
               [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::map<std::string, CataloguePart> parts = CatalogueParts(catalogue);
     Checker checker(report, parts, catalogue.loaded());
+    checker.CheckFormulas(*bytes);
     if (!catalogue.loaded())
         report.findings.push_back(
             {Severity::Note, "zemow.cfg", "cannot be read: the part numbers are not compared"});
     for (const auto& [option, reading] : order)
         checker.Read(directory, reading, profile.Desc(option), readings[reading]);
     return report;
+}
+
+}  // namespace zemo
+
+namespace zemo {
+
+std::vector<std::string> StartupPriceNotices(const std::string& directory, const PriceDesc& desc) {
+    std::vector<std::string> notices;
+    for (std::string_view name : {desc.FilenameText(), desc.AddendaText()}) {
+        if (name.empty())
+            continue;
+        const std::optional<Bytes> bytes =
+            ReadWholeFile(directory + std::string(name), TextFileReader::kMaxFileBytes);
+        TextFileReader reader;
+        if (!bytes || reader.OpenBytes(*bytes) != 0)
+            continue;  // start-up itself tells of a missing price list
+        int lines = 0, unreadable = 0, misread = 0;
+        std::string first;
+        PriceTable table;
+        while (reader.MakeLine() > 0 && table.Append(reader.fBuf(), desc)) {
+            ++lines;
+            const std::string_view line(reader.fBuf(), TextFileReader::kColumns);
+            const PriceRecord& r = table.record(table.count() - 1);
+            if (ReadField(r.PriceText, desc.PriceLth).kind == FieldValue::NotNumber) {
+                ++unreadable;
+                continue;
+            }
+            for (const auto& [pos, lth, field] : {std::tuple{desc.PricePos, desc.PriceLth, "price"},
+                                                  std::tuple{desc.TaxPos, desc.TaxLth, "tax"}}) {
+                const std::optional<FieldMisreading> m = CheckNumberField(line, pos, lth);
+                if (!m)
+                    continue;
+                if (misread++ == 0)
+                    first = "line " + std::to_string(reader.LineNum()) + ", column " +
+                            std::to_string(m->column) + ": the " + field + " field " +
+                            MisreadingText(*m);
+                break;
+            }
+        }
+        const std::string file(name);
+        if (std::string why = NotAPriceList(file, *bytes, lines, unreadable); !why.empty())
+            notices.push_back(why + "; parts without a price are quoted as on request");
+        else if (misread > 0)
+            notices.push_back(file + ": " + std::to_string(misread) +
+                              (misread == 1 ? " line reads" : " lines read") +
+                              " as another price than written; the first, " + first +
+                              " (zemo prices check lists them)");
+    }
+    return notices;
 }
 
 }  // namespace zemo

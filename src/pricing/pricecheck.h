@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pricing/profile.h"
 #include "refdata/catalogue.h"
 
 namespace zemo {
@@ -30,5 +31,15 @@ struct PriceCheckReport {
 // Reads DIRECTORY's pricing.pro and its price lists; `catalogue` (loaded, or empty when
 // zemow.cfg could not be read) gives the part numbers to compare with.
 PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& catalogue);
+
+}  // namespace zemo
+
+namespace zemo {
+
+// What start-up says once about the price lists that `desc` reads from DIRECTORY, without
+// changing a price: the lines whose price or tax reads as another number than the one written
+// (their count and the first of them), and a file in most of whose lines no price reads at all.
+// One line per such file; none when the files read as written.
+std::vector<std::string> StartupPriceNotices(const std::string& directory, const PriceDesc& desc);
 
 }  // namespace zemo

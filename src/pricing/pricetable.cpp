@@ -236,10 +236,10 @@ int PriceOfRecord(const PriceRecord& r, const PriceDesc& desc, uint16_t partType
 }
 
 PriceTable::PriceTable()
-    : records_(kMaxPriceRecords + 1),
-      values_(kMaxPriceRecords),
-      slotRecord_(new uint16_t[kSlots]),
-      slotKey_(new uint64_t[kSlots]()) {
+    : records_(std::make_unique_for_overwrite<PriceRecord[]>(kMaxPriceRecords + 1)),
+      values_(std::make_unique_for_overwrite<ValueSlot[]>(kMaxPriceRecords)),
+      slotRecord_(std::make_unique_for_overwrite<uint16_t[]>(kSlots)),
+      slotKey_(std::make_unique_for_overwrite<uint64_t[]>(kSlots)) {
     Reset();
 }
 
@@ -316,7 +316,7 @@ int PriceTable::ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int1
     for (;;) {
         const int room = kMaxPriceRecords - count;
         const int n = reader.NextLines(lines, std::min(kBatchLines, room + 1));
-        PriceRecord* to = records_.data() + count;
+        PriceRecord* to = records_.get() + count;
         const int stored = std::min(n, room);
         char* bytes = reinterpret_cast<char*>(to);
         for (int i = 0; i < stored; ++i)
@@ -339,7 +339,7 @@ void PriceTable::Pack(size_t i) const {
     // The records are the table's own data, packed in place on a const look-up: what a caller
     // sees of a record is always its packed form.
     PriceRecord& r = records_[i];
-    Values& v = values_[i].v;
+    Values& v = *std::construct_at(&values_[i].v);
     v.taxLth = static_cast<int8_t>(PackStored(r.TaxText));
     v.priceLth = static_cast<int8_t>(PackStored(r.PriceText));
     v.price = ReadField(r.PriceText, v.priceLth);

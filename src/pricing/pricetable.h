@@ -85,7 +85,8 @@ class PriceTable {
     void Reset();
     // Appends one record per line that `reader` delivers, taking the columns of `desc`. Returns
     // 0, or 8 with `initError` 13 when a line finds the table full (the records before it stay).
-    int ProcessPrice(TextFileReader& reader, const PriceDesc& desc, int16_t& initError);
+    [[nodiscard]] int ProcessPrice(TextFileReader& reader, const PriceDesc& desc,
+                                   int16_t& initError);
     // Appends the record of one 80-column line; false when the table is full.
     bool Append(const char* line, const PriceDesc& desc);
     // The same for a line as the reader shows it (columns past its length are blanks).
@@ -118,9 +119,9 @@ class PriceTable {
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
     // taken as padded with blanks), or -1.
-    int Find(std::string_view partNum) const;
+    [[nodiscard]] int Find(std::string_view partNum) const;
     // The same by scanning the records in order; the index must always agree with it.
-    int FindLinear(std::string_view partNum) const;
+    [[nodiscard]] int FindLinear(std::string_view partNum) const;
 
   private:
     // A record is stored as its line had it: the price and tax fields hold their columns as
@@ -136,16 +137,21 @@ class PriceTable {
     static size_t Home(uint64_t key);
 
     // Room for a full table and one record more (a record put together from the file's bytes
-    // in place writes a few bytes past itself), taken once: a load writes each record once
-    // and nothing else.
+    // in place writes a few bytes past itself), taken once and never filled: a load writes
+    // each record once and nothing else, so a short price list touches only the pages its
+    // records lie on.
     int count_ = 0;
-    mutable std::vector<PriceRecord> records_;
+    std::unique_ptr<PriceRecord[]> records_;
     mutable std::array<uint64_t, (kMaxPriceRecords + 63) / 64> packed_{};
-    // One per record, on a line of their own.
+    // One per record, on a line of their own; a record's values come to life on its first
+    // use (its bit in packed_), so the slots are not filled beforehand either.
     struct alignas(32) ValueSlot {
-        Values v;
+        ValueSlot() {}
+        union {
+            Values v;
+        };
     };
-    mutable std::vector<ValueSlot> values_;
+    std::unique_ptr<ValueSlot[]> values_;
     // Open addressing: a slot holds the index of the first record with a key, or kEmpty, and
     // beside it (in a parallel array, so that a probe issues both loads at once) that key.
     // The slots' indices (64 KiB) are emptied on Reset; a key counts only in a filled slot.

@@ -58,9 +58,9 @@ class Pricing : public PricingStartup {
             const Startup& startup, LoadStatus& status);
 
     // Start-up, in this order (each load returns 0 or 8 with the reason in InitError).
-    int GetProfile() override;
+    [[nodiscard]] int GetProfile() override;
     void CopyTypeHeading() override;
-    int ReadPrices() override;
+    [[nodiscard]] int ReadPrices() override;
     void LoadSettings() override;
     // What the last LoadSettings returned: 0, or 4 when the file was unusable.
     int LoadSettingsResult() const { return loadSettingsResult_; }
@@ -75,9 +75,9 @@ class Pricing : public PricingStartup {
 
     // The price shown for a part under the active option (or `desc`): 1 and the price in `out`,
     // or 0 when the part is not priced. `partType` 314 takes the software discount.
-    int QueryPartPrice(std::string_view partNum, uint16_t partType, float& out);
-    int QueryPartPrice(std::string_view partNum, uint16_t partType, const PriceDesc& desc,
-                       float& out);
+    [[nodiscard]] int QueryPartPrice(std::string_view partNum, uint16_t partType, float& out);
+    [[nodiscard]] int QueryPartPrice(std::string_view partNum, uint16_t partType,
+                                     const PriceDesc& desc, float& out);
     // The list price and tax of the part last found.
     float fPrice() const { return fPrice_; }
     float fTax() const { return fTax_; }
@@ -101,7 +101,7 @@ class Pricing : public PricingStartup {
     // The Pricing menu commands 420 to 429. Returns 0, or 2 when the option does not exist or
     // its discount dialog was cancelled (nothing changed then). The caller sets the title of the
     // price list window to type() afterwards and repaints.
-    int PriceMethod(int command);
+    [[nodiscard]] int PriceMethod(int command);
     // Whether command 420 + k opens the discount dialog.
     bool AsksForDiscount(int command) const;
     // Runs the discount dialog for the active option; true when it was confirmed.
@@ -126,7 +126,7 @@ class Pricing : public PricingStartup {
 
   private:
     void PriceLine(int line, std::string_view partNum, int quantity, uint16_t partType);
-    int LoadPriceFile(const std::string& name, const PriceDesc& desc);
+    [[nodiscard]] int LoadPriceFile(const std::string& name, const PriceDesc& desc);
 
     Texts& texts_;
     WorkAreas& areas_;

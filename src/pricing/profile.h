@@ -77,9 +77,9 @@ class PricingProfile {
 
     // Reads `directory` + "pricing.pro". Returns 0, or 8 with status.InitError set and
     // status.fName / status.LineNum naming the offending file and line.
-    int GetProfile(const std::string& directory, LoadStatus& status);
+    [[nodiscard]] int GetProfile(const std::string& directory, LoadStatus& status);
     // The same over the bytes of a profile (status.fName is set to "pricing.pro").
-    int ReadProfile(Bytes bytes, LoadStatus& status);
+    [[nodiscard]] int ReadProfile(Bytes bytes, LoadStatus& status);
 
     int TotPriceDescs() const { return TotPriceDescs_; }
     const PriceDesc& Desc(int i) const { return PriceDesc_[static_cast<size_t>(i)]; }
@@ -95,13 +95,14 @@ class PricingProfile {
         int taxPos = 0, taxLth = 0;
     };
 
-    int Parse(TextFileReader& reader, LoadStatus& status);
-    int ProcessLine(const char* line, int lineNum, LoadStatus& status);
-    int SetNumber(int token, const char* line, size_t& pos, int lineNum, int16_t& initError);
-    int SetText(int token, const char* line, size_t& pos, int16_t& initError);
+    [[nodiscard]] int Parse(TextFileReader& reader, LoadStatus& status);
+    [[nodiscard]] int ProcessLine(const char* line, int lineNum, LoadStatus& status);
+    [[nodiscard]] int SetNumber(int token, const char* line, size_t& pos, int lineNum,
+                                int16_t& initError);
+    [[nodiscard]] int SetText(int token, const char* line, size_t& pos, int16_t& initError);
     // 0 when the descriptor's columns lie within the line; else 8 with error 7 and the line of
     // the offending setting in `lineNum`.
-    int CheckColumns(int index, int& lineNum) const;
+    [[nodiscard]] int CheckColumns(int index, int& lineNum) const;
 
     std::array<PriceDesc, kMaxPriceDescs> PriceDesc_{};
     std::array<FieldLines, kMaxPriceDescs> lines_{};

@@ -98,16 +98,16 @@ class Settings {
 
     // Returns 0 when the file was used or is missing (defaults then), 4 when it was unusable
     // (defaults then; message 41 when nothing could be read from it).
-    int LoadSettings();
+    [[nodiscard]] int LoadSettings();
     // The same for the bytes a settings file holds (only its first 262 count).
-    int LoadRecord(ByteSpan content);
+    [[nodiscard]] int LoadRecord(ByteSpan content);
     // The default places, widths and fonts; creates the two fonts.
     void SetDefaults();
     // Takes `geometry` into the record and writes the file as SaveSettings() does.
-    int SaveSettings(const WindowGeometry& geometry);
+    [[nodiscard]] int SaveSettings(const WindowGeometry& geometry);
     // Writes the record as it stands: 0 (message 40), or 4 with message 37 (not created), 38
     // (not written completely) or 39 (the close failed).
-    int SaveSettings();
+    [[nodiscard]] int SaveSettings();
     // The file calls the saves go through (tests make them fail).
     void SetFileWriter(FileWriter& writer) { writer_ = &writer; }
 

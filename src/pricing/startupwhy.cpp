@@ -9,6 +9,8 @@
 
 #include "common/atomicfile.h"
 #include "common/editdistance.h"
+#include "pricing/formula.h"
+#include "pricing/formulacheck.h"
 #include "pricing/pricetable.h"
 #include "pricing/profile.h"
 #include "pricing/textfile.h"
@@ -121,9 +123,38 @@ std::string DirName(std::string_view directory) {
 std::string RefusedColumns(const Bytes& profile, int line) {
     PricingProfile partial;
     LoadStatus scratch;
-    partial.ReadProfile(profile, scratch);
+    // Read only as far as it goes: the failure is what is being explained.
+    static_cast<void>(partial.ReadProfile(profile, scratch));
     const int option = std::max(0, OptionAt(profile, line));
     return "option " + std::to_string(option) + ": " + ColumnsWhy(partial.Desc(option));
+}
+
+// A refused formula: the character that PackFormula refused, its column, and a caret under it.
+std::string FormulaRefusal(const std::string& line, int lineNum, int16_t initError) {
+    const std::string file = PricingProfile::kProfileName;
+    const size_t eq = line.find('=');
+    const size_t value =
+        eq == std::string::npos ? std::string::npos : line.find_first_not_of(' ', eq + 1);
+    if (value == std::string::npos)
+        return file + ":" + std::to_string(lineNum) + ": Formula: refused";
+    PackedFormula packed{};
+    int16_t error = 0;
+    size_t at = 0;
+    static_cast<void>(PackFormula(std::string_view(line).substr(value), packed, error, &at));
+    const int column = static_cast<int>(value + at) + 1;
+    const char c = value + at < line.size() ? line[value + at] : '\0';
+    std::string why;
+    if (initError == 18)
+        why = c == ')' ? "this \")\" closes no bracket" : "this \"(\" is never closed";
+    else if (c == '+' || c == '-' || c == '*' || c == '/')
+        why = std::string("an operator where a term should stand (\"") + c +
+              "\" follows an operator; a negative number takes brackets: P * (-1))";
+    else if (c == '\0')
+        why = "the formula's 50 characters run past column 80: start it further left";
+    else
+        why = std::string("'") + c + "' is not P, T, a number, + - * / or a bracket";
+    return file + ":" + std::to_string(lineNum) + ":" + std::to_string(column) +
+           ": Formula: " + why + "\n" + CaretLines(line, column);
 }
 
 std::string ValueOf(const std::vector<std::string>& words, size_t at) {
@@ -161,9 +192,13 @@ std::string ExplainProfileFailure(const Bytes& profile, const LoadStatus& status
         case 17:
             return where + "an eleventh PriceFile: a profile has at most 10 pricing options";
         case 18:
-            return where + "Formula: the brackets do not match";
         case 19:
-            return where + "Formula: a character that is not P, T, a number, + - * / or a bracket";
+            if (line && token == kTokFormula)
+                return FormulaRefusal(*line, status.LineNum, status.InitError);
+            return where + (status.InitError == 18
+                                ? "Formula: the brackets do not match"
+                                : "Formula: a character that is not P, T, a number, + - * / "
+                                  "or a bracket");
         case 21:
             return where + keyword + " " + ValueOf(words, at) + " is more than " +
                    std::to_string(kMaxFieldLth);

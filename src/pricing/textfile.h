@@ -28,13 +28,13 @@ class TextFileReader {
     // Opens the file `filename` and takes its first block; LineNum starts again at 0. Returns 0,
     // or 8 when the file cannot be opened, is larger than kMaxFileBytes or holds no byte
     // (readFailed() then tells the second).
-    int ZEMOOpenFile(const std::string& filename);
+    [[nodiscard]] int ZEMOOpenFile(const std::string& filename);
     // The same over bytes already in memory.
-    int OpenBytes(Bytes data);
+    [[nodiscard]] int OpenBytes(Bytes data);
 
     // Builds the next delivered line in fBuf(). Returns the number of characters taken from the
     // file into it (more than 0), or 0 at the end of the data.
-    int MakeLine();
+    [[nodiscard]] int MakeLine();
 
     // The line: 80 columns and a terminating 0.
     const char* fBuf() const { return fBuf_.data(); }
@@ -59,7 +59,7 @@ class TextFileReader {
     // takes many: at most the last of them shows fBuf(), and when `max` lines come, no line
     // past them is read (LineNum is the last one's). The views stay valid until the next
     // call. Returns how many, or 0 where NextLine would have returned false.
-    int NextLines(LineView* lines, int max);
+    [[nodiscard]] int NextLines(LineView* lines, int max);
     // The bytes of the file.
     size_t bytes() const { return data_.size(); }
     // Physical lines started since the file was opened, comment and blank lines included.
@@ -69,7 +69,7 @@ class TextFileReader {
     bool readFailed() const { return readFailed_; }
 
   private:
-    int ReadBlock();
+    [[nodiscard]] int ReadBlock();
     // Marks in stops_ every byte of the block that may stop a scan.
     void ClassifyBlock();
     // The byte at `pos` as the block buffer shows it: the data, then the marker after the block.
@@ -82,7 +82,7 @@ class TextFileReader {
     size_t ScanToStop(size_t pos) const;
     // Delivers up to `max` plain lines from pos_ on in place, skipping comment and blank ones,
     // and stops before the first line that is not plain (nothing of it consumed).
-    int PlainLines(LineView* lines, int max);
+    [[nodiscard]] int PlainLines(LineView* lines, int max);
 
     Bytes data_;
     size_t pos_ = 0;         // BlockPos

@@ -120,7 +120,7 @@ class Catalogue {
 
   private:
     int Fail(int16_t& initError, int16_t code);
-    int Load(class ByteSource& source, int16_t& initError);
+    [[nodiscard]] int Load(class ByteSource& source, int16_t& initError);
 
     // The blocks as read, in one allocation; pools and text blocks are spans into it, relocated
     // in place.

@@ -21,10 +21,10 @@ namespace zemo {
 class PricingStartup {
   public:
     virtual ~PricingStartup() = default;
-    virtual int GetProfile() = 0;
+    [[nodiscard]] virtual int GetProfile() = 0;
     // Copies the heading of price descriptor 0 over the start of the pricing option's title.
     virtual void CopyTypeHeading() = 0;
-    virtual int ReadPrices() = 0;
+    [[nodiscard]] virtual int ReadPrices() = 0;
     // Failures fall back to defaults; they never stop start-up.
     virtual void LoadSettings() = 0;
 };
@@ -69,7 +69,8 @@ class Startup {
 
     // Loads everything in order; returns 0, or 8 with InitStatus telling which step failed.
     // failAreaBlock is for tests: it makes that working area's allocation fail.
-    int InitAll(PricingStartup& pricing, const Environment& env, int failAreaBlock = -1);
+    [[nodiscard]] int InitAll(PricingStartup& pricing, const Environment& env,
+                              int failAreaBlock = -1);
     // Releases what InitAll acquired; safe after a failed or partial start-up.
     void FreeResources();
 
@@ -85,7 +86,7 @@ class Startup {
     std::array<char, 11> chTotSysHead{};
 
   private:
-    int InitAreas(const Environment& env, int failAreaBlock);
+    [[nodiscard]] int InitAreas(const Environment& env, int failAreaBlock);
     void CopyHeadings();
     void FillAttrTable(std::array<AttrName, 10>& table, int firstHeading);
     template <size_t N>

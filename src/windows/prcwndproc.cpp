@@ -4,56 +4,52 @@
 #include "engine/linetrace.h"
 #include "platform/cursor.h"
 #include "resources/menu.h"
+#include "windows/placement.h"
 #include "windows/program.h"
 #include "windows/whytexts.h"
 
 namespace zemo {
 
 void PrcWndProc::OnCreate(WindowHost&) {
-    PriceList& list = program_.session().list();
-    list.plWin.Relayout = 1;
-    list.bWinDraw = true;
+    program_.session().cfg().changes.Mark(kChangeListLayout);
 }
 
 void PrcWndProc::OnSize(WindowHost& w, int32_t, int32_t) {
     CheckWin(w);
     if (WindowHost* main = program_.windows().Find(WindowKind::Main))
         main->Invalidate();
+    program_.session().cfg().changes.Mark(kChangeListPlace);
     program_.InvalidatePriceList();
     program_.Settle();
 }
 
 int PrcWndProc::CheckWin(WindowHost& w) {
-    const WindowHost* main = program_.windows().Find(WindowKind::Main);
-    if (!main)
+    if (!program_.windows().Find(WindowKind::Main))
         return 0;
     Session& s = program_.session();
     const FontMetrics& m = s.metrics();
     const Rect place = w.Place();
     const Rect client = w.ClientRect();
-    bool resize = false;
-    int32_t top = place.top;
-    int32_t height = place.Height();
-    if (client.Height() < 5 * m.cyChar) {
-        height = 10 * m.cyChar;
-        resize = true;
-    }
-    // Kept inside the main window: the corrected top is recorded, and applied with a resize.
-    const int32_t mainBottom = main->ClientRect().bottom;
-    if (top + height > mainBottom)
-        top = mainBottom - height;
-    int32_t width = place.Width();
-    if (client.Width() < 5 * m.cxChar) {
-        width = 6 * m.cxChar;
-        resize = true;
-    }
+    Rect wanted = place;
+    // A window made too small to show anything gets ten rows (six characters) back.
+    if (client.Height() < 5 * m.cyChar)
+        wanted.bottom = wanted.top + 10 * m.cyChar;
+    if (client.Width() < 5 * m.cxChar)
+        wanted.right = wanted.left + 6 * m.cxChar;
+    // Wholly inside the main window below the information area, its scroll bars on screen.
+    const Rect fitted = FitInside(wanted, program_.ListArea());
     Prm& prm = s.settings().record();
-    prm.SetPriceWin(0, static_cast<int16_t>(place.left));
-    prm.SetPriceWin(1, static_cast<int16_t>(top));
-    prm.SetPriceWin(2, static_cast<int16_t>(width));
-    prm.SetPriceWin(3, static_cast<int16_t>(height));
-    if (resize)
-        w.Move(Rect{place.left, top, place.left + width, top + height});
+    prm.SetPriceWin(0, static_cast<int16_t>(fitted.left));
+    prm.SetPriceWin(1, static_cast<int16_t>(fitted.top));
+    prm.SetPriceWin(2, static_cast<int16_t>(fitted.Width()));
+    prm.SetPriceWin(3, static_cast<int16_t>(fitted.Height()));
+    // The move sizes the window again, which comes back here; a window system that keeps a
+    // size of its own is not asked twice.
+    if (fitted != place && !moving_) {
+        moving_ = true;
+        w.Move(fitted);
+        moving_ = false;
+    }
     return 1;
 }
 

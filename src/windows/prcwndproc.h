@@ -30,8 +30,9 @@ class PrcWndProc : public WindowProc {
     void OnContextMenu(WindowHost& w, const ContextMenuRequest& request) override;
 
     // Records the window's place and size in the settings (PriceWin), restoring a window made
-    // smaller than five rows or five characters to ten rows or six characters. Returns 0 when
-    // the main window does not exist yet.
+    // smaller than five rows or five characters to ten rows or six characters, and moving it
+    // wholly inside the main window below the information area (Program::ListArea). Returns 0
+    // when the main window does not exist yet.
     int CheckWin(WindowHost& w);
 
   private:
@@ -46,6 +47,7 @@ class PrcWndProc : public WindowProc {
     void ShowTrace(const PriceCell& cell);
 
     Program& program_;
+    bool moving_ = false;  // CheckWin is moving the window
 };
 
 }  // namespace zemo

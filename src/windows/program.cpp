@@ -4,6 +4,7 @@
 
 #include "engine/linetrace.h"
 #include "resources/menu.h"
+#include "windows/placement.h"
 #include "windows/whytexts.h"
 
 namespace zemo {
@@ -11,6 +12,9 @@ namespace zemo {
 namespace {
 // The start-up window's place.
 constexpr Rect kStartupPlace{50, 50, 250, 200};
+// Fitting the list window resizes it, and its size handler asks for a fitting again; a
+// window system that does not give the size asked for must not keep the settling going.
+constexpr int kFitRounds = 3;
 
 std::string Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -56,7 +60,8 @@ int Program::Start(const SessionOptions& options) {
     starting_ = false;
     if (rc != 0)
         return rc;
-    repaintDue_ = true;
+    // A place from the settings file may not fit this screen or these fonts.
+    session_->cfg().changes.Mark(kChangeListPlace | kChangeListContent | kChangeListLayout);
     Settle();
     return 0;
 }
@@ -241,21 +246,83 @@ void Program::ScrollList(int bar, ScrollAction action, int pos) {
         bar == kWindowHScroll ? pl.Do_Hscroll(action, pos) : pl.Do_Vscroll(action, pos);
     SetListScrollBars(*list);
     if (ended) {
-        InvalidatePriceList();
+        // Painted again in the layout it was scrolled in.
+        session_->cfg().changes.Mark(kChangeListContent);
         Settle();
     }
 }
 
 void Program::MainWindowSized(int32_t width, int32_t height) {
     session_->info().SetClientSize(width, height);
-    repaintDue_ = true;
+    session_->cfg().changes.Mark(kChangeListPlace);
     Settle();
 }
 
 void Program::InvalidatePriceList() {
-    listDue_ = true;
+    session_->cfg().changes.Mark(kChangeListContent | kChangeListLayout);
     if (WindowHost* list = windows_.Find(WindowKind::PriceList))
         list->Invalidate();
+}
+
+Rect Program::ListArea() {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    if (!main)
+        return {};
+    // The information area is as high as a row of the list font.
+    Session& s = *session_;
+    s.metrics().SetFont(windows_.Measure(), s.settings().hLineFont());
+    Rect area = main->ClientRect();
+    area.top = std::clamp(s.info().InfoRect().bottom, area.top, area.bottom);
+    return area;
+}
+
+void Program::FitListWindow() {
+    WindowHost* list = windows_.Find(WindowKind::PriceList);
+    if (!list || !windows_.Find(WindowKind::Main))
+        return;
+    const Rect place = list->Place();
+    const Rect fitted = FitInside(place, ListArea());
+    if (fitted != place)
+        list->Move(fitted);
+}
+
+Rect Program::SidePlace(WindowKind kind, const Rect& place) {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    if (!main)
+        return place;
+    const Rect area = main->ClientRect();
+    const WindowKind otherKind = kind == WindowKind::Slots ? WindowKind::Bays : WindowKind::Slots;
+    const WindowHost* other = windows_.Find(otherKind);
+    if (!other)
+        return FitInside(place, area);
+    // The other window's table in the main window's client coordinates: its client area lies
+    // at the bottom of its frame, below the caption.
+    const Rect frame = other->Place();
+    const Rect client = other->ClientRect();
+    const int32_t border = std::max(0, (frame.Width() - client.Width()) / 2);
+    const Rect table = SideWindow(otherKind).TableRect(client);
+    const int32_t left = frame.left + border;
+    const int32_t top = frame.bottom - border - client.Height();
+    const Rect grid{left + table.left, top + table.top, left + table.right, top + table.bottom};
+    const FontMetrics& m = session_->metrics();
+    return ClearOf(place, grid, area, 2 * m.cxChar, 2 * m.cyChar);
+}
+
+bool Program::RaiseCovered(WindowKind kind) {
+    WindowHost* w = windows_.Find(kind);
+    const WindowKind otherKind = kind == WindowKind::Slots ? WindowKind::Bays : WindowKind::Slots;
+    const WindowHost* other = windows_.Find(otherKind);
+    if (!w || !other || !windows_.Above(otherKind, kind))
+        return false;
+    const Rect a = w->Place();
+    const Rect b = other->Place();
+    const bool overlap =
+        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    if (!overlap)
+        return false;
+    w->BringToTop();
+    w->SetFocus();
+    return true;
 }
 
 PriceListGeometry Program::ListGeometry(const WindowHost& list) const {
@@ -271,19 +338,14 @@ void Program::SetListScrollBars(WindowHost& list) {
     list.SetScrollPos(kWindowHScroll, b.hPos);
 }
 
-void Program::SettleSideWindow(WindowKind kind, bool& changed, bool inDialog) {
+void Program::SettleSideWindow(WindowKind kind, ChangeBits changed, bool inDialog) {
     WindowHost* w = windows_.Find(kind);
     if (!w)
         return;
-    if (changed) {
+    if (session_->cfg().changes.Pending(changed))
         w->Invalidate();
-        // Inside a dialog the change stays noted: the command's own settling, once the dialog
-        // has closed, is the one that decides between painting again and raising.
-        if (!inDialog)
-            changed = false;
-    } else if (!inDialog) {
+    else if (!inDialog)
         w->BringToTop();
-    }
 }
 
 void Program::Settle() {
@@ -291,24 +353,37 @@ void Program::Settle() {
 }
 
 void Program::SettleWindows(bool inDialog) {
-    const bool sidesDue = sidesDue_ || listDue_;
-    if (starting_ || (!listDue_ && !repaintDue_ && (inDialog || !sidesDue)))
+    Changes& changes = session_->cfg().changes;
+    // Inside a dialog the side windows are painted again when changed but not raised, and
+    // their changes stay noted: the command's own settling, once the dialog has closed, is the
+    // one that decides between painting again and raising.
+    const ChangeBits mask = inDialog ? kChangeAll & ~kChangeSideWindows : kChangeAll;
+    const ChangeBits work = mask & ~(kChangeSlots | kChangeBays);
+    if (starting_ || settling_ || !changes.Pending(work))
         return;
-    if (listDue_) {
+    settling_ = true;
+    // The list window first: where it lies decides its rows. Its size handler notes what a
+    // new size changes, which the rest of this settling then takes.
+    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round)
+        FitListWindow();
+    constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
+    if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
-            session_->list().Refresh(windows_.Measure(), ListGeometry(*list));
+            session_->list().Refresh(windows_.Measure(), ListGeometry(*list), due);
             SetListScrollBars(*list);
+            list->Invalidate();
         }
         FollowTrace();
+        changes.Mark(kChangeSideOrder);
     }
-    if (sidesDue) {
-        WorkConfig& cfg = session_->cfg();
-        SettleSideWindow(WindowKind::Slots, cfg.SlotsChanged, inDialog);
-        SettleSideWindow(WindowKind::Bays, cfg.BaysChanged, inDialog);
-        sidesDue_ = inDialog;
+    if (changes.Pending(kChangeSideOrder)) {
+        SettleSideWindow(WindowKind::Slots, kChangeSlots, inDialog);
+        SettleSideWindow(WindowKind::Bays, kChangeBays, inDialog);
+        if (!inDialog)
+            changes.Take(kChangeSideWindows);
     }
-    listDue_ = false;
-    repaintDue_ = false;
+    changes.Take(mask & ~kChangeSideWindows);
+    settling_ = false;
     session_->info().Refresh();
 }
 

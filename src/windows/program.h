@@ -10,9 +10,11 @@
 //     // host event loop until WindowSystem::PostQuit; zemo run instead sends commands:
 //     program.Command(301);
 //
-// After every event the core handles, Settle brings what the next paints show up to date:
-// the price list's first row, total and layout, the information area, the side windows; the
-// events of a dialog too, so that the windows behind it follow the choices made in it. A
+// After every event the core handles, Settle brings what the next paints show up to date from
+// the one set of changes noted since (WorkConfig::changes, engine/changes.h): the price list
+// window's place inside the main window, the list's first row, total and layout, the
+// information area, the side windows; the events of a dialog too, so that the windows behind
+// it follow the choices made in it. A
 // paint itself only reads, so the window system may paint at any time, also while a dialog
 // is open in the middle of a command.
 
@@ -46,7 +48,7 @@ class Program : public MainWindow {
 
     // The start-up window, then Session::Start (which makes the main windows once the data
     // is read); the windows settled for their first paints. 0, or 8 when start-up failed.
-    int Start(const SessionOptions& options);
+    [[nodiscard]] int Start(const SessionOptions& options);
     // The start-up failure box, for a failed Start.
     void ShowStartupFailure() { session_->ShowStartupFailure(); }
 
@@ -64,8 +66,15 @@ class Program : public MainWindow {
     void ScrollList(int bar, ScrollAction action, int pos);
     // Brings what the next paints show up to date after an event (see the top of this file).
     void Settle();
-    // The main window has a new size: the information area follows it.
+    // The main window has a new size: the information area follows it, and the price list
+    // window is fitted into it again.
     void MainWindowSized(int32_t width, int32_t height);
+    // Where the price list window may lie: the main window's client area below the
+    // information area (whose height follows the list font). Empty before the main window.
+    Rect ListArea();
+    // Where side window `kind` opens when asked for `place`: inside the main window's client
+    // area, and never wholly over the other side window's table.
+    Rect SidePlace(WindowKind kind, const Rect& place);
 
     // The explanation of the refusal that the message line shows: its lines, or nothing when
     // the message on display reports no refusal (or none explained).
@@ -107,19 +116,27 @@ class Program : public MainWindow {
     bool SlotsWindowOpen() const override;
     bool BaysWindowOpen() const override;
     void ExitSlots() override { ExitSide(WindowKind::Slots); }
-    void CreateSlotsWindow() override { slotsProc_.Create(); }
+    // A configuration without slots (bays) gets message 42 (43) and no window.
+    void CreateSlotsWindow() override { static_cast<void>(slotsProc_.Create()); }
     void ExitBays() override { ExitSide(WindowKind::Bays); }
-    void CreateBaysWindow() override { baysProc_.Create(); }
+    void CreateBaysWindow() override { static_cast<void>(baysProc_.Create()); }
     void InvalidatePriceList() override;
+    bool RaiseCoveredSlots() override { return RaiseCovered(WindowKind::Slots); }
+    bool RaiseCoveredBays() override { return RaiseCovered(WindowKind::Bays); }
 
   private:
+    // Side window `kind` brought to the front (and given the keys) when the other one lies
+    // over it; false when it is not open or nothing covers it.
+    bool RaiseCovered(WindowKind kind);
+    // The price list window moved (or made smaller) into ListArea when it reaches outside.
+    void FitListWindow();
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
     // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the
     // side windows are then painted again when changed but not raised, and stay due for the
     // command's own settling.
     void SettleWindows(bool inDialog);
-    void SettleSideWindow(WindowKind kind, bool& changed, bool inDialog);
+    void SettleSideWindow(WindowKind kind, ChangeBits changed, bool inDialog);
     // The information area changed: a message that has just gone on display is paired with
     // the refusal recorded with it, and the Edit menu's two items follow.
     void AreaChanged();
@@ -151,9 +168,7 @@ class Program : public MainWindow {
     std::string listTitle_;
     std::optional<TraceTarget> trace_;  // the last trace shown, which an open window follows
     bool starting_ = false;             // Start runs: the windows settle once it has finished
-    bool listDue_ = false;              // the price list was invalidated since the last Settle
-    bool repaintDue_ = false;           // a window was resized since the last Settle
-    bool sidesDue_ = false;  // the list was settled inside a dialog; the side windows wait
+    bool settling_ = false;             // a Settle runs: what it causes is taken by it
     // Pairing the message on display with the refusal recorded for it.
     uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
     uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed

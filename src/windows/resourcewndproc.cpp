@@ -98,7 +98,7 @@ int ResourceWndProc::Create() {
     const int x = kind_ == WindowKind::Slots ? prm.SlotsPos(0) : prm.BaysPos(0);
     const int y = kind_ == WindowKind::Slots ? prm.SlotsPos(1) : prm.BaysPos(1);
     WindowHost* w = program_.windows().CreateWindow(
-        {kind_, side.firstTitle, Rect{x, y, x + cx, y + cy}}, *this);
+        {kind_, side.firstTitle, program_.SidePlace(kind_, Rect{x, y, x + cx, y + cy})}, *this);
     if (!w)
         return 0;
     w->SetCaption(HeadingText(s.texts(), side.titleHeading, 30));
@@ -109,8 +109,15 @@ int ResourceWndProc::Create() {
         SetScrollBar(*w);
     }
     w->BringToTop();
+    w->SetFocus();
     w->Invalidate();
     return 0;
+}
+
+Rect ResourceWndProc::TableRect(const Rect& client) const {
+    // The headings, the rows and the line under them.
+    return Rect{client.left, client.top, client.right,
+                std::min(client.bottom, client.top + (Rows() + 2) * cells_.byChar)};
 }
 
 void ResourceWndProc::SetScrollBar(WindowHost& w) const {

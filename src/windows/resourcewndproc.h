@@ -30,7 +30,7 @@ class ResourceWndProc : public WindowProc {
     // CreateSlotsWindow / CreateBaysWindow: counts the resources (TotSlots, TotBays), opens
     // the window at its place of the settings. 0 when it was made and also when it could not
     // be; 4 with message 42 (43) when the configuration has none.
-    int Create();
+    [[nodiscard]] int Create();
     // The place the window is closed with goes to the settings (SlotsPos, BaysPos).
     void KeepPlace(const WindowHost& w);
 
@@ -43,6 +43,9 @@ class ResourceWndProc : public WindowProc {
 
     // The first resource shown (TopSlot, TopBay), the number counted at creation and the cell
     // the window is laid out in (bxChar, byChar of the slot and bay font).
+    // The table of the window (headings, rows and the line under them) in a client area of
+    // `client`.
+    Rect TableRect(const Rect& client) const;
     int top() const { return top_; }
     int total() const;
     const FontMetrics& cells() const { return cells_; }

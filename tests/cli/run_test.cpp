@@ -102,6 +102,28 @@ TEST_F(RunTest, ADataFileThatIsAPipeIsRefusedNotWaitedOn) {
     EXPECT_EQ(Run("state\n").rc, 1);
 }
 
+// A price list that reads as other prices than written, or is no price list at all, is told on
+// standard error once at start-up; the run goes on with the prices as read.
+TEST_F(RunTest, AMisreadPriceListIsToldOnceAtStartUp) {
+    WriteGoodCatalogue();
+    RunResult r = Run("state\n");
+    EXPECT_EQ(r.err, "");
+    WritePricing("D386        1g00.00\r\n");
+    r = Run("state\nstate\n");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err,
+              "zemo: warning: PRICES.DAT: 1 line reads as another price than written; the first, "
+              "line 1, column 14: the price field holds \"1g00.00\": only \"1\" is read (1.00), "
+              "\"g00.00\" is left out (zemo prices check lists them)\n");
+    std::string noise(3000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    WritePricing(noise);
+    r = Run("state\n");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err.rfind("zemo: warning: PRICES.DAT: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("it is no text file"), std::string::npos) << r.err;
+}
+
 TEST_F(RunTest, PricingStartUpFailuresEndWithTheirBoxes) {
     WriteGoodCatalogue();
     std::filesystem::remove(dir_ + "PRICES.DAT");

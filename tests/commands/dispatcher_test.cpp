@@ -179,7 +179,7 @@ TEST_F(DispatcherTest, GetConfigurationAndClearWaitWhileAPartsListIsOpen) {
     session_->cfg().PartsActive = 0;
     session_->Command(cmd::Clear);
     EXPECT_EQ(session_->areas().curline, 0);
-    EXPECT_TRUE(session_->cfg().ResetTop);
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListEnd));
 }
 
 TEST_F(DispatcherTest, MapButtonsAnswersForTheCategoryButtonsOnly) {
@@ -241,12 +241,14 @@ TEST_F(DispatcherTest, FontCommandsRemakeTheFontsEvenAfterCancel) {
     Settings& settings = session_->settings();
     const LogFont bay = settings.record().SlotBayFont();
     const FontHandle before = fonts_.made;
-    session_->list().plWin.Relayout = 0;
+    session_->cfg().changes.Take();
     session_->Command(cmd::PriceListFont);  // cancelled
     EXPECT_EQ(ui_->fontDialogs, 1);
     EXPECT_GT(fonts_.made, before);
     EXPECT_EQ(settings.hLineFont(), fonts_.made - 1);
-    EXPECT_EQ(session_->list().plWin.Relayout, 1);
+    // The list is laid out again, and its window fitted under the information area.
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListLayout));
+    EXPECT_TRUE(session_->cfg().changes.Pending(kChangeListPlace));
     EXPECT_TRUE(TakeInvalidated());
 
     LogFont big = settings.record().PriceListFont();
@@ -415,6 +417,34 @@ TEST_F(DispatcherTest, SavedOrLoadedAsItStandsIsNothingToLose) {
     EXPECT_TRUE(session_->MayQuit());
     EXPECT_EQ(Events().find(box), std::string::npos);
     EXPECT_FALSE(windows_.QuitPosted());
+}
+
+// A saved configuration holds its lines, customer and resources, not the pricing option nor the
+// window places: after Save As, only another pricing option is nothing to lose; a real change,
+// also made under the other option, is.
+TEST_F(DispatcherTest, OnlyWhatASaveWritesCountsAsAChange) {
+    askToSave_ = true;
+    const std::string file = dir_ + "q.CFF";
+    StartWithSystem("file " + file + "\ntype 271 10\ntype 272 0\nok\nfile " + file +
+                    "\npick MON\nenter\ncancel\n");
+    const std::string box = "The configuration has changes that are not saved.";
+    session_->Command(cmd::SaveConfigAs);
+    ASSERT_TRUE(Exists("q.CFF"));
+    session_->Command(cmd::FirstPricing + 1);
+    ASSERT_EQ(session_->PriceType(), 1);
+    Events();
+    session_->Command(cmd::Clear);  // nothing the file does not hold: cleared without a box
+    EXPECT_EQ(Events().find(box), std::string::npos);
+    EXPECT_EQ(session_->areas().curline, 0);
+
+    session_->Command(cmd::GetConfig);
+    ASSERT_EQ(session_->areas().curline, 1);
+    session_->Command(301);  // a monitor under the dealer prices
+    Events();
+    session_->Command(cmd::Clear);  // Cancel
+    EXPECT_NE(Events().find(box), std::string::npos);
+    EXPECT_GT(session_->areas().curline, 1);
+    EXPECT_TRUE(script_->AtEnd());
 }
 
 // Opening another configuration and clearing this one give it up too: the same box first.

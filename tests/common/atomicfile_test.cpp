@@ -98,7 +98,7 @@ TEST_F(AtomicFileTest, TheLongestNameCanBeSaved) {
     const std::string name(250, 'q');
     const std::string temp = TemporaryNameFor(dir_ + "/" + name);
     EXPECT_EQ(temp.rfind(dir_ + "/qqq", 0), 0u);  // beside the file, named after it
-    EXPECT_NE(temp.find(".zemo-XXXXXX"), std::string::npos);
+    EXPECT_NE(temp.find(".zemo-" + std::to_string(::getpid()) + "-XXXXXX"), std::string::npos);
     EXPECT_LE(temp.size() - dir_.size() - 1, 255u);
     ASSERT_TRUE(SaveFileAtomically(dir_ + "/" + name, Bytes{1}));
     EXPECT_EQ(Names(), std::vector<std::string>{name});

@@ -12,7 +12,8 @@
 
 namespace zemo {
 
-Zemow::Zemow(const QString& settings) : windows(ui, fonts), program(ui, env, windows, &fonts) {
+Zemow::Zemow(const QString& settings, ScreenSize screen)
+    : windows(ui, fonts), env(screen), program(ui, env, windows, &fonts) {
     SessionOptions options;
     options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
     options.settingsDirectory = (settings.isEmpty() ? settingsDir.path() : settings).toStdString();

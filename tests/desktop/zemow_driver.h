@@ -20,8 +20,9 @@ namespace zemo {
 // One zemow run on the demo data, its settings in a directory of its own.
 class Zemow {
   public:
-    // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own).
-    explicit Zemow(const QString& settings = {});
+    // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own); `screen`:
+    // the screen size the program's scale factors follow.
+    explicit Zemow(const QString& settings = {}, ScreenSize screen = ScreenSize{1024, 768});
 
     QMainWindow* Main() const { return qobject_cast<QMainWindow*>(windows.MainWidget()); }
     QtWindowHost* Window(WindowKind kind) const { return windows.Host(kind); }
@@ -32,7 +33,7 @@ class Zemow {
     QtFonts fonts;
     QtUi ui;
     QtWindowSystem windows;
-    QtEnvironment env{ScreenSize{1024, 768}};
+    QtEnvironment env;
     Program program;
     int started = -1;
 };

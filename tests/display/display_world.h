@@ -83,12 +83,13 @@ struct DisplayWorld {
         areas.curline = std::max(areas.curline, i + 1);
     }
 
-    // What follows an invalidation of the list window with a client area of `height` pixels:
-    // its refresh and its paint.
-    void Paint(int32_t width = 640, int32_t height = 400) {
+    // What follows a change of the list with a client area of `height` pixels: its refresh,
+    // with what `due` and the changes noted ask for, and its paint.
+    void Paint(int32_t width = 640, int32_t height = 400,
+               ChangeBits due = kChangeListContent | kChangeListLayout) {
         PriceListGeometry g{Rect{0, 0, width, height}, HeadlessSurface::kScrollBarSize,
                             HeadlessSurface::kScrollBarSize};
-        list->Refresh(surface, g);
+        list->Refresh(surface, g, due | cfg.changes.Take());
         list->Paint(surface);
     }
 

@@ -234,20 +234,54 @@ TEST(DispWin, AmountsBeyondTwelveCharactersAreShownWhole) {
     EXPECT_EQ(w.list->TotalText(), "2,999,970,048.00");
 }
 
-TEST(DispWin, ResetTopShowsTheEndWithTheRowsOfTheEarlierLayout) {
+// The end of the list is found in the rows of the layout just made, so that the total row is
+// the last row on view also when the window (or its font) has changed since the last one.
+TEST(DispWin, TheEndOfTheListIsShownInTheRowsOfTheNewLayout) {
     DisplayWorld w;
     for (int i = 0; i < 5; ++i) w.Line(i, "P", "A part", '1', "    1.00");
     // 16-pixel rows: 72 pixels less 24 for the headings and 16 for the scroll bar: two rows.
-    w.cfg.ResetTop = true;
+    w.cfg.changes.Mark(kChangeListEnd);
     w.Paint(640, 72);
     EXPECT_EQ(w.list->plWin.VisLines, 2);
-    EXPECT_EQ(w.list->TopLine, 7) << "the first paint knows no rows yet";
-    EXPECT_FALSE(w.cfg.ResetTop);
-    w.cfg.ResetTop = true;
+    EXPECT_EQ(w.list->TopLine, 5) << "the total row (row 6) is the last one on view";
+    EXPECT_FALSE(w.cfg.changes.Pending(kChangeListEnd));
     w.Paint(640, 72);
-    EXPECT_EQ(w.list->TopLine, 5);
-    w.Paint(640, 72);
-    EXPECT_EQ(w.list->TopLine, 5) << "without ResetTop the first row stays";
+    EXPECT_EQ(w.list->TopLine, 5) << "without the end asked for the first row stays";
+    // A taller window: three rows; the end asked for again shows rows 4 to 6.
+    w.cfg.changes.Mark(kChangeListEnd);
+    w.Paint(640, 88);
+    EXPECT_EQ(w.list->TopLine, 4);
+}
+
+// A window that grows, or a list that gets shorter, leaves no row above the scroll range: the
+// first row comes down so that the bar (or, with everything on view, row 0) reaches them all.
+TEST(DispWin, TheFirstRowIsSettledWhenTheRowsNoLongerReachIt) {
+    struct Case {
+        const char* name;
+        int lines;        // configuration lines when the list was scrolled to its end
+        int linesAfter;   // and afterwards
+        int32_t height;   // the window's height afterwards (72: two rows)
+        int16_t topLine;  // the first row then
+    };
+    const Case cases[] = {
+        {"window grows to hold every row", 5, 5, 400, 0},
+        {"window grows by one row", 5, 5, 88, 4},
+        {"list gets shorter", 5, 2, 72, 2},
+        {"nothing changes", 5, 5, 72, 5},
+    };
+    for (const Case& c : cases) {
+        DisplayWorld w;
+        for (int i = 0; i < c.lines; ++i) w.Line(i, "P", "A part", '1', "    1.00");
+        w.cfg.changes.Mark(kChangeListEnd);
+        w.Paint(640, 72);
+        ASSERT_EQ(w.list->TopLine, c.lines) << c.name;
+        w.areas.curline = c.linesAfter;
+        w.Paint(640, c.height);
+        EXPECT_EQ(w.list->TopLine, c.topLine) << c.name;
+        const PriceList::ScrollBars bars = w.list->ScrollBarState();
+        EXPECT_LE(bars.vPos, bars.vMax) << c.name;
+        EXPECT_EQ(bars.vMax, std::max(0, c.linesAfter + 2 - w.list->plWin.VisLines)) << c.name;
+    }
 }
 
 // ---- Layout and columns --------------------------------------------------------------------
@@ -263,7 +297,6 @@ TEST(Layout, RectanglesRowsAndCharacterWidth) {
     EXPECT_EQ(p.rcData, (Rect{0, 24, 624, 384}));
     EXPECT_EQ(p.rcRule, (Rect{0, 20, 640, 20}));
     EXPECT_EQ(p.VisLines, 360 / 16);
-    EXPECT_EQ(p.Relayout, 0);
     EXPECT_EQ(w.metrics.LineWidth, 16);
     EXPECT_EQ(w.metrics.yDesc, HeadlessSurface::kDescent + 1);
 }
@@ -272,10 +305,8 @@ TEST(Layout, AScrollRepaintKeepsTheLayout) {
     DisplayWorld w;
     w.Paint();
     w.list->plWin.HPos = 3;
-    w.list->bWinDraw = false;  // the end of a scroll
-    w.Paint();
+    w.Paint(640, 400, kChangeListContent);  // the end of a scroll
     EXPECT_EQ(w.list->plWin.HPos, 3);
-    EXPECT_TRUE(w.list->bWinDraw);
     w.Paint();
     EXPECT_EQ(w.list->plWin.HPos, 0);
 }

@@ -577,7 +577,7 @@ TEST_F(UndoTest, UndoOfACardFreesItsSlotAndItsPrice) {
     EXPECT_EQ(Shown(kResSlot), (std::vector<std::string>{"(free)", "(free)"}));
     EXPECT_FLOAT_EQ(pricing.TotPrice(), 1000.0f);
     EXPECT_EQ(areas.curline, 1);
-    EXPECT_TRUE(cfg.ResetTop);
+    EXPECT_TRUE(cfg.changes.Pending(kChangeListEnd));
 }
 
 TEST_F(UndoTest, UndoOfAnExpansionLeavesEverythingAsBefore) {

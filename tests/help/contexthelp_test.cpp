@@ -195,7 +195,7 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
     session_->Command(300);
     Paint();
     // A second paint scrolls with the layout that the first one made.
-    session_->cfg().ResetTop = true;
+    session_->cfg().changes.Mark(kChangeListEnd);
     program_->InvalidatePriceList();
     Paint();
     ASSERT_EQ(session_->areas().curline, 3);

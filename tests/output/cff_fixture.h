@@ -132,7 +132,7 @@ class FullDiskWriter : public FileWriter {
 class FailingCloseWriter : public FileWriter {
   public:
     int Close(int fd) override {
-        FileWriter::Close(fd);
+        static_cast<void>(FileWriter::Close(fd));
         errno = EIO;
         return -1;
     }

@@ -180,7 +180,7 @@ class FullDisk : public FileWriter {
 class FailingClose : public FileWriter {
   public:
     int Close(int fd) override {
-        FileWriter::Close(fd);
+        static_cast<void>(FileWriter::Close(fd));
         errno = EIO;
         return -1;
     }

@@ -42,10 +42,29 @@ TEST(StartupWhy, NamesTheLineTheKeywordAndTheFix) {
         {"PriceFile\n" + std::string(60, ' ') + "Heading = List\n",
          "pricing.pro:2: Heading takes 20 characters, and they must lie within the 80 columns "
          "of the line"},
+        // A refused formula points at the character, under the line as it stands.
         {std::string(kOption) + "  Formula = (P * 2\n",
-         "pricing.pro:6: Formula: the brackets do not match"},
+         "pricing.pro:6:13: Formula: this \"(\" is never closed\n"
+         "      Formula = (P * 2\n"
+         "                ^"},
+        {std::string(kOption) + "  Formula = (P) * 2)\n",
+         "pricing.pro:6:20: Formula: this \")\" closes no bracket\n"
+         "      Formula = (P) * 2)\n"
+         "                       ^"},
         {std::string(kOption) + "  Formula = P * -1\n",
-         "pricing.pro:6: Formula: a character that is not P, T, a number, + - * / or a bracket"},
+         "pricing.pro:6:17: Formula: an operator where a term should stand (\"-\" follows an "
+         "operator; a negative number takes brackets: P * (-1))\n"
+         "      Formula = P * -1\n"
+         "                    ^"},
+        {std::string(kOption) + "  Formula = P * 1,5\n",
+         "pricing.pro:6:18: Formula: ',' is not P, T, a number, + - * / or a bracket\n"
+         "      Formula = P * 1,5\n"
+         "                     ^"},
+        {std::string(kOption) + std::string(40, ' ') + "Formula = P\n",
+         "pricing.pro:6:81: Formula: the formula's 50 characters run past column 80: start it "
+         "further left\n"
+         "                                            Formula = P\n"
+         "                                                                                    ^"},
         {std::string(kOption) + "  TaxPos = 78\n  TaxLth = 4\n",
          "pricing.pro:7: option 0: TaxPos 78 with TaxLth 4 reaches outside columns 1 to 80"},
         {"PriceFile\n  PartPos = 76\nPriceFile\n",

@@ -143,6 +143,24 @@ TEST_F(CatalogueCommand, CompileRefusesToWriteOverItsSource) {
     EXPECT_EQ(first, "pools:");
 }
 
+// Dump's output over its catalogue would replace the binary file with its own source text.
+TEST_F(CatalogueCommand, DumpRefusesToWriteOverItsCatalogue) {
+    CatalogueBuilder b;
+    AddAllTexts(b);
+    b.Record(0, 300, "S1", "One");
+    ASSERT_TRUE(SaveFileAtomically(Path("cat.cfg"), b.Build()));
+    const std::optional<Bytes> before = ReadWholeFile(Path("cat.cfg"));
+    std::filesystem::create_symlink("cat.cfg", Path("link.cfg"));
+    std::filesystem::create_hard_link(Path("cat.cfg"), Path("hard.cfg"));
+    for (const std::string& output :
+         {Path("cat.cfg"), (dir_ / "." / "cat.cfg").string(), Path("link.cfg"), Path("hard.cfg")}) {
+        EXPECT_EQ(Run({"dump", Path("cat.cfg"), "-o", output}), 2) << output;
+        EXPECT_NE(err_.str().find("is the catalogue itself"), std::string::npos) << err_.str();
+        EXPECT_EQ(Run({"dump", Path("link.cfg"), "-o", output}), 2) << output;
+    }
+    EXPECT_EQ(ReadWholeFile(Path("cat.cfg")), before);
+}
+
 TEST_F(CatalogueCommand, CompileFaultsNameFileAndLine) {
     Write("bad.yaml", "pools:\n  0:\n    - {type: system, descr: x, colour: red}\n");
     EXPECT_EQ(Run({"compile", Path("bad.yaml"), "-o", Path("zemow.cfg")}), 2);

@@ -21,6 +21,7 @@
 #include "publisher/builder.h"
 #include "resources/menu.h"
 #include "support/temp_dir.h"
+#include "windows/placement.h"
 #include "windows/program.h"
 #include "windows/whytexts.h"
 
@@ -349,7 +350,7 @@ TEST_F(WindowsTest, ChangedSideWindowsArePaintedAgainTheOthersRaised) {
     HeadlessWindow* slots = &Window(WindowKind::Slots);
     Command(302);  // the card takes a slot
     slots = &Window(WindowKind::Slots);
-    EXPECT_FALSE(session().cfg().SlotsChanged);
+    EXPECT_FALSE(session().cfg().changes.Pending(kChangeSlots));
     EXPECT_TRUE(Has(PaintOf(WindowKind::Slots), "Network card                  "));
     const int raised = slots->raised();
     const int invalidations = slots->invalidations();
@@ -720,6 +721,50 @@ TEST_F(WindowsTest, AnOpenTraceFollowsTheConfiguration) {
     EXPECT_EQ(trace->lines,
               cells(TraceTotal(session().pricing(), session().cfg()), "total 6,030.00"));
     EXPECT_EQ(trace->caption, "Price Trace: total");
+}
+
+}  // namespace
+}  // namespace zemo
+
+namespace zemo {
+namespace {
+
+TEST(Placement, AWindowIsMovedInsideItsAreaAndMadeSmallerOnlyWhereItMust) {
+    const Rect area{0, 40, 800, 600};
+    struct Case {
+        const char* name;
+        Rect place;
+        Rect fitted;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 50, 410, 350}, {10, 50, 410, 350}},
+        {"over the top edge moves down", {10, 0, 410, 300}, {10, 40, 410, 340}},
+        {"past the right edge moves left", {600, 50, 1000, 350}, {400, 50, 800, 350}},
+        {"wider than the area is cut", {-20, 50, 1300, 350}, {0, 50, 800, 350}},
+        {"taller than the area is cut", {10, 100, 410, 900}, {10, 40, 410, 600}},
+        {"off to the lower right comes back", {2000, 2000, 2100, 2100}, {700, 500, 800, 600}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitInside(c.place, area), c.fitted) << c.name;
+    EXPECT_EQ(FitInside(Rect{5, 5, 50, 50}, Rect{0, 40, 0, 30}), (Rect{0, 40, 0, 40}))
+        << "an empty area";
+}
+
+TEST(Placement, ASideWindowNeverOpensWhollyOverTheOthersTable) {
+    const Rect area{0, 0, 800, 600};
+    const Rect grid{20, 70, 480, 200};  // the other window's headings and rows
+    struct Case {
+        const char* name;
+        Rect place;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"beside it stays", {500, 70, 780, 300}, {500, 70, 780, 300}},
+        {"over part of it stays", {40, 90, 500, 300}, {40, 90, 500, 300}},
+        {"wholly over it moves down", {10, 60, 500, 300}, {10, 102, 500, 342}},
+        {"no room below moves right", {10, 60, 500, 600}, {36, 60, 526, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClearOf(c.place, grid, area, 16, 32), c.expected) << c.name;
 }
 
 }  // namespace

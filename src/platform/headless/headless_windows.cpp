@@ -1,5 +1,7 @@
 #include "platform/headless/headless_windows.h"
 
+#include <algorithm>
+
 namespace zemo {
 
 HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowParams& params,
@@ -25,6 +27,11 @@ void HeadlessWindow::Move(const Rect& place) {
     place_ = place;
     if (resized)
         proc_.OnSize(*this, place_.Width(), place_.Height());
+}
+
+void HeadlessWindow::BringToTop() {
+    ++raised_;
+    system_.Raise(kind_);
 }
 
 void HeadlessWindow::Destroy() {
@@ -102,6 +109,10 @@ WindowHost* HeadlessWindowSystem::CreateWindow(const WindowParams& params, Windo
     auto window = std::make_unique<HeadlessWindow>(*this, params, proc);
     HeadlessWindow* w = window.get();
     windows_[params.kind] = std::move(window);
+    if (params.kind == WindowKind::PriceList)
+        order_.insert(order_.begin(), params.kind);
+    else if (child)
+        order_.push_back(params.kind);
     proc.OnCreate(*w);
     if (!w->destroyed())
         proc.OnSize(*w, w->Place().Width(), w->Place().Height());
@@ -113,9 +124,24 @@ HeadlessWindow* HeadlessWindowSystem::Get(WindowKind kind) {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
+bool HeadlessWindowSystem::Above(WindowKind upper, WindowKind lower) const {
+    const auto u = std::find(order_.begin(), order_.end(), upper);
+    const auto l = std::find(order_.begin(), order_.end(), lower);
+    return u != order_.end() && l != order_.end() && u > l;
+}
+
+void HeadlessWindowSystem::Raise(WindowKind kind) {
+    const auto it = std::find(order_.begin(), order_.end(), kind);
+    if (it == order_.end() || kind == WindowKind::PriceList)
+        return;
+    order_.erase(it);
+    order_.push_back(kind);
+}
+
 void HeadlessWindowSystem::Destroyed(HeadlessWindow& w) {
     if (focus_ == &w)
         focus_ = nullptr;
+    std::erase(order_, w.Kind());
     const auto it = windows_.find(w.Kind());
     if (it != windows_.end() && it->second.get() == &w) {
         gone_.push_back(std::move(it->second));

@@ -51,7 +51,7 @@ class HeadlessWindow : public WindowHost {
     Rect Place() const override { return place_; }
     void Move(const Rect& place) override;
     Rect ClientRect() const override { return Rect{0, 0, place_.Width(), place_.Height()}; }
-    void BringToTop() override { ++raised_; }
+    void BringToTop() override;
     void Destroy() override;
     void SetScrollRange(int bar, int min, int max) override;
     void SetScrollPos(int bar, int pos) override { bars_[bar].pos = pos; }
@@ -122,6 +122,12 @@ class HeadlessWindowSystem : public WindowSystem {
     // Called for every text window opened (zemo run prints it).
     std::function<void(const TextWindowParams&)> TextShown;
 
+    // The child windows of the main window, back to front; the price list stays behind the
+    // side windows.
+    bool Above(WindowKind upper, WindowKind lower) const override;
+    const std::vector<WindowKind>& order() const { return order_; }
+    void Raise(WindowKind kind);
+
     HeadlessWindow* Get(WindowKind kind);
     // Sends one event to the window of `kind` (nothing when there is none), as the window
     // system's dispatch does; windows destroyed by earlier events are gone first.
@@ -162,6 +168,7 @@ class HeadlessWindowSystem : public WindowSystem {
     std::optional<Popup> lastPopup_;
     std::map<WindowKind, std::unique_ptr<HeadlessWindow>> windows_;
     std::vector<std::unique_ptr<HeadlessWindow>> gone_;
+    std::vector<WindowKind> order_;
     HeadlessSurface surface_;
     HeadlessSurface measure_;
     HeadlessWindow* focus_ = nullptr;

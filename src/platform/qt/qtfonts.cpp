@@ -40,7 +40,17 @@ LogFont DefaultLogFont() {
 }
 }  // namespace
 
-QtFonts::QtFonts() : default_{ToQFont(DefaultLogFont()), QFontMetrics(ToQFont(DefaultLogFont()))} {}
+QtFonts::QtFonts()
+    : default_{Resolved(DefaultLogFont()), QFontMetrics(Resolved(DefaultLogFont()))} {}
+
+const QFont& QtFonts::Resolved(const LogFont& font) {
+    std::array<uint8_t, kLogFontBytes> key{};
+    font.Encode(key.data());
+    auto it = resolved_.find(key);
+    if (it == resolved_.end())
+        it = resolved_.emplace(key, ToQFont(font)).first;
+    return it->second;
+}
 
 QFont QtFonts::ToQFont(const LogFont& lf) {
     QFont font;
@@ -94,7 +104,7 @@ LogFont QtFonts::ToLogFont(const QFont& font) {
 }
 
 FontHandle QtFonts::CreateFontIndirect(const LogFont& font) {
-    QFont q = ToQFont(font);
+    const QFont& q = Resolved(font);
     const FontHandle handle = next_++;
     fonts_.emplace(handle, std::make_unique<Entry>(Entry{q, QFontMetrics(q)}));
     return handle;

@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -40,8 +42,12 @@ class QtFonts : public FontHost {
         QFontMetrics metrics;
     };
     const Entry& Find(FontHandle font) const;
+    // The QFont of a logical font, worked out once: finding a cell height's character height
+    // measures the face, and the settings create the same fonts again after every change.
+    const QFont& Resolved(const LogFont& font);
 
     std::map<FontHandle, std::unique_ptr<Entry>> fonts_;
+    std::map<std::array<uint8_t, kLogFontBytes>, QFont> resolved_;
     FontHandle next_ = 1;
     Entry default_;
 };

@@ -150,6 +150,21 @@ class ReleaseWatcher : public QObject {
     std::function<void()> release_;
 };
 
+// Keeps the side windows in front of the price list: whenever the list's frame is raised (a
+// click in it, its activation, a window above it closing), they are raised over it again.
+class SidesInFront : public QObject {
+  public:
+    explicit SidesInFront(QtWindowSystem& system) : system_(system) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange)
+            system_.RaiseSideWindows();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QtWindowSystem& system_;
+};
+
 // Hands a client area's tooltip and context menu events to its host.
 class ClientEvents : public QObject {
   public:
@@ -344,11 +359,11 @@ Rect QtWindowHost::ClientRect() const {
 }
 
 void QtWindowHost::BringToTop() {
-    if (!frame_)
-        return;
-    frame_->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && system_.MdiArea())
-        system_.MdiArea()->setActiveSubWindow(sub);
+    // Raised only: the keyboard focus stays where it is (SetFocus moves it).
+    if (frame_)
+        frame_->raise();
+    if (kind_ == WindowKind::PriceList)
+        system_.RaiseSideWindows();
 }
 
 void QtWindowHost::Destroy() {
@@ -758,6 +773,30 @@ void QtWindowSystem::UpdateText(const TextWindowParams& params) {
         window->SetText(params);
 }
 
+bool QtWindowSystem::Above(WindowKind upper, WindowKind lower) const {
+    const QtWindowHost* u = Host(upper);
+    const QtWindowHost* l = Host(lower);
+    if (!area_ || !u || !l)
+        return false;
+    const QList<QMdiSubWindow*> order = area_->subWindowList(QMdiArea::StackingOrder);
+    const qsizetype up = order.indexOf(qobject_cast<QMdiSubWindow*>(u->frame()));
+    const qsizetype low = order.indexOf(qobject_cast<QMdiSubWindow*>(l->frame()));
+    return up >= 0 && low >= 0 && up > low;
+}
+
+void QtWindowSystem::RaiseSideWindows() {
+    if (!area_ || raisingSides_)
+        return;
+    raisingSides_ = true;
+    // In the order they have among themselves, back to front.
+    const QList<QMdiSubWindow*> order = area_->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* sub : order)
+        for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays})
+            if (const QtWindowHost* side = Host(kind); side && side->frame() == sub)
+                sub->raise();
+    raisingSides_ = false;
+}
+
 void QtWindowSystem::Forget(QtWindowHost* host) {
     for (auto it = windows_.begin(); it != windows_.end(); ++it)
         if (it->second == host) {
@@ -845,6 +884,11 @@ bool QtWindowSystem::MakeChild(QtWindowHost& host, const WindowParams& params) {
         h->hide();
         host.WireBar(kWindowVScroll, v);
         host.WireBar(kWindowHScroll, h);
+    }
+    if (params.kind == WindowKind::PriceList) {
+        auto keep = std::make_unique<SidesInFront>(*this);
+        frame->installEventFilter(keep.get());
+        host.helpers_.push_back(std::move(keep));
     }
     frame->setWidget(client);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);

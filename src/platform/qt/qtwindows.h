@@ -8,7 +8,8 @@
 //                     window's procedure paints (buttons and information line); the child
 //                     windows float above it, placed in its coordinates
 //   price list        a QMdiSubWindow with caption, sizing border and both scroll bars
-//   slot, bay         QMdiSubWindows with caption, close box and sizing border
+//   slot, bay         QMdiSubWindows with caption, close box and sizing border, kept in
+//                     front of the price list
 //
 //     QtFonts fonts; QtUi ui; QtWindowSystem windows(ui, fonts);
 //     WindowHost* main = windows.CreateWindow({WindowKind::Main, "ZEMO for Windows", r}, proc);
@@ -138,6 +139,11 @@ class QtWindowSystem : public WindowSystem {
     int WidthsMeasured() const { return measure_.widthsMeasured(); }
     // The style's scroll bar width.
     int32_t ScrollBarSize() const override;
+    // In the main window's stacking order of its child windows.
+    bool Above(WindowKind upper, WindowKind lower) const override;
+    // The slot and bay windows raised over the price list, keeping their order among
+    // themselves.
+    void RaiseSideWindows();
     // Ends the event loop with `code` once control is back in it (also when asked before the
     // loop runs).
     void PostQuit(int code) override;
@@ -179,6 +185,7 @@ class QtWindowSystem : public WindowSystem {
     std::function<void(WindowKind)> paintObserver_;
     std::map<TextWindowKind, QPointer<TextWindow>> textWindows_;
     bool quitPosted_ = false;
+    bool raisingSides_ = false;
 };
 
 }  // namespace zemo
