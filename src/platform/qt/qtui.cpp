@@ -158,8 +158,41 @@ std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string
     });
 }
 
+namespace {
+
+// While a print job serves the windows, what the user types or clicks goes nowhere: the windows
+// repaint, but no command can start in the middle of the job (a Delete, a second Print).
+class DropUserInput : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 void QtUi::ServeMessages() {
+    DropUserInput filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
 bool QtUi::SetClipboardText(std::string_view text) {
