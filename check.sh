@@ -1,11 +1,13 @@
 #!/bin/sh
-# Builds the release and the sanitizer configurations and runs every test of both through CTest.
+# Builds the release and the sanitizer configurations and runs every test of both through CTest;
+# then the core and zemo once more without Qt (the core preset cannot find it), with their tests,
+# so that nothing outside the desktop comes to need it.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in release asan; do
+for preset in release asan core; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

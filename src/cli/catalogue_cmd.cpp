@@ -156,6 +156,26 @@ std::string InputName(const Args& args) {
     return args.input == "-" ? "<stdin>" : args.input;
 }
 
+// Diagnostics of a source, one a line: "BEFORE NAME:LINE: AFTER WHY" (NAME alone when the
+// diagnostic has no line). Compile puts the kind after the place, as compilers do; check puts it
+// first, as its findings of a compiled file read.
+void PrintDiagnostics(std::ostream& to, const std::string& name,
+                      const std::vector<SourceDiagnostic>& list, std::string_view before,
+                      std::string_view after) {
+    for (const SourceDiagnostic& d : list) {
+        to << before << name;
+        if (d.line > 0)
+            to << ":" << d.line;
+        to << ": " << after << d.message << "\n";
+    }
+}
+
+// The last line of a check: "NAME: 1 error, 2 warnings".
+void PrintCounts(std::ostream& to, const std::string& name, size_t errors, size_t warnings) {
+    to << name << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+       << (warnings == 1 ? " warning\n" : " warnings\n");
+}
+
 int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     int rc = 0;
     const std::optional<Args> parsed = ToolArgs(argc, argv, true, true, out, err, rc);
@@ -173,16 +193,8 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
     const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
-    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
-        for (const SourceDiagnostic& d : list) {
-            err << InputName(args);
-            if (d.line > 0)
-                err << ":" << d.line;
-            err << ": " << kind << d.message << "\n";
-        }
-    };
-    print(errors, "");
-    print(warnings, "warning: ");
+    PrintDiagnostics(err, InputName(args), errors, "", "");
+    PrintDiagnostics(err, InputName(args), warnings, "", "warning: ");
     if (!compiled)
         return 2;
     return WriteOutput(args.output, file, out, err) ? 0 : 2;
@@ -213,7 +225,6 @@ int Dump(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
                : 2;
 }
 
-// Findings on out, one a line ("error: WHERE: WHY"), then a count.
 // A catalogue source rather than a systems configuration file: named .yaml or .yml, and not
 // starting with the version of a configuration file.
 bool IsSource(const std::string& name, const Bytes& bytes) {
@@ -233,22 +244,13 @@ int CheckSource(const Args& args, const Bytes& source, std::ostream& out, std::o
     const std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
     // The findings say everything: a source that does not compile has errors among them.
     static_cast<void>(CompileCheckedCatalogue(text, file, errors, warnings));
-    const auto print = [&](const std::vector<SourceDiagnostic>& list, const char* kind) {
-        for (const SourceDiagnostic& d : list) {
-            out << kind << InputName(args);
-            if (d.line > 0)
-                out << ":" << d.line;
-            out << ": " << d.message << "\n";
-        }
-    };
-    print(errors, "error: ");
-    print(warnings, "warning: ");
-    out << InputName(args) << ": " << errors.size()
-        << (errors.size() == 1 ? " error, " : " errors, ") << warnings.size()
-        << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    PrintDiagnostics(out, InputName(args), errors, "error: ", "");
+    PrintDiagnostics(out, InputName(args), warnings, "warning: ", "");
+    PrintCounts(out, InputName(args), errors.size(), warnings.size());
     return Finished(!errors.empty() ? 2 : (!warnings.empty() ? 1 : 0), out, err);
 }
 
+// Findings on out, one a line ("error: WHERE: WHY"), then a count.
 int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
     int rc = 0;
     const std::optional<Args> parsed = ToolArgs(argc, argv, false, false, out, err, rc);
@@ -265,9 +267,8 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
         out << (f.severity == CheckFinding::Severity::Error ? "error: " : "warning: ") << f.where
             << ": " << f.message << "\n";
     }
-    out << InputName(args) << ": " << report.errors()
-        << (report.errors() == 1 ? " error, " : " errors, ") << report.warnings()
-        << (report.warnings() == 1 ? " warning\n" : " warnings\n");
+    PrintCounts(out, InputName(args), static_cast<size_t>(report.errors()),
+                static_cast<size_t>(report.warnings()));
     return Finished(report.ExitStatus(), out, err);
 }
 

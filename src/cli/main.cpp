@@ -9,15 +9,13 @@
 #include <new>
 #include <string>
 
+#include "cli/catalogue_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
 #include "common/filewriter.h"
 #include "platform/paper.h"
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
-#include "cli/catalogue_cmd.h"
-#endif
 
 namespace {
 
@@ -116,10 +114,8 @@ int Main(int argc, char** argv) {
     if (cmd == "reprice")
         return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
-#ifdef ZEMO_HAVE_CATALOGUE_CMD
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-#endif
     std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
 }

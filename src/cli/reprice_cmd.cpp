@@ -16,6 +16,7 @@
 #include "common/atomicfile.h"
 #include "common/charset.h"
 #include "common/owninput.h"
+#include "common/trim.h"
 #include "engine/cfgcheck.h"
 #include "output/cff.h"
 #include "output/reprice.h"
@@ -175,7 +176,7 @@ class Repricer {
         // The option as the price list window's title names it (with its discounts).
         const std::string_view title = session.pricing().type();
         out_ << "pricing: option " << session.PriceType() << ": "
-             << Cp1252ToUtf8(TrimTrailing(title.substr(0, title.find('\0'))))
+             << Cp1252ToUtf8(TrimBlanks(title.substr(0, title.find('\0'))))
              << (o_.pricingOption < 0 ? ", as at start-up (a saved configuration does not "
                                         "record its pricing option; -p K chooses one)"
                                       : "")

@@ -19,6 +19,7 @@
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/trim.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
 #include "engine/linetrace.h"
@@ -299,8 +300,10 @@ class Runner {
                                                        std::to_string(options - 1)));
         std::vector<ScriptLine> answers;
         if (args == 3) {
-            answers.push_back(Answer(line, {"type", "271", line.words[2]}));
-            answers.push_back(Answer(line, {"type", "272", line.words[3]}));
+            answers.push_back(
+                Answer(line, {"type", std::to_string(discountdlg::Hardware), line.words[2]}));
+            answers.push_back(
+                Answer(line, {"type", std::to_string(discountdlg::Software), line.words[3]}));
         }
         answers.push_back(Answer(line, {"ok"}));
         ui_.AnswerNextDialog(kDiscountDialog, std::move(answers));
@@ -371,7 +374,7 @@ class Runner {
             for (size_t k = 0; k < kUsBut.size(); ++k) {
                 const int command = kUsBut[k];
                 events.Line("button " + std::to_string(k + 1) + ": ",
-                            Trimmed(GetButton(session_.texts(), command)) +
+                            std::string(TrimPadding(GetButton(session_.texts(), command))) +
                                 (session_.buttons().IsEnabled(command) ? "" : " (disabled)"));
             }
         } else if (kw == "info") {
@@ -391,11 +394,6 @@ class Runner {
                 events.Line("", text);
         }
         return true;
-    }
-
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-        return text;
     }
 
     int State() {

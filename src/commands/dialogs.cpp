@@ -47,8 +47,8 @@ void TOTSYSTEMDLGPROC::OnInit(DialogHost& dlg) {
                 std::string_view(chTotSys_.data(), strnlen(chTotSys_.data(), chTotSys_.size())));
     dlg.SetTitle(HeadingText(texts_, 96, kCaptionChars));
     dlg.SetText(systemsdlg::Label, HeadingText(texts_, 97, kCaptionChars));
-    dlg.SetText(kDlgOk, GetButton(texts_, kDlgOk));
-    dlg.SetText(kDlgCancel, GetButton(texts_, kDlgCancel));
+    SetButtonText(dlg, texts_, kDlgOk);
+    SetButtonText(dlg, texts_, kDlgCancel);
 }
 
 void TOTSYSTEMDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
@@ -80,7 +80,7 @@ void CUSTOMERINFODLGPROC::OnInit(DialogHost& dlg) {
         dlg.SetText(customerdlg::FirstEdit + i, FieldText(Field(cus_, i)));
     }
     for (int button : {customerdlg::Enter, kDlgCancel, customerdlg::Clear})
-        dlg.SetText(button, GetButton(texts_, button));
+        SetButtonText(dlg, texts_, button);
     dlg.SetTitle(HeadingText(texts_, 40, kCaptionChars));
 }
 
@@ -115,8 +115,8 @@ void CUSTOMERINFODLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {
 void SELECTPRINTERDLGPROC::InitPrinters(DialogHost& dlg) {
     dlg.SetTitle(HeadingText(texts_, 90, kCaptionChars));
     dlg.SetText(printerdlg::Label, HeadingText(texts_, 91, 12));
-    dlg.SetText(kDlgOk, GetButton(texts_, kDlgOk));
-    dlg.SetText(kDlgCancel, GetButton(texts_, kDlgCancel));
+    SetButtonText(dlg, texts_, kDlgOk);
+    SetButtonText(dlg, texts_, kDlgCancel);
     dlg.ListReset(printerdlg::List);
     int selected = -1;
     int position = 0;
@@ -167,7 +167,7 @@ void ABOUTBOXDLGPROC::OnInit(DialogHost& dlg) {
                 HeadingText(texts_, aboutdlg::Title, kCaptionChars) + " " + kProgramVersion);
     for (int id = aboutdlg::FirstLine; id <= aboutdlg::LastLine; ++id)
         dlg.SetText(id, HeadingText(texts_, id, 35));
-    dlg.SetText(kDlgOk, GetButton(texts_, kDlgOk));
+    SetButtonText(dlg, texts_, kDlgOk);
 }
 
 void ABOUTBOXDLGPROC::OnCommand(DialogHost& dlg, int id, Notify) {

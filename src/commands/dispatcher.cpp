@@ -89,7 +89,6 @@ void Dispatcher::PartsList() {
         return;
     LISTPARTSDLGPROC proc(s_.parts());
     const int result = s_.ui().RunDialog(kPartsDialog, proc);
-    s_.window().ForgetFrontWindow();
     if (result == 0)
         s_.info().DispDynam();
     s_.cfg().changes.Mark(kChangeListEnd);

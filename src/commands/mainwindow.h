@@ -37,8 +37,6 @@ class MainWindow : public EngineWindows {
     virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
     // Measures the fonts of the start-up window outside any paint.
     virtual TextMeasure& Measure() = 0;
-    // The parts list dialog has closed: no window is kept in front of the price list any more.
-    virtual void ForgetFrontWindow() {}
     // The slot (bay) window brought to the front when it is open and the other side window
     // lies over it: true then, false when there was nothing to bring forward.
     virtual bool RaiseCoveredSlots() { return false; }

@@ -5,7 +5,16 @@
 
 namespace zemo {
 
-bool WorkAreas::Allocate(int failAtBlock) {
+bool WorkAreas::AllocateBlock(int, std::vector<uint8_t>& area, size_t bytes) {
+    try {
+        area.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool WorkAreas::Allocate() {
     struct Block {
         std::vector<uint8_t>* area;
         size_t bytes;
@@ -20,13 +29,8 @@ bool WorkAreas::Allocate(int failAtBlock) {
     };
     Free();
     for (int i = 0; i < kBlocks; ++i) {
-        if (i == failAtBlock)
+        if (!AllocateBlock(i, *blocks[i].area, blocks[i].bytes))
             return false;
-        try {
-            blocks[i].area->assign(blocks[i].bytes, 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
         blocksAllocated_ = i + 1;
     }
     Reset();

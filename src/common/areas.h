@@ -48,9 +48,16 @@ struct LineColour {
 
 class WorkAreas {
   public:
-    // Allocates every area. failAtBlock (0..5, tests only) makes that block's allocation fail;
-    // the blocks before it stay allocated until Free.
-    [[nodiscard]] bool Allocate(int failAtBlock = -1);
+    WorkAreas() = default;
+    WorkAreas(const WorkAreas&) = default;
+    WorkAreas& operator=(const WorkAreas&) = default;
+    WorkAreas(WorkAreas&&) = default;
+    WorkAreas& operator=(WorkAreas&&) = default;
+    virtual ~WorkAreas() = default;
+
+    // Allocates every area, block by block; false when a block cannot be had (the blocks before
+    // it stay allocated until Free).
+    [[nodiscard]] bool Allocate();
     void Free();
     bool allocated() const { return blocksAllocated_ == kBlocks; }
     int blocksAllocated() const { return blocksAllocated_; }
@@ -96,6 +103,11 @@ class WorkAreas {
 
     // Number of configuration lines in use.
     int curline = 0;
+
+  protected:
+    // Gives block `block` (0 .. 5, in order) its `bytes` zero bytes: false when memory runs out.
+    // Tests make one fail here.
+    virtual bool AllocateBlock(int block, std::vector<uint8_t>& area, size_t bytes);
 
   private:
     static constexpr int kBlocks = 6;

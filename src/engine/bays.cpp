@@ -105,7 +105,7 @@ int Bays::AdjustBays(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void BaysDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(baysdlg::Ok, GetButton(texts_, baysdlg::Ok));
+    SetButtonText(dlg, texts_, baysdlg::Ok);
     for (int id = baysdlg::FirstText; id <= baysdlg::LastText; ++id)
         dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);

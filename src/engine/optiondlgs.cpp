@@ -38,9 +38,9 @@ void CHOOSEOPTIONDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetTitle(HeadingText(texts_, 350, 30));
     dlg.SetText(Label1, HeadingText(texts_, 351, 35));
     dlg.SetText(Label2, HeadingText(texts_, 352, 35));
-    dlg.SetText(Yes, GetButton(texts_, Yes));
-    dlg.SetText(No, GetButton(texts_, No));
-    dlg.SetText(Help, GetButton(texts_, Help));
+    SetButtonText(dlg, texts_, Yes);
+    SetButtonText(dlg, texts_, No);
+    SetButtonText(dlg, texts_, Help);
     dlg.SetText(OwnerDescr, owner_.Descr());
     dlg.SetText(OptionDescr, option_.Descr());
     if (prices_.PriceInSelection) {
@@ -68,9 +68,9 @@ void CHOOSEEXOPTIONDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetText(ExLabel2, HeadingText(texts_, 154, 80));
     if (prices_.PriceInSelection)
         dlg.SetText(ExPriceName, prices_.DescriptorName());
-    dlg.SetText(Yes, GetButton(texts_, Yes));
-    dlg.SetText(No, GetButton(texts_, No));
-    dlg.SetText(Help, GetButton(texts_, Help));
+    SetButtonText(dlg, texts_, Yes);
+    SetButtonText(dlg, texts_, No);
+    SetButtonText(dlg, texts_, Help);
     block_.SelIndex = 0;
     block_.reserved = 0;
     ownerPanel_ = {};

@@ -149,9 +149,9 @@ void PartSelection::InitParts(DialogHost& dlg) {
     dlg.SetText(Label, HeadingText(texts_, 176, 80));
     if (prices_.PriceInSelection)
         dlg.SetText(PriceName, prices_.DescriptorName());
-    dlg.SetText(Enter, GetButton(texts_, Enter));
-    dlg.SetText(Cancel, GetButton(texts_, Cancel));
-    dlg.SetText(Help, GetButton(texts_, Help));
+    SetButtonText(dlg, texts_, Enter);
+    SetButtonText(dlg, texts_, Cancel);
+    SetButtonText(dlg, texts_, Help);
     undo_.ChangeCntls(0);
     FillList(dlg);
     PartIndx = 0;

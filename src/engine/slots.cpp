@@ -99,7 +99,7 @@ int Slots::AdjustSlots(const CatEntry& entry, int16_t units, int occupantLine) {
 }
 
 void SlotsDlgProc::OnInit(DialogHost& dlg) {
-    dlg.SetText(slotsdlg::Ok, GetButton(texts_, slotsdlg::Ok));
+    SetButtonText(dlg, texts_, slotsdlg::Ok);
     for (int id = slotsdlg::FirstText; id <= slotsdlg::LastText; ++id)
         dlg.SetText(id, HeadingText(texts_, id, 45));
     dlg.SetScrollPos(kIdDialogScrollBar, 0);

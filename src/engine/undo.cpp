@@ -213,9 +213,9 @@ int Undo::DoUndo(int reason) {
     if (last == 0) {
         if (cfg_.PartsActive > 0) {
             if (reason == 1)
-                Explain(20, 0,
+                Explain(undomsg::kSystemStaysWhileListOpen, 0,
                         "the base system's group is not undone while a selection list is open", {});
-            texts_.ZEMOGetMessage(20);
+            texts_.ZEMOGetMessage(undomsg::kSystemStaysWhileListOpen);
             return 0;
         }
         DoClear();
@@ -321,13 +321,13 @@ int Undo::DeleteLines() {
         if (lastGroup > 0 || cfg_.PartsActive > 0) {
             std::vector<std::string> others;
             for (int h = 1; h <= lastGroup; ++h) others.push_back(GroupName(h));
-            Explain(35, 0,
+            Explain(undomsg::kSystemGroupStays, 0,
                     lastGroup > 0 ? "the base system's group goes only when it is the last "
                                     "choice left"
                                   : "the base system's group is not deleted while a selection "
                                     "list is open",
                     std::move(others));
-            texts_.ZEMOGetMessage(35);
+            texts_.ZEMOGetMessage(undomsg::kSystemGroupStays);
             return 4;
         }
         DoClear();
@@ -379,11 +379,12 @@ int Undo::CheckDel(int g) {
                 const std::string what = slot ? "slot " : "bay ";
                 const int number = CountBefore(cfg_, cfg_.ResKind(taken.ResIdx), taken.ResIdx);
                 Explain(
-                    36, g, "a choice goes only when no later choice holds a slot or bay it created",
+                    undomsg::kCreatedResourceTaken, g,
+                    "a choice goes only when no later choice holds a slot or bay it created",
                     {what + std::to_string(number + 1) + " created by this choice is taken by " +
                      OccupantName(cfg_, cfg_.Occupant(taken.ResIdx)) + " (choice " +
                      std::to_string(h + 1) + ")"});
-                texts_.ZEMOGetMessage(36);
+                texts_.ZEMOGetMessage(undomsg::kCreatedResourceTaken);
                 return 4;
             }
         }

@@ -27,6 +27,13 @@
 
 namespace zemo {
 
+// The messages of refused Undo and Delete Mark commands.
+namespace undomsg {
+inline constexpr int kSystemStaysWhileListOpen = 20;  // Undo of the system while a list is open
+inline constexpr int kSystemGroupStays = 35;  // Delete of the system group: others, or a list open
+inline constexpr int kCreatedResourceTaken = 36;  // a later group holds a slot or bay it created
+}  // namespace undomsg
+
 class Undo {
   public:
     Undo(WorkConfig& cfg, Texts& texts, EnginePricing& pricing, MainButtons& buttons,

@@ -4,10 +4,14 @@
 #include <charconv>
 
 #include "common/atomicfile.h"
+#include "common/trim.h"
 
 namespace zemo {
 
 namespace {
+
+// What separates the words of a help file line.
+constexpr std::string_view kSpaceOrTab = " \t";
 
 constexpr std::string_view kPanelDirective = "@panel";
 constexpr std::string_view kIndexDirective = "@index";
@@ -54,12 +58,6 @@ bool CleanUtf8(std::string_view s) {
         i += n + 1;
     }
     return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 bool NameChar(char c) {
@@ -167,7 +165,7 @@ class Parser {
             return BodyLine(line);
         const size_t blank = std::min(line.find_first_of(" \t"), line.size());
         const std::string_view word = line.substr(0, blank);
-        const std::string_view rest = Trim(line.substr(blank));
+        const std::string_view rest = StripBlanks(line.substr(blank), kSpaceOrTab);
         if (word == kPanelDirective)
             return StartPanel(rest);
         if (word == kIndexDirective)
@@ -225,7 +223,7 @@ class Parser {
                                                 "7 characters");
             return false;
         }
-        return Title(panel, Trim(rest.substr(blank))) && Add(std::move(panel));
+        return Title(panel, StripBlanks(rest.substr(blank), kSpaceOrTab)) && Add(std::move(panel));
     }
 
     bool StartIndex(std::string_view rest) {
@@ -242,13 +240,13 @@ class Parser {
 
     bool BodyLine(std::string_view line) {
         if (!open_) {
-            if (Trim(line).empty())
+            if (StripBlanks(line, kSpaceOrTab).empty())
                 return true;
             Fail(lineNo_, "text before the first @panel");
             return false;
         }
         std::vector<HelpSpan>& body = panels_.back().body;
-        if (Trim(line).empty()) {
+        if (StripBlanks(line, kSpaceOrTab).empty()) {
             ++pendingBreaks_;
             return true;
         }
@@ -270,7 +268,7 @@ class Parser {
             }
             const std::string_view inner = line.substr(open + 2, close - open - 2);
             const size_t bar = inner.find('|');
-            const std::string_view written = Trim(inner.substr(0, bar));
+            const std::string_view written = StripBlanks(inner.substr(0, bar), kSpaceOrTab);
             const std::optional<std::string> key = KeyOf(written, true);
             if (!key) {
                 Fail(lineNo_, "the link [[" + std::string(inner) + "]] names no panel key");
@@ -279,7 +277,7 @@ class Parser {
             HelpSpan link;
             link.link = *key;
             if (bar != std::string_view::npos)
-                link.text = std::string(Trim(inner.substr(bar + 1)));
+                link.text = std::string(StripBlanks(inner.substr(bar + 1), kSpaceOrTab));
             body.push_back(std::move(link));
             links_.push_back({lineNo_, *key});
             at = close + 2;

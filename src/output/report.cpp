@@ -279,7 +279,7 @@ std::string TextReport::Report() {
 }
 
 int TextReport::WriteFile(int siract) {
-    texts_.ZEMOGetMessage(10);
+    texts_.ZEMOGetMessage(reportmsg::kWriting);
     std::string& name = names_.szFileName;
     const bool append = siract == kCmdAppendText || siract == kCmdAppendTextTo;
     bool cancelled = false;
@@ -292,11 +292,11 @@ int TextReport::WriteFile(int siract) {
             cancelled = true;
     }
     if (cancelled || NamesNoFile(name)) {
-        texts_.ZEMOGetMessage(2);
+        texts_.ZEMOGetMessage(reportmsg::kCancelled);
         return kOk;
     }
     if (RefusedTextExtension(name)) {
-        texts_.ZEMOGetMessage(27);
+        texts_.ZEMOGetMessage(reportmsg::kRefusedExtension);
         return kRefused;
     }
     std::string report;
@@ -318,7 +318,7 @@ int TextReport::WriteFile(int siract) {
         case SaveStatus::Saved:
             break;
     }
-    texts_.ZEMOGetMessage(Marked ? 4 : 5);
+    texts_.ZEMOGetMessage(Marked ? reportmsg::kWrittenMarked : reportmsg::kWritten);
     return kOk;
 }
 
@@ -329,7 +329,7 @@ int TextReport::DoCopy() {
     DoWrite(report);
     if (!ui_.SetClipboardText(report))
         return kRefused;
-    texts_.ZEMOGetMessage(Marked ? 22 : 23);
+    texts_.ZEMOGetMessage(Marked ? reportmsg::kCopiedMarked : reportmsg::kCopied);
     return kOk;
 }
 

@@ -41,6 +41,17 @@ inline constexpr int kCmdAppendTextTo = 380;
 inline constexpr int kCmdAppendText = 382;
 inline constexpr int kCmdCopy = 223;
 
+// The messages of saving, appending and copying the report.
+namespace reportmsg {
+inline constexpr int kWriting = 10;           // shown while writing; stays when the write fails
+inline constexpr int kCancelled = 2;          // cancelled, or no file name
+inline constexpr int kRefusedExtension = 27;  // a program's or a system file's extension
+inline constexpr int kWrittenMarked = 4;      // the marked group written
+inline constexpr int kWritten = 5;            // the whole configuration written
+inline constexpr int kCopiedMarked = 22;      // the marked group copied
+inline constexpr int kCopied = 23;            // the whole configuration copied
+}  // namespace reportmsg
+
 inline constexpr int kReportColumns = 74;
 inline constexpr char kProgramVersion[] = "v2.00W";
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/charset.h"
+#include "common/trim.h"
 #include "engine/catrecords.h"
 #include "engine/refusal.h"
 #include "engine/workcfg.h"
@@ -13,13 +14,6 @@
 namespace zemo {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 bool IsBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
@@ -55,7 +49,7 @@ std::string ShownText(const ShownPrice& p) {
 
 ShownPrice ReadShownPrice(std::string_view column) {
     ShownPrice p;
-    p.text = std::string(Trim(column));
+    p.text = std::string(StripBlanks(column));
     if (p.text.empty()) {
         p.kind = ShownPrice::Kind::Blank;
     } else if (p.text == kUnpriced) {

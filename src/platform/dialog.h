@@ -3,6 +3,7 @@
 // template, events delivered to a procedure object. The same procedure runs under the Qt host,
 // the scripted host and the tests.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ class DialogHost {
     virtual void SetTitle(std::string_view text) = 0;
     virtual std::string Title() const = 0;
     virtual void SetText(int id, std::string_view text) = 0;
+    // Sets the text of `id` as SetText does, the character at `mark` being the one the data file
+    // marks as its mnemonic (std::string::npos: none). A host without mnemonics sets the text.
+    virtual void SetMarkedText(int id, std::string_view text, size_t /*mark*/) {
+        SetText(id, text);
+    }
     virtual std::string GetText(int id) const = 0;
     virtual void Enable(int id, bool enabled) = 0;
     virtual bool IsEnabled(int id) const = 0;

@@ -55,8 +55,9 @@ class PrintDevice : public Surface {
 
     // Text output at a point: y is the top of the line; x its left end, or with HAlign::Right
     // its right end. Transparent: nothing behind the text is filled.
-    virtual void SetTextAlign(HAlign align) = 0;
-    virtual void TextOut(int32_t x, int32_t y, std::string_view text) = 0;
+    void SetTextAlign(HAlign align) { align_ = align; }
+    HAlign TextAlign() const { return align_; }
+    void TextOut(int32_t x, int32_t y, std::string_view text) { TextAt(x, y, text, align_); }
 
     // The job's abort procedure: called while the job is printed, it serves the program's
     // waiting messages; false stops the job.
@@ -67,9 +68,18 @@ class PrintDevice : public Surface {
     [[nodiscard]] virtual int EndDoc() = 0;
     // Ends the job without printing it.
     virtual void AbortDoc() = 0;
+
+  protected:
+    // What TextOut draws, also for DrawText: `text` in TextColor() with its left end (with
+    // HAlign::Right its right end) at x.
+    virtual void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) = 0;
+
+  private:
+    HAlign align_ = HAlign::Left;
 };
 
-// A device that hands every call to another one; a wrapper overrides what it adds to.
+// A device that hands every call to another one, which draws in this one's colours and
+// alignment; a wrapper overrides what it adds to.
 class ForwardingPrintDevice : public PrintDevice {
   public:
     explicit ForwardingPrintDevice(std::unique_ptr<PrintDevice> device) : d_(std::move(device)) {}
@@ -77,13 +87,9 @@ class ForwardingPrintDevice : public PrintDevice {
     void SelectFont(FontHandle font) override { d_->SelectFont(font); }
     TextMetrics GetTextMetrics() override { return d_->GetTextMetrics(); }
     int32_t TextWidth(std::string_view text) override { return d_->TextWidth(text); }
-    void SetTextColor(Colour c) override { d_->SetTextColor(c); }
-    void SetBkColor(Colour c) override { d_->SetBkColor(c); }
-    Colour TextColor() const override { return d_->TextColor(); }
-    Colour BkColor() const override { return d_->BkColor(); }
     void FillRect(const Rect& r, Colour c) override { d_->FillRect(r, c); }
     void DrawText(const Rect& r, std::string_view t, HAlign h, VAlign v) override {
-        d_->DrawText(r, t, h, v);
+        Device().DrawText(r, t, h, v);
     }
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour c) override {
         d_->DrawLine(x1, y1, x2, y2, c);
@@ -91,8 +97,6 @@ class ForwardingPrintDevice : public PrintDevice {
     int32_t PageWidth() const override { return d_->PageWidth(); }
     int32_t PageHeight() const override { return d_->PageHeight(); }
     PaperPlacement Placement() const override { return d_->Placement(); }
-    void SetTextAlign(HAlign a) override { d_->SetTextAlign(a); }
-    void TextOut(int32_t x, int32_t y, std::string_view t) override { d_->TextOut(x, y, t); }
     void SetAbortProc(std::function<bool()> proc) override { d_->SetAbortProc(std::move(proc)); }
     int StartDoc(std::string_view docName) override { return d_->StartDoc(docName); }
     int StartPage() override { return d_->StartPage(); }
@@ -101,9 +105,20 @@ class ForwardingPrintDevice : public PrintDevice {
     void AbortDoc() override { d_->AbortDoc(); }
 
   protected:
-    PrintDevice& inner() { return *d_; }
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override {
+        PrintDevice& d = Device();
+        d.SetTextAlign(align);
+        d.TextOut(x, y, text);
+    }
 
   private:
+    // The device, drawing in this one's colours.
+    PrintDevice& Device() {
+        d_->SetTextColor(TextColor());
+        d_->SetBkColor(BkColor());
+        return *d_;
+    }
+
     std::unique_ptr<PrintDevice> d_;
 };
 

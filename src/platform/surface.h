@@ -54,16 +54,21 @@ class TextMeasure {
 
 class Surface : public TextMeasure {
   public:
-    virtual void SetTextColor(Colour colour) = 0;
-    virtual void SetBkColor(Colour colour) = 0;
-    virtual Colour TextColor() const = 0;
-    virtual Colour BkColor() const = 0;
+    // The colours DrawText (and a printer's TextOut) draws in: kept here for every surface.
+    void SetTextColor(Colour colour) { textColour_ = colour; }
+    void SetBkColor(Colour colour) { bkColour_ = colour; }
+    Colour TextColor() const { return textColour_; }
+    Colour BkColor() const { return bkColour_; }
 
     virtual void FillRect(const Rect& rect, Colour colour) = 0;
     // One line of text, clipped to `rect`, its cells filled with the background colour.
     virtual void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) = 0;
     // A line one pixel wide from (x1, y1) to (x2, y2), the end point not drawn.
     virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) = 0;
+
+  private:
+    Colour textColour_ = kBlack;
+    Colour bkColour_ = kWhite;
 };
 
 }  // namespace zemo

@@ -46,9 +46,6 @@ namespace zemo {
 // list becoming the active window, never brings it over them.
 enum class WindowKind { Startup, Main, PriceList, Slots, Bays };
 
-// The control identifier a child window of the main window carries (0 for top-level windows).
-int WindowId(WindowKind kind);
-
 // What CreateWindow is given.
 struct WindowParams {
     WindowKind kind = WindowKind::Main;

@@ -13,8 +13,8 @@ void DISCOUNTDLGPROC::OnInit(DialogHost& dlg) {
     dlg.SetText(LabelPrompt, HeadingText(texts_, 81, 30));
     dlg.SetText(LabelHardware, HeadingText(texts_, 82, 30));
     dlg.SetText(LabelSoftware, HeadingText(texts_, 83, 30));
-    dlg.SetText(Ok, GetButton(texts_, Ok));
-    dlg.SetText(Cancel, GetButton(texts_, Cancel));
+    SetButtonText(dlg, texts_, Ok);
+    SetButtonText(dlg, texts_, Cancel);
     dlg.SetTitle(HeadingText(texts_, 80, 30));
 }
 

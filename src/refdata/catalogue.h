@@ -64,14 +64,6 @@ struct CfgPref {
     }
 };
 
-// A reference as stored in the file: V designates byte V % 100000 of block V / 100000.
-inline uint16_t GetIndex(uint32_t stored) {
-    return static_cast<uint16_t>(stored / kRefDivisor);
-}
-inline uint16_t GetOffset(uint32_t stored) {
-    return static_cast<uint16_t>(stored % kRefDivisor);
-}
-
 // After loading, a reference slot holds kRelocatedTag | block << 16 | offset: the tag tells a
 // relocated slot from one that no relocation reached, and 0 stays "none".
 inline constexpr uint32_t kRelocatedTag = 0x80000000u;
@@ -114,9 +106,6 @@ class Catalogue {
 
     // The byte a relocated reference slot designates, or nullptr when the slot holds none.
     const uint8_t* Resolve(const uint8_t* slot) const;
-    // The record a pool reference designates (a relocated Descr of a link, or an entry's record
-    // reference); nullptr when none.
-    const uint8_t* ResolveRecord(const uint8_t* slot) const { return Resolve(slot); }
 
   private:
     int Fail(int16_t& initError, int16_t code);

@@ -99,9 +99,9 @@ void Startup::ApplyProgParms(std::string_view commandLine) {
     szParmDirectory = parms.szParmDirectory;
 }
 
-int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAreaBlock) {
+int Startup::InitAll(PricingStartup& pricing, const Environment& env) {
     status_.InitCfg = 0;
-    if (!InitAreas(env, failAreaBlock)) {
+    if (!InitAreas(env)) {
         status_.InitError = 3;
         status_.InitStatus = kInitMemory;
         return 8;
@@ -129,8 +129,8 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env, int failAr
     return 0;
 }
 
-int Startup::InitAreas(const Environment& env, int failAreaBlock) {
-    if (!areas_.Allocate(failAreaBlock))
+int Startup::InitAreas(const Environment& env) {
+    if (!areas_.Allocate())
         return 0;
     texts_.ClearMsg1();
     today = ZEMOGetDate(env.Today());

@@ -68,9 +68,7 @@ class Startup {
     void ApplyProgParms(std::string_view commandLine);
 
     // Loads everything in order; returns 0, or 8 with InitStatus telling which step failed.
-    // failAreaBlock is for tests: it makes that working area's allocation fail.
-    [[nodiscard]] int InitAll(PricingStartup& pricing, const Environment& env,
-                              int failAreaBlock = -1);
+    [[nodiscard]] int InitAll(PricingStartup& pricing, const Environment& env);
     // Releases what InitAll acquired; safe after a failed or partial start-up.
     void FreeResources();
 
@@ -86,7 +84,7 @@ class Startup {
     std::array<char, 11> chTotSysHead{};
 
   private:
-    [[nodiscard]] int InitAreas(const Environment& env, int failAreaBlock);
+    [[nodiscard]] int InitAreas(const Environment& env);
     void CopyHeadings();
     void FillAttrTable(std::array<AttrName, 10>& table, int firstHeading);
     template <size_t N>

@@ -102,14 +102,28 @@ std::string HeadingText(Texts& texts, int number, int maxLength) {
     return std::string(texts.fBuf(), static_cast<size_t>(std::max(n, 0)));
 }
 
-std::string GetButton(Texts& texts, int number) {
+ButtonCaption GetButtonCaption(Texts& texts, int number) {
     char buf[kButtonChars];
     TextRequest req{kGroupButtons, static_cast<uint16_t>(number), kButtonChars, buf};
     texts.GetText(req);
-    std::string text(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, kButtonChars)));
-    if (size_t tilde = text.find('~'); tilde != std::string::npos)
-        text.erase(tilde, 1);
-    return text;
+    ButtonCaption caption;
+    caption.text.assign(buf, static_cast<size_t>(std::clamp<int>(req.Length, 0, kButtonChars)));
+    if (size_t tilde = caption.text.find('~'); tilde != std::string::npos) {
+        caption.text.erase(tilde, 1);
+        // A "~" at the very end marks nothing.
+        if (tilde < caption.text.size())
+            caption.mark = tilde;
+    }
+    return caption;
+}
+
+std::string GetButton(Texts& texts, int number) {
+    return GetButtonCaption(texts, number).text;
+}
+
+void SetButtonText(DialogHost& dlg, Texts& texts, int id) {
+    const ButtonCaption caption = GetButtonCaption(texts, id);
+    dlg.SetMarkedText(id, caption.text, caption.mark);
 }
 
 }  // namespace zemo

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/dialog.h"
 #include "refdata/catalogue.h"
 #include "refdata/messageline.h"
 
@@ -82,5 +83,17 @@ std::string HeadingText(Texts& texts, int number, int maxLength);
 // Button text `number` as a caption: at most 10 characters, the first "~" (the mnemonic mark of
 // the data file) removed.
 std::string GetButton(Texts& texts, int number);
+
+// A button caption (as GetButton gives it) and the place in it of the character that the data
+// file marked with "~" (npos where it marked none).
+struct ButtonCaption {
+    std::string text;
+    size_t mark = std::string::npos;
+};
+ButtonCaption GetButtonCaption(Texts& texts, int number);
+
+// Captions button `id` of a dialog with button text `id`, the letter the data file marked being
+// its mnemonic where the host shows mnemonics.
+void SetButtonText(DialogHost& dlg, Texts& texts, int id);
 
 }  // namespace zemo

@@ -57,9 +57,4 @@ const EntryTypeInfo* EntryTypeByKey(std::string_view key) {
     return Row(kEntryTypes, &EntryTypeInfo::key, key);
 }
 
-std::string_view EntryKeyOf(uint16_t type) {
-    const EntryTypeInfo* info = FindEntryType(type);
-    return info ? info->key : std::string_view{};
-}
-
 }  // namespace zemo

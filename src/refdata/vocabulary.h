@@ -243,7 +243,5 @@ inline std::optional<EntryKind> KindOf(uint16_t type) {
 
 // The type a source key names ("excl2" gives Excl with type 2), or null.
 const EntryTypeInfo* EntryTypeByKey(std::string_view key);
-// The source key of an entry type, or empty when the type has no kind.
-std::string_view EntryKeyOf(uint16_t type);
 
 }  // namespace zemo

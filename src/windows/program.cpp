@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/trim.h"
 #include "engine/linetrace.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
@@ -17,10 +18,7 @@ constexpr Rect kStartupPlace{50, 50, 250, 200};
 constexpr int kFitRounds = 3;
 
 std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(StripBlanks(text));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
@@ -84,13 +85,21 @@ class Audit {
             if (!fresh)
                 Note(where, control, key + QStringLiteral(" is also ") + it->second);
         };
+        // In a dialog every button, and every label that names a field, answers an Alt+letter.
+        const bool dialog = qobject_cast<QDialog*>(&window) != nullptr;
         for (QWidget* w : window.findChildren<QWidget*>()) {
             if (!w->isVisibleTo(&window))
                 continue;
             const QString where = WindowOf(*w, window);
-            if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
-                mnemonic(label->text(), where, Describe(*w));
+            auto* label = qobject_cast<QLabel*>(w);
             auto* button = qobject_cast<QAbstractButton*>(w);
+            const bool names =
+                label && label->buddy() && label->buddy()->focusPolicy() != Qt::NoFocus;
+            if (dialog && (button || names) &&
+                MnemonicOf(button ? button->text() : label->text()).isEmpty())
+                Note(where, Describe(*w), QStringLiteral("no Alt+letter"));
+            if (label && label->buddy())
+                mnemonic(label->text(), where, Describe(*w));
             if (!button && w->focusPolicy() == Qt::NoFocus)
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -207,6 +216,14 @@ TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
     // The second pricing option asks for its discount.
     WithModals({LookAndEscape(audit)}, [&] { main->Command(cmd::FirstPricing + 1); });
 
+    // The program's boxes, each kind of button row.
+    for (BoxButtons buttons :
+         {BoxButtons::Ok, BoxButtons::OkCancel, BoxButtons::YesNo, BoxButtons::YesNoCancel})
+        WithModals({LookAndEscape(audit)}, [&] {
+            z.ui.MessageBox("Box " + std::to_string(static_cast<int>(buttons)), "Text", buttons,
+                            BoxIcon::Question);
+        });
+
     // The slot and bay windows beside the price list, and the details of their first rows,
     // reached from the keyboard.
     for (auto [command, kind] :
@@ -242,7 +259,8 @@ TEST(ZemowAccessibility, EveryControlIsNamedAndEveryMnemonicIsItsWindowsOwn) {
                       QStringLiteral("dialog%1").arg(kDiscountDialog),
                       QStringLiteral("dialog%1").arg(kSlotsDialog),
                       QStringLiteral("dialog%1").arg(kBaysDialog),
-                      QStringLiteral("explanationWindow"), QStringLiteral("priceTraceWindow")});
+                      QStringLiteral("explanationWindow"), QStringLiteral("priceTraceWindow"),
+                      QStringLiteral("Box 0"), QStringLiteral("Box 3")});
     audit.ExpectNothingFound();
 }
 

@@ -28,6 +28,7 @@
 #include "platform/headless/headless_windows.h"
 #include "platform/qt/dialog/dialogwindow.h"
 #include "platform/qt/dialog/templatedialog.h"
+#include "platform/qt/mnemonics.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
@@ -207,28 +208,88 @@ class TemplateDialogTest : public QObject {
         QCOMPARE(w.window.Title(), std::string("Q-17"));
     }
 
-    void escapeCancelsAndClearStaysOpen() {
-        CustomerWorld w;
-        std::strcpy(reinterpret_cast<char*>(w.areas.ptrCus()), "old");
-        CUSTOMERINFODLGPROC proc(w.texts, w.areas.ptrCus(), w.window, "ZEMO for Windows");
-        bool leftOpen = false;
-        WhenOpen(
-            [](TemplateDialog& d) {
-                QCOMPARE(Control<QLineEdit>(d, 698)->text(), QStringLiteral("old"));
-                // Clear is reached by Tab through the eight fields and the buttons before it.
-                auto* clear = Control<QPushButton>(d, customerdlg::Clear);
-                for (int i = 0; i < 20 && Focused() != clear; ++i)
-                    QTest::keyClick(Focused(), Qt::Key_Tab);
-                QCOMPARE(Focused(), clear);
-                QTest::keyClick(Focused(), Qt::Key_Space);
-                QVERIFY(d.isVisible());
-                QCOMPARE(Control<QLineEdit>(d, 698)->text(), QString());
-                QTest::keyClick(Focused(), Qt::Key_Escape);
-            },
-            &leftOpen);
-        QCOMPARE(RunTemplateDialog(nullptr, kCustomerDialog, proc), 0);
-        QVERIFY(!leftOpen);
-        QCOMPARE(w.Field(0), std::string());  // Clear empties at once; Cancel keeps that
+    void mnemonicsTakeTheMarkedLetterElseAFreeOne() {
+        struct Case {
+            std::vector<MnemonicItem> items;
+            QStringList shown;
+        };
+        const auto N = [](const char* text) { return MnemonicItem{QString::fromUtf8(text), -1}; };
+        const auto M = [](const char* text, qsizetype mark) {
+            return MnemonicItem{QString::fromUtf8(text), mark};
+        };
+        const Case cases[] = {
+            {{M("Enter", 0), M("Cancel", 0), M("Help", 0)}, {"&Enter", "&Cancel", "&Help"}},
+            // The data's letter, not the first one; an unmarked text takes a free one.
+            {{M("Cancel", 0), M("Clear", 1), N("OK")}, {"&Cancel", "C&lear", "&OK"}},
+            {{N("Clear"), M("Cancel", 0)}, {"C&lear", "&Cancel"}},
+            // A mark that repeats an earlier one is given up.
+            {{M("Save", 0), M("Set", 0)}, {"&Save", "S&et"}},
+            // Beginnings of words first, whatever their case; then any letter or digit.
+            {{M("No", 0), N("number of systems")}, {"&No", "number &of systems"}},
+            {{M("Yes", 0), N("Yellow")}, {"&Yes", "Y&ellow"}},
+            {{N("Tab"), N("Tab 2")}, {"&Tab", "Tab &2"}},
+            // A literal "&" shows; a text with nothing free has no mnemonic.
+            {{N("Smith & Sons")}, {"&Smith && Sons"}},
+            {{M("A", 0), N("a"), N("")}, {"&A", "a", ""}},
+            {{M("- x", 0)}, {"- &x"}},
+        };
+        for (const Case& c : cases) {
+            std::vector<MnemonicItem> items = c.items;
+            AssignMnemonics(items);
+            QStringList shown;
+            for (const MnemonicItem& item : items) shown << WithMnemonic(item);
+            QCOMPARE(shown, c.shown);
+        }
+        QCOMPARE(SplitMark(QStringLiteral("C~lear")).mark, 1);
+        QCOMPARE(SplitMark(QStringLiteral("Clear~")).mark, -1);
+        QCOMPARE(SplitQtMark(QStringLiteral("Smith && &Sons")).text,
+                 QStringLiteral("Smith & Sons"));
+        QCOMPARE(SplitQtMark(QStringLiteral("Smith && &Sons")).mark, 8);
+    }
+
+    void clearStaysOpenAndCancelEnds() {
+        // Clear reached by Tab through the eight fields and the buttons before it, or by the
+        // letter the data marks (Cancel and Clear both begin with C: the data gives Clear its
+        // "l"); Cancel by Escape or by its own letter. A mnemonic clicks its button as the
+        // mouse does, after a moment.
+        auto tabToClear = [](TemplateDialog& d) {
+            auto* clear = Control<QPushButton>(d, customerdlg::Clear);
+            for (int i = 0; i < 20 && Focused() != clear; ++i)
+                QTest::keyClick(Focused(), Qt::Key_Tab);
+            QCOMPARE(Focused(), clear);
+            QTest::keyClick(Focused(), Qt::Key_Space);
+        };
+        auto altL = [](TemplateDialog& d) { QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier); };
+        auto escape = [](TemplateDialog&) { QTest::keyClick(Focused(), Qt::Key_Escape); };
+        auto altC = [](TemplateDialog& d) { QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier); };
+        const struct {
+            std::function<void(TemplateDialog&)> clear, cancel;
+        } ways[] = {{tabToClear, escape}, {altL, altC}};
+        for (const auto& way : ways) {
+            CustomerWorld w;
+            std::strcpy(reinterpret_cast<char*>(w.areas.ptrCus()), "old");
+            CUSTOMERINFODLGPROC proc(w.texts, w.areas.ptrCus(), w.window, "ZEMO for Windows");
+            bool leftOpen = false;
+            WhenOpen(
+                [&way](TemplateDialog& d) {
+                    QCOMPARE(Control<QLineEdit>(d, 698)->text(), QStringLiteral("old"));
+                    QCOMPARE(Control<QPushButton>(d, customerdlg::Clear)->text(),
+                             QStringLiteral("C&lear"));
+                    QCOMPARE(Control<QPushButton>(d, customerdlg::Cancel)->text(),
+                             QStringLiteral("&Cancel"));
+                    // What the procedure handed the button is what it reads back.
+                    QCOMPARE(d.GetText(customerdlg::Clear), std::string("Clear"));
+                    way.clear(d);
+                    QTRY_COMPARE(Control<QLineEdit>(d, 698)->text(), QString());
+                    QVERIFY(d.isVisible());
+                    way.cancel(d);
+                    QTRY_VERIFY(!d.isVisible());
+                },
+                &leftOpen);
+            QCOMPARE(RunTemplateDialog(nullptr, kCustomerDialog, proc), 0);
+            QVERIFY(!leftOpen);
+            QCOMPARE(w.Field(0), std::string());  // Clear empties at once; Cancel keeps that
+        }
     }
 
     void typingReplacesTheTextOfTheFocusedField() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "publisher/builder.h"
 #include "refdata/startup.h"
@@ -42,6 +43,17 @@ class ScriptedPricing : public PricingStartup {
     }
 };
 
+// Working areas whose block `failAt` cannot be had, as when memory runs out there.
+class AreasFailingAt : public WorkAreas {
+  public:
+    int failAt = -1;
+
+  protected:
+    bool AllocateBlock(int block, std::vector<uint8_t>& area, size_t bytes) override {
+        return block != failAt && WorkAreas::AllocateBlock(block, area, bytes);
+    }
+};
+
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,7 +68,7 @@ class StartupTest : public ::testing::Test {
     const std::string dir_ = data_.path();
     Catalogue cat_;
     Texts texts_{cat_};
-    WorkAreas areas_;
+    AreasFailingAt areas_;
     LoadStatus status_;
     Startup startup_{cat_, texts_, areas_, status_};
     FixedEnvironment env_;
@@ -120,7 +132,8 @@ TEST_F(StartupTest, EachFailingStepEndsStartUpWithItsStatus) {
     EXPECT_EQ(status_.InitStatus, kInitPriceList);
     EXPECT_EQ(pricing_.order, "profile heading prices ");
 
-    EXPECT_EQ(startup_.InitAll(pricing_, env_, 5), 8);
+    areas_.failAt = 5;
+    EXPECT_EQ(startup_.InitAll(pricing_, env_), 8);
     EXPECT_EQ(status_.InitStatus, kInitMemory);
     EXPECT_EQ(status_.InitError, 3);
     EXPECT_EQ(areas_.blocksAllocated(), 5);  // the first five stay until FreeResources

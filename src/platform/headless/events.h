@@ -29,7 +29,4 @@ class EventLog {
     bool inAfter_ = false;
 };
 
-// The text with trailing blanks removed.
-std::string_view TrimTrailing(std::string_view text);
-
 }  // namespace zemo

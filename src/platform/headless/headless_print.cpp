@@ -13,8 +13,8 @@ void HeadlessPrintDevice::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y
     lines.push_back(Line{pages, x1, y1, x2, y2});
 }
 
-void HeadlessPrintDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
-    texts.push_back(Text{pages, x, y, align_, std::string(text)});
+void HeadlessPrintDevice::TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) {
+    texts.push_back(Text{pages, x, y, align, std::string(text)});
 }
 
 int HeadlessPrintDevice::StartDoc(std::string_view name) {

@@ -41,18 +41,12 @@ class HeadlessPrintDevice : public PrintDevice {
     int32_t TextWidth(std::string_view text) override {
         return static_cast<int32_t>(text.size()) * kCharWidth;
     }
-    void SetTextColor(Colour) override {}
-    void SetBkColor(Colour) override {}
-    Colour TextColor() const override { return kBlack; }
-    Colour BkColor() const override { return kWhite; }
     void FillRect(const Rect&, Colour) override {}
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour) override;
 
     int32_t PageWidth() const override { return width_; }
     int32_t PageHeight() const override { return height_; }
-    void SetTextAlign(HAlign align) override { align_ = align; }
-    void TextOut(int32_t x, int32_t y, std::string_view text) override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -71,10 +65,12 @@ class HeadlessPrintDevice : public PrintDevice {
     std::vector<Text> texts;
     std::vector<Line> lines;
 
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
+
   private:
     int32_t width_;
     int32_t height_;
-    HAlign align_ = HAlign::Left;
     std::function<bool()> abort_;
     bool inPage_ = false;
 };

@@ -29,8 +29,8 @@ void HeadlessSurface::DrawText(const Rect& rect, std::string_view text, HAlign h
     op.kind = OpKind::Text;
     op.rect = rect;
     op.text = std::string(text);
-    op.colour = text_;
-    op.bkColour = bk_;
+    op.colour = TextColor();
+    op.bkColour = BkColor();
     op.h = h;
     op.v = v;
     op.font = font_;

@@ -37,10 +37,6 @@ class HeadlessSurface : public Surface {
     void SelectFont(FontHandle font) override { font_ = font; }
     TextMetrics GetTextMetrics() override;
     int32_t TextWidth(std::string_view text) override;
-    void SetTextColor(Colour colour) override { text_ = colour; }
-    void SetBkColor(Colour colour) override { bk_ = colour; }
-    Colour TextColor() const override { return text_; }
-    Colour BkColor() const override { return bk_; }
     void FillRect(const Rect& rect, Colour colour) override;
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
@@ -58,8 +54,6 @@ class HeadlessSurface : public Surface {
     std::array<int32_t, 256> widths_{};
     std::vector<Op> ops_;
     FontHandle font_ = 0;
-    Colour text_ = kBlack;
-    Colour bk_ = kWhite;
 };
 
 }  // namespace zemo

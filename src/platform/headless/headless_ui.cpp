@@ -372,15 +372,15 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             const int selected = dlg.ListSelection(id);
             for (int i = 0; i < dlg.ListCount(id); ++i) {
                 const std::string shown = dlg.ListText(id, i);
-                std::string item(TrimTrailing(shown));
+                std::string item(TrimBlanks(shown));
                 if (i == selected)
                     item += " (selected)";
                 events_.Line("list " + std::to_string(i + 1) + ": ", item);
             }
         } else if (kw == "text" && ParseIndex(w[1], id)) {
             const std::string shown = dlg.GetText(id);
-            events_.Line("text " + w[1] + ": ", std::string(TrimTrailing(shown)) +
-                                                    (dlg.IsEnabled(id) ? "" : " (disabled)"));
+            events_.Line("text " + w[1] + ": ",
+                         std::string(TrimBlanks(shown)) + (dlg.IsEnabled(id) ? "" : " (disabled)"));
         } else if (kw == "ok" && w.size() == 1) {
             proc.OnCommand(dlg, kIdOkCommand, Notify::Clicked);
         } else if (kw == "cancel" && w.size() == 1) {

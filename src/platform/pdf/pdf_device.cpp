@@ -169,17 +169,17 @@ void PdfPrintDevice::SetColour(Colour colour) {
                          ((colour >> 16) & 0xFF) / 255.0);
 }
 
-void PdfPrintDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
+void PdfPrintDevice::TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) {
     if (!cr_ || text.empty())
         return;
     const std::string utf8 = Cp1252ToUtf8(text);
     double left = x;
-    if (align_ == HAlign::Right) {
+    if (align == HAlign::Right) {
         cairo_text_extents_t te;
         cairo_text_extents(cr_, utf8.c_str(), &te);
         left = x - te.x_advance;
     }
-    SetColour(text_);
+    SetColour(TextColor());
     cairo_move_to(cr_, left, y + metrics_.ascent);
     cairo_show_text(cr_, utf8.c_str());
 }
@@ -198,10 +198,7 @@ void PdfPrintDevice::DrawText(const Rect& rect, std::string_view text, HAlign h,
     cairo_save(cr_);
     cairo_rectangle(cr_, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr_);
-    const HAlign was = align_;
-    align_ = h;
-    TextOut(h == HAlign::Right ? rect.right : rect.left, rect.top, text);
-    align_ = was;
+    TextAt(h == HAlign::Right ? rect.right : rect.left, rect.top, text, h);
     cairo_restore(cr_);
 }
 

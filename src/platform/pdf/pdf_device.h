@@ -38,10 +38,6 @@ class PdfPrintDevice : public PrintDevice {
     void SelectFont(FontHandle) override {}
     TextMetrics GetTextMetrics() override { return metrics_; }
     int32_t TextWidth(std::string_view text) override;
-    void SetTextColor(Colour colour) override { text_ = colour; }
-    void SetBkColor(Colour colour) override { bk_ = colour; }
-    Colour TextColor() const override { return text_; }
-    Colour BkColor() const override { return bk_; }
     void FillRect(const Rect& rect, Colour colour) override;
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
@@ -49,8 +45,6 @@ class PdfPrintDevice : public PrintDevice {
     int32_t PageWidth() const override;
     int32_t PageHeight() const override;
     PaperPlacement Placement() const override;
-    void SetTextAlign(HAlign align) override { align_ = align; }
-    void TextOut(int32_t x, int32_t y, std::string_view text) override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -60,6 +54,9 @@ class PdfPrintDevice : public PrintDevice {
 
     const std::string& path() const { return path_; }
     const PaperSize& paper() const { return paper_; }
+
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
 
   private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
@@ -74,9 +71,6 @@ class PdfPrintDevice : public PrintDevice {
     cairo_surface_t* measureSurface_ = nullptr;  // for the metrics before and outside a job
     cairo_t* measure_ = nullptr;
     TextMetrics metrics_;
-    Colour text_ = kBlack;
-    Colour bk_ = kWhite;
-    HAlign align_ = HAlign::Left;
     std::function<bool()> abort_;
 };
 

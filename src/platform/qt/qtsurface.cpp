@@ -6,11 +6,6 @@
 
 namespace zemo {
 
-QColor ToQColor(Colour colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
-
 namespace {
 TextMetrics MetricsOf(const QFontMetrics& fm) {
     TextMetrics m;
@@ -67,8 +62,8 @@ void QtSurface::DrawText(const Rect& rect, std::string_view text, HAlign h, VAli
     painter_.save();
     painter_.setClipRect(clip, Qt::IntersectClip);
     // The text's cells take the background colour, as an opaque text output does.
-    painter_.fillRect(QRect(x, y, width, fm.height()).intersected(clip), ToQColor(bk_));
-    painter_.setPen(ToQColor(text_));
+    painter_.fillRect(QRect(x, y, width, fm.height()).intersected(clip), ToQColor(BkColor()));
+    painter_.setPen(ToQColor(TextColor()));
     painter_.drawText(QPoint(x, y + fm.ascent()), shown);
     painter_.restore();
 }

@@ -6,15 +6,13 @@
 //     QtSurface surface(painter, fonts);
 //     proc.OnPaint(host, surface, dirty);
 
-#include <QColor>
 #include <QPainter>
 
+#include "platform/qt/qtcolour.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/surface.h"
 
 namespace zemo {
-
-QColor ToQColor(Colour colour);
 
 // Metrics and widths outside any paint (WindowSystem::Measure).
 class QtMeasure : public TextMeasure {
@@ -40,11 +38,6 @@ class QtSurface : public Surface {
     TextMetrics GetTextMetrics() override;
     int32_t TextWidth(std::string_view text) override;
 
-    void SetTextColor(Colour colour) override { text_ = colour; }
-    void SetBkColor(Colour colour) override { bk_ = colour; }
-    Colour TextColor() const override { return text_; }
-    Colour BkColor() const override { return bk_; }
-
     void FillRect(const Rect& rect, Colour colour) override;
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
@@ -55,8 +48,6 @@ class QtSurface : public Surface {
     QPainter& painter_;
     const QtFonts& fonts_;
     FontHandle font_ = 0;
-    Colour text_ = kBlack;
-    Colour bk_ = kWhite;
 };
 
 }  // namespace zemo

@@ -1,5 +1,6 @@
 #include "platform/qt/qtui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/dialog/templatedialog.h"
+#include "platform/qt/mnemonics.h"
 #include "platform/qt/print/qtprint.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
@@ -21,6 +23,18 @@ QtUi::~QtUi() {
         --hourglass_;
     }
 }
+
+namespace {
+// The buttons of a box answer Alt+letters as those of the program's own dialogs do: the ones
+// the desktop marks keep their letters, the others take free ones.
+void GiveMnemonics(const QList<QAbstractButton*>& buttons) {
+    std::vector<MnemonicItem> items;
+    for (const QAbstractButton* button : buttons) items.push_back(SplitQtMark(button->text()));
+    AssignMnemonics(items);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        buttons[i]->setText(WithMnemonic(items[static_cast<size_t>(i)]));
+}
+}  // namespace
 
 QWidget* QtUi::Parent() const {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -64,6 +78,7 @@ int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    GiveMnemonics(box.buttons());
     box.setEscapeButton(buttons == BoxButtons::Ok      ? QMessageBox::Ok
                         : buttons == BoxButtons::YesNo ? QMessageBox::No
                                                        : QMessageBox::Cancel);

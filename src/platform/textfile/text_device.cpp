@@ -15,17 +15,14 @@ void TextPrintDevice::Put(int32_t column, int32_t line, char c) {
     pages_.back()[static_cast<size_t>(line * kColumns + column)] = c;
 }
 
-void TextPrintDevice::TextOut(int32_t x, int32_t y, std::string_view text) {
+void TextPrintDevice::TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) {
     const auto n = static_cast<int32_t>(text.size());
-    const int32_t first = align_ == HAlign::Right ? x - n : x;
+    const int32_t first = align == HAlign::Right ? x - n : x;
     for (int32_t i = 0; i < n; ++i) Put(first + i, y, text[static_cast<size_t>(i)]);
 }
 
 void TextPrintDevice::DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign) {
-    const HAlign was = align_;
-    align_ = h;
-    TextOut(h == HAlign::Right ? rect.right : rect.left, rect.top, text);
-    align_ = was;
+    TextAt(h == HAlign::Right ? rect.right : rect.left, rect.top, text, h);
 }
 
 void TextPrintDevice::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour) {

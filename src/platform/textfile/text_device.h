@@ -32,18 +32,12 @@ class TextPrintDevice : public PrintDevice {
     void SelectFont(FontHandle) override {}
     TextMetrics GetTextMetrics() override { return {1, 1, 0, 0, 1}; }
     int32_t TextWidth(std::string_view text) override { return static_cast<int32_t>(text.size()); }
-    void SetTextColor(Colour) override {}
-    void SetBkColor(Colour) override {}
-    Colour TextColor() const override { return kBlack; }
-    Colour BkColor() const override { return kWhite; }
     void FillRect(const Rect&, Colour) override {}
     void DrawText(const Rect& rect, std::string_view text, HAlign h, VAlign v) override;
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) override;
 
     int32_t PageWidth() const override { return kColumns; }
     int32_t PageHeight() const override { return kLines; }
-    void SetTextAlign(HAlign align) override { align_ = align; }
-    void TextOut(int32_t x, int32_t y, std::string_view text) override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -55,13 +49,15 @@ class TextPrintDevice : public PrintDevice {
     // The document as it is written (UTF-8), so far.
     std::string Text() const;
 
+  protected:
+    void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
+
   private:
     void Put(int32_t column, int32_t line, char c);
 
     std::string path_;
     bool started_ = false;
     std::vector<std::string> pages_;  // kLines x kColumns cells each, window character set
-    HAlign align_ = HAlign::Left;
     std::function<bool()> abort_;
 };
 

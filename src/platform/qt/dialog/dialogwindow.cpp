@@ -16,6 +16,7 @@
 #include "platform/qt/dialog/cp1252validator.h"
 #include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/dialog/tabbeddelegate.h"
+#include "platform/qt/mnemonics.h"
 #include "platform/qt/qttext.h"
 
 namespace zemo {
@@ -245,6 +246,7 @@ void TemplateDialog::Build() {
             ShowText(controls_[id]);
         }
     }
+    Relabel();
 }
 
 void TemplateDialog::ShowText(Control& control) {
@@ -252,7 +254,9 @@ void TemplateDialog::ShowText(Control& control) {
     if (c.kind == ControlKind::Label) {
         auto* label = static_cast<QLabel*>(control.widget);
         if (c.buddy != kNoControl) {
-            label->setText(MnemonicText(control.text));
+            // The text with its Alt+letter comes from Relabel.
+            if (!TakesMnemonic(control))
+                label->setText(SplitMark(ToQt(control.text)).text);
             if (Control* field = Find(c.buddy)) {
                 QString name = AccessibleText(control.text);
                 if (name.endsWith(QLatin1Char(':')))
@@ -263,10 +267,46 @@ void TemplateDialog::ShowText(Control& control) {
             label->setText(ToQt(control.text));
         }
     } else if (IsButton(c.kind)) {
-        static_cast<QPushButton*>(control.widget)->setText(MnemonicText(control.text));
         // Known by what it shows, which the procedure may have set from the catalogue.
         const QString name = AccessibleText(control.text);
         control.widget->setAccessibleName(name.isEmpty() ? ToQt(c.name) : name);
+    }
+}
+
+bool TemplateDialog::TakesMnemonic(const Control& control) const {
+    const ControlTemplate& c = *control.tmpl;
+    if (IsButton(c.kind))
+        return true;
+    if (c.kind != ControlKind::Label || c.buddy == kNoControl)
+        return false;
+    const Control* field = Find(c.buddy);
+    return field && field->widget->focusPolicy() != Qt::NoFocus;
+}
+
+void TemplateDialog::Relabel() {
+    // Buttons choose first, as a desktop's accelerator manager lets them; then the labels, each
+    // in the template's order.
+    std::vector<Control*> named;
+    for (bool buttons : {true, false})
+        for (const DialogSection& section : tmpl_.sections)
+            for (const ControlTemplate& c : section.controls)
+                if (Control* control = Find(c.id);
+                    control && IsButton(c.kind) == buttons && TakesMnemonic(*control))
+                    named.push_back(control);
+    std::vector<MnemonicItem> items;
+    for (const Control* control : named) {
+        if (control->mark != std::string::npos)
+            items.push_back({ToQt(control->text), static_cast<qsizetype>(control->mark)});
+        else
+            items.push_back(SplitMark(ToQt(control->text)));
+    }
+    AssignMnemonics(items);
+    for (size_t i = 0; i < named.size(); ++i) {
+        const QString shown = WithMnemonic(items[i]);
+        if (auto* button = qobject_cast<QPushButton*>(named[i]->widget))
+            button->setText(shown);
+        else if (auto* label = qobject_cast<QLabel*>(named[i]->widget))
+            label->setText(shown);
     }
 }
 
@@ -377,7 +417,20 @@ void TemplateDialog::SetText(int id, std::string_view text) {
         return;
     }
     c->text = std::string(text);
+    c->mark = std::string::npos;
     ShowText(*c);
+    if (TakesMnemonic(*c))
+        Relabel();
+}
+
+void TemplateDialog::SetMarkedText(int id, std::string_view text, size_t mark) {
+    SetText(id, text);
+    Control* c = Find(id);
+    if (!c || c->tmpl->kind == ControlKind::Edit || mark >= c->text.size())
+        return;
+    c->mark = mark;
+    if (TakesMnemonic(*c))
+        Relabel();
 }
 
 std::string TemplateDialog::GetText(int id) const {

@@ -33,6 +33,7 @@ class TemplateDialog : public QDialog, public DialogHost {
     void SetTitle(std::string_view text) override;
     std::string Title() const override { return title_; }
     void SetText(int id, std::string_view text) override;
+    void SetMarkedText(int id, std::string_view text, size_t mark) override;
     std::string GetText(int id) const override;
     void Enable(int id, bool enabled) override;
     bool IsEnabled(int id) const override;
@@ -59,7 +60,8 @@ class TemplateDialog : public QDialog, public DialogHost {
     struct Control {
         const ControlTemplate* tmpl = nullptr;
         QWidget* widget = nullptr;
-        std::string text;  // labels and buttons: the bytes last set
+        std::string text;                 // labels and buttons: the bytes last set
+        size_t mark = std::string::npos;  // the mnemonic the data file marked in `text`
     };
 
     QWidget* MakeControl(const ControlTemplate& c);
@@ -67,6 +69,11 @@ class TemplateDialog : public QDialog, public DialogHost {
     void Command(int id, Notify code);
     void Scroll(ScrollAction action);
     void ShowText(Control& control);
+    // Whether the control answers an Alt+letter: a button, or a label that names a field
+    // which takes the focus.
+    bool TakesMnemonic(const Control& control) const;
+    // Every button's and field label's Alt+letter, none of them twice (AssignMnemonics), shown.
+    void Relabel();
     Control* Find(int id);
     const Control* Find(int id) const;
     QListWidget* List(int id) const;
