@@ -20,9 +20,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--paper a4|letter] [--] SCRIPT   SCRIPT "
-    "is a file, or - for "
-    "standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--strict] [--paper a4|letter] [--] "
+    "SCRIPT   SCRIPT is a file, or - for standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
@@ -44,11 +43,12 @@ constexpr char kHelp[] =
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
     "  -a       also write the second export format when saving\n"
     "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
+    "  --strict   end the run at the first error box or refusal message (exit status 5)\n"
     "  --paper a4|letter  the paper printed on (default: the queue's, or the machine's)\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
-    "program could not go on (out of memory).\n";
+    "program could not go on (out of memory), 5 --strict and an error box or a refusal.\n";
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
@@ -71,6 +71,8 @@ int Run(int argc, char** argv) {
             options.altOutput = true;
         } else if (option && a == "--explain") {
             options.explain = true;
+        } else if (option && a == "--strict") {
+            options.strict = true;
         } else if (option && a == "--paper") {
             const std::string paper = i + 1 < argc ? argv[++i] : "";
             if (paper != "a4" && paper != "letter") {

@@ -242,11 +242,11 @@ std::string UseUserData(Options& o) {
 // are UTF-8, the box's text is in the window character set; a name it cannot hold stays as
 // bytes.
 void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view note) {
-    const std::string text =
-        zemo::StartupFailureBoxText(session.status(), session.startup().szDefPath, note);
+    const std::string text = zemo::StartupFailureBoxText(session.texts(), session.status(),
+                                                         session.startup().szDefPath, note);
     const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
-    ui.MessageBox(zemo::kStartupBoxCaption, shown ? *shown : text, zemo::BoxButtons::Ok,
-                  zemo::BoxIcon::Stop);
+    ui.MessageBox(session.texts().Program(zemo::ProgramText::StartupCaption), shown ? *shown : text,
+                  zemo::BoxButtons::Ok, zemo::BoxIcon::Stop);
 }
 
 // Price lists that read as other prices than written, told once in one box; the prices stay

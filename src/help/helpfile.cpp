@@ -389,7 +389,7 @@ HelpPage HelpFile::Page(const HelpPanel& panel) const {
         if (span.link.empty() || !span.text.empty())
             continue;
         const HelpPanel* target = FindKey(span.link);
-        span.text = target ? target->title : "Index";
+        span.text = target ? target->title : indexTitle_;
     }
     return page;
 }
@@ -397,7 +397,7 @@ HelpPage HelpFile::Page(const HelpPanel& panel) const {
 HelpPage HelpFile::IndexPage() const {
     if (const HelpPanel* index = Index())
         return Page(*index);
-    HelpPage page{kHelpIndexKey, "Index", {}};
+    HelpPage page{kHelpIndexKey, indexTitle_, {}};
     for (const HelpPanel& p : panels_) {
         if (!page.body.empty())
             page.body.push_back(HelpSpan{"\n", {}});

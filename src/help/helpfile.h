@@ -80,9 +80,12 @@ class HelpFile {
     HelpPage Page(const HelpPanel& panel) const;
 
     const std::vector<HelpPanel>& panels() const { return panels_; }
+    // The title of the index made from the panels, and of links to it (UTF-8, "Index").
+    void SetIndexTitle(std::string title) { indexTitle_ = std::move(title); }
 
   private:
     std::vector<HelpPanel> panels_;
+    std::string indexTitle_ = "Index";
 };
 
 }  // namespace zemo

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/programtexts.h"
+
 namespace zemo {
 
 namespace {
@@ -27,7 +29,9 @@ uint32_t HelpFileLibrary::XHCREATEHELPINSTANCE(const HelpInstanceData& data,
         return lastDamaged_ ? kHelpFileDamaged : kHelpFileUnreadable;
     }
     file_ = std::move(file);
+    file_->SetIndexTitle(data.words.indexTitle);
     data_ = data;
+    viewer_.SetWords(data.title, data.words);
     instance_ = kTheInstance;
     instance = instance_;
     return 0;
@@ -97,9 +101,10 @@ void HelpFileLibrary::ShowKey(const std::string& key) {
 void HelpFileLibrary::ShowMissing(const std::string& key) {
     HelpPage page;
     page.key = key;
-    page.title = "No help for this topic";
-    page.body = {HelpSpan{"The help file has no panel " + key + ". See ", {}},
-                 HelpSpan{"the index", kHelpIndexKey}, HelpSpan{".", {}}};
+    const HelpWords& words = data_.words;
+    page.title = words.missingTitle;
+    const std::string text = FillIn(words.missingText, {key});
+    page.body = {HelpSpan{text, {}}, HelpSpan{words.missingLink, kHelpIndexKey}, HelpSpan{".", {}}};
     Show(page);
 }
 

@@ -31,11 +31,12 @@ void MainWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
     hint.top += m.yDesc;
     hint.bottom -= m.yDesc;
     hint.left = surface.TextWidth(message) + 3 * m.cxChar;
-    if (hint.left + surface.TextWidth(kExplanationHint) > hint.right)
+    const std::string text = program_.session().texts().Program(ProgramText::WhyHint);
+    if (hint.left + surface.TextWidth(text) > hint.right)
         return;
     surface.SetTextColor(kBlue);
     surface.SetBkColor(kWhite);
-    surface.DrawText(hint, kExplanationHint, HAlign::Left, VAlign::Center);
+    surface.DrawText(hint, text, HAlign::Left, VAlign::Center);
 }
 
 bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
@@ -47,7 +48,7 @@ std::string MainWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
     if (!OnMessageLine(x, y))
         return {};
     const std::optional<std::vector<std::string>> why = program_.ExplanationOnDisplay();
-    return why ? ExplanationTip(*why) : std::string();
+    return why ? ExplanationTip(program_.session().texts(), *why) : std::string();
 }
 
 void MainWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {

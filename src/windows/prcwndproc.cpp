@@ -90,8 +90,8 @@ std::string PrcWndProc::ToolTip(WindowHost&, int32_t x, int32_t y) {
         return {};
     Session& s = program_.session();
     if (cell.total)
-        return TraceTip(TraceTotal(s.pricing(), s.cfg()), TraceCell::Total);
-    return TraceTip(TraceLine(s.pricing(), s.cfg(), cell.line),
+        return TraceTip(s.texts(), TraceTotal(s.pricing(), s.cfg()), TraceCell::Total);
+    return TraceTip(s.texts(), TraceLine(s.pricing(), s.cfg(), cell.line),
                     cell.column == 2 ? TraceCell::UnitPrice : TraceCell::LineTotal);
 }
 

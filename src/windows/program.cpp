@@ -128,8 +128,9 @@ void Program::ExplainRefusal() {
         session_->ui().Beep();
         return;
     }
-    windows_.ShowText(
-        {TextWindowKind::Explanation, std::string(kExplanationCaption), std::move(*lines)});
+    windows_.ShowText({TextWindowKind::Explanation,
+                       session_->texts().Program(ProgramText::ExplanationCaption),
+                       std::move(*lines)});
 }
 
 std::vector<std::string> Program::LineTrace(int line) {
@@ -163,7 +164,7 @@ void Program::ShowTotalTrace() {
 void Program::ShowTrace(TraceTarget target) {
     TextWindowParams window = TraceWindow(target);
     // Named by what it shows first; the name stays while the text follows.
-    target.caption = TraceCaption(window.lines, target.total);
+    target.caption = TraceCaption(session_->texts(), window.lines, target.total);
     window.caption = target.caption;
     windows_.ShowText(window);
     trace_ = std::move(target);

@@ -18,7 +18,7 @@ namespace {
 struct SideWindow {
     uint16_t resKind;
     int noneMessage;
-    const char* firstTitle;
+    ProgramText firstTitle;
     int titleHeading;
     int numberHeading;
     int occupantHeading;
@@ -26,8 +26,9 @@ struct SideWindow {
     Colour colour;
 };
 
-constexpr SideWindow kSlotsWindow{kResSlot, 42, "System Slots", 70, 71, 72, 73, kRed};
-constexpr SideWindow kBaysWindow{kResBay, 43, "System Bays", 55, 56, 57, 58, kBlue};
+constexpr SideWindow kSlotsWindow{kResSlot, 42,  ProgramText::SlotsWindowTitle, 70, 71, 72,
+                                  73,       kRed};
+constexpr SideWindow kBaysWindow{kResBay, 43, ProgramText::BaysWindowTitle, 55, 56, 57, 58, kBlue};
 constexpr Colour kUnderRowsColour = 0x7F7F0B;
 
 const SideWindow& Of(WindowKind kind) {
@@ -97,8 +98,10 @@ int ResourceWndProc::Create() {
     const Prm& prm = s.settings().record();
     const int x = kind_ == WindowKind::Slots ? prm.SlotsPos(0) : prm.BaysPos(0);
     const int y = kind_ == WindowKind::Slots ? prm.SlotsPos(1) : prm.BaysPos(1);
-    WindowHost* w = program_.windows().CreateWindow(
-        {kind_, side.firstTitle, program_.SidePlace(kind_, Rect{x, y, x + cx, y + cy})}, *this);
+    WindowHost* w =
+        program_.windows().CreateWindow({kind_, s.texts().Program(side.firstTitle),
+                                         program_.SidePlace(kind_, Rect{x, y, x + cx, y + cy})},
+                                        *this);
     if (!w)
         return 0;
     w->SetCaption(HeadingText(s.texts(), side.titleHeading, 30));

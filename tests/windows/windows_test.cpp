@@ -486,7 +486,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     EXPECT_EQ(*why, RefusalText(*session().refusals().Last()));
     EXPECT_EQ(why->front(), "refused: DISK \"Disk drive\"");
     EXPECT_TRUE(ui_->menu().IsEnabled(kExplainRefusalCommand));
-    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), EnglishText(ProgramText::WhyHint)));
 
     const Rect line = session().info().InfoRect();
     const int32_t midY = (line.top + line.bottom) / 2;
@@ -516,7 +516,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     const TextWindowParams* shown = windows_->TextWindow(TextWindowKind::Explanation);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->lines, *why);
-    EXPECT_EQ(shown->caption, kExplanationCaption);
+    EXPECT_EQ(shown->caption, EnglishText(ProgramText::ExplanationCaption));
     Command(kExplainRefusalCommand);
     EXPECT_EQ(windows_->textWindowsShown(), 2);
     EXPECT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity")
@@ -526,7 +526,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     Command(cmd::PriceInSelection);
     EXPECT_FALSE(program_->ExplanationOnDisplay());
     EXPECT_FALSE(ui_->menu().IsEnabled(kExplainRefusalCommand));
-    EXPECT_FALSE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+    EXPECT_FALSE(Has(PaintOf(WindowKind::Main), EnglishText(ProgramText::WhyHint)));
     Events();
     Command(kExplainRefusalCommand);
     EXPECT_EQ(Events(), "beep\n");
