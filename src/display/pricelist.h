@@ -179,6 +179,10 @@ class PriceList {
     // An amount as the list's amount cells show it (grouped, with the country's separators,
     // the option's decimals), blanks removed.
     std::string AmountText(double value);
+    // The same cell as a plain number: the amount as printed before grouping (with "." and
+    // the format's decimals, no thousands separators), blanks around it removed; a cell that
+    // shows no number (a part without a price) gives its text as it stands, an empty cell "".
+    std::string_view UngroupedText() const;
     // The total as the list last formatted it.
     std::string_view TotalText() const { return {chTotalPrice.data(), TotalPriceLth}; }
     // chTotalPrice: the total left-aligned, blank-filled to at least 14 characters.
