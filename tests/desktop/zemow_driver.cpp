@@ -12,10 +12,10 @@
 
 namespace zemo {
 
-Zemow::Zemow(const QString& settings, ScreenSize screen)
+Zemow::Zemow(const QString& settings, ScreenSize screen, const std::string& data)
     : windows(ui, fonts), env(screen), program(ui, env, windows, &fonts) {
     SessionOptions options;
-    options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+    options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/" + data;
     options.settingsDirectory = (settings.isEmpty() ? settingsDir.path() : settings).toStdString();
     started = program.Start(options);
     if (QWidget* main = windows.MainWidget()) {
