@@ -108,8 +108,30 @@ void PriceList::DrawPriceListWin(TextMeasure& hdc, const PriceListGeometry& geom
     Money.DigitW = hdc.TextWidth("9");
     Money.DecSepW = hdc.TextWidth(std::string_view(&Money.DecSep, 1));
     Money.ThouSepW = hdc.TextWidth(std::string_view(&Money.ThouSep, 1));
+    SetColumnWidths(hdc);
     plWin.HPos = 0;
     AdjustColumns();
+}
+
+void PriceList::SetColumnWidths(TextMeasure& hdc) {
+    const Prm& prm = settings_.record();
+    for (int c = 0; c < kListColumns; ++c)
+        plWin.ColChars[static_cast<size_t>(c)] = std::max<int16_t>(prm.ColWidth(c), 0);
+    if (plWin.CharWidth <= 0)
+        return;
+    // The part number column holds every part number of the configuration whole, and at
+    // least seven digits, in a proportional font too: the settings' width is a minimum.
+    const ColLayout& part = plWin.Col[0];
+    int32_t widest = part.TextLth * Money.DigitW;
+    const int lines = std::min(cfg_.areas().curline, kMaxLines);
+    for (int i = 0; i < lines; ++i) {
+        std::string_view text(cfg_.Line(i) + part.TextPos, static_cast<size_t>(part.TextLth));
+        text = text.substr(0, text.find_last_not_of(' ') + 1);
+        if (!text.empty())
+            widest = std::max(widest, hdc.TextWidth(text));
+    }
+    const int32_t need = (widest + plWin.CharWidth - 1) / plWin.CharWidth;
+    plWin.ColChars[0] = Narrow(std::max<int32_t>(plWin.ColChars[0], need));
 }
 
 std::array<char, kLineChars> PriceList::ShownLine(int row) const {
@@ -128,10 +150,10 @@ std::array<char, kLineChars> PriceList::ShownLine(int row) const {
 }
 
 bool PriceList::ColumnVisible(int c) const {
-    return plWin.Col[static_cast<size_t>(c)].Hidden < settings_.record().ColWidth(c);
+    return plWin.Col[static_cast<size_t>(c)].Hidden < plWin.ColChars[static_cast<size_t>(c)];
 }
 
-void PriceList::Paint(Surface& hdc) {
+void PriceList::Paint(Surface& hdc, bool focused) {
     hdc.FillRect(plWin.rcClient, kWhite);
     metrics_.SetFont(hdc, settings_.hLineFont());
     const int curline = cfg_.areas().curline;
@@ -141,8 +163,9 @@ void PriceList::Paint(Surface& hdc) {
         const int row = TopLine + i;
         if (row >= kMaxLines)
             break;
-        const LineColour colour =
-            row >= 0 ? cfg_.areas().lLine()[static_cast<size_t>(row)] : kUnmarked;
+        LineColour colour = row >= 0 ? cfg_.areas().lLine()[static_cast<size_t>(row)] : kUnmarked;
+        if (!focused && colour == kMarked)
+            colour = kMarkedElsewhere;
         hdc.SetBkColor(colour.background);
         hdc.SetTextColor(colour.text);
         const int32_t top = plWin.rcData.top + i * lw;
@@ -179,17 +202,49 @@ void PriceList::Paint(Surface& hdc) {
         }
     }
     DrawHeadLines(hdc);
+    if (focused)
+        DrawFocusFrame(hdc);
+}
+
+void PriceList::DrawFocusFrame(Surface& hdc) const {
+    const int32_t lw = metrics_.LineWidth;
+    const int curline = cfg_.areas().curline;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < plWin.VisLines; ++i) {
+        const int row = TopLine + i;
+        if (row >= 0 && row < curline && row < kMaxLines && cfg_.IsMarked(row)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    Rect frame = plWin.rcData;
+    if (first >= 0) {
+        frame.top = plWin.rcData.top + first * lw;
+        frame.bottom = plWin.rcData.top + (last + 1) * lw;
+    } else {
+        frame.bottom = std::min(frame.bottom, frame.top + plWin.VisLines * lw);
+    }
+    if (frame.Width() < 4 || frame.Height() < 4)
+        return;
+    // Two pixels wide, inside the rows it frames.
+    for (int32_t d = 0; d < 2; ++d) {
+        const Rect r{frame.left + d, frame.top + d, frame.right - 1 - d, frame.bottom - 1 - d};
+        hdc.DrawLine(r.left, r.top, r.right, r.top, kFocusFrame);
+        hdc.DrawLine(r.right, r.top, r.right, r.bottom, kFocusFrame);
+        hdc.DrawLine(r.right, r.bottom, r.left, r.bottom, kFocusFrame);
+        hdc.DrawLine(r.left, r.bottom, r.left, r.top, kFocusFrame);
+    }
 }
 
 void PriceList::DrawHeadLines(Surface& hdc) const {
     hdc.SetBkColor(kWhite);
     hdc.SetTextColor(kBlue);
-    const Prm& prm = settings_.record();
     for (int c = 0; c < kListColumns; ++c) {
         if (!ColumnVisible(c))
             continue;
         const ColLayout& col = plWin.Col[static_cast<size_t>(c)];
-        const int w = prm.ColWidth(c);
+        const int w = plWin.ColChars[static_cast<size_t>(c)];
         const int l = ColHeadLth[static_cast<size_t>(c)];
         const int centre = (w - l) / 2;
         int pad = 0;
@@ -258,10 +313,9 @@ void PriceList::AdjustColumns() {
     int32_t start = 0;
     int32_t x = 0;
     int32_t totChars = 0;
-    const Prm& prm = settings_.record();
     for (int c = 0; c < kListColumns; ++c) {
         ColLayout& col = plWin.Col[static_cast<size_t>(c)];
-        const int32_t w = prm.ColWidth(c);
+        const int32_t w = plWin.ColChars[static_cast<size_t>(c)];
         if (start + w <= plWin.HPos) {
             col.Hidden = Narrow(w);
         } else if (plWin.HPos > start) {

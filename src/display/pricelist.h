@@ -63,6 +63,9 @@ inline constexpr int kListColumns = 5;
 inline constexpr int kTotalLabelPos = 25;  // the total row's label, inside the description
 inline constexpr int kUnpricedHeading = 28;
 inline constexpr int kTotalHeading = 12;
+// A marked group while the list does not have the keyboard focus, and the focus frame.
+inline constexpr LineColour kMarkedElsewhere{0x000000, 0xC8C8C8};
+inline constexpr Colour kFocusFrame = 0xD77800;
 
 struct ColLayout {
     int16_t TextLth = 0;  // characters of the column's text in a line
@@ -83,6 +86,9 @@ struct PlWin {
     Rect rcData;
     Rect rcRule;
     std::array<ColLayout, kListColumns> Col{};
+    // The width of each column in characters as laid out: the settings' width, or more where
+    // the column's texts need more (the part numbers in the list font).
+    std::array<int16_t, kListColumns> ColChars{};
 };
 
 // The money formatting record. Dest points into one of the list's buffers; the text there
@@ -122,15 +128,20 @@ class PriceList {
     // when `due` has kChangeListEnd (the total row the last row on view, in the rows of this
     // layout), and in any case one that leaves no row out of the scroll range.
     void Refresh(TextMeasure& measure, const PriceListGeometry& geometry, ChangeBits due);
-    // Lays the window out: plWin, the money widths, HPos 0, the columns.
+    // Lays the window out: plWin, the money widths, the columns' widths, HPos 0, the columns.
     void DrawPriceListWin(TextMeasure& measure, const PriceListGeometry& geometry);
     // Draws the whole window from the last Refresh: white, the rows (the total row with its
     // label), the headings and the grid. Reads the configuration and never writes it, so a
     // paint may come at any time, also in the middle of a command. Uses the cell formatting
-    // (Money, PartQty), like any caller of GetPriceDisplay.
-    void Paint(Surface& hdc);
+    // (Money, PartQty), like any caller of GetPriceDisplay. `focused`: the window has the
+    // keyboard focus, which the marked group shows (its colours and a focus frame round it,
+    // or the frame round the rows when nothing is marked); without it a marked group is drawn
+    // in kMarkedElsewhere.
+    void Paint(Surface& hdc, bool focused = false);
     // The column headings, the rule and the vertical grid lines.
     void DrawHeadLines(Surface& hdc) const;
+    // The focus frame: round the marked rows on view, or round every row when none is marked.
+    void DrawFocusFrame(Surface& hdc) const;
 
     // Position and range of the window's scroll bars; max 0: the bar is hidden.
     struct ScrollBars {
@@ -202,6 +213,8 @@ class PriceList {
     void FormatGrouped(int16_t srcLth, int flag);
     bool NoDecimals() const;
     bool ColumnVisible(int c) const;
+    // ColChars from the settings' widths and the texts of the configuration's part numbers.
+    void SetColumnWidths(TextMeasure& hdc);
 
     WorkConfig& cfg_;
     Texts& texts_;

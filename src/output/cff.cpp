@@ -1,5 +1,7 @@
 #include "output/cff.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -370,9 +372,12 @@ int ConfigFiles::GetConfig() {
 
 int ConfigFiles::LoadConfig(std::string_view name, ReadFailure* why) {
     names_.szFileName = std::string(name);
+    lastOpenFailure_.reset();
     ReadFailure failure = ReadFailure::None;
+    errno = 0;
     std::optional<Bytes> file =
         ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes, &failure);
+    const int error = file ? 0 : errno;
     if (!file) {
         // A save upper-cases the extension ("quote.cff" is written as "quote.CFF"); on a file
         // system that tells the two apart, the name a user saved under must load that file.
@@ -390,6 +395,7 @@ int ConfigFiles::LoadConfig(std::string_view name, ReadFailure* why) {
     if (!file) {
         if (why)
             *why = failure;
+        lastOpenFailure_ = OpenFailure{std::string(name), failure, error};
         texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
         return 2;
     }

@@ -163,6 +163,15 @@ class ConfigFiles {
     // (message 32 or 33, the configuration cleared).
     [[nodiscard]] int LoadConfigImage(ByteSpan file);
 
+    // The file that the last load could not open or read, and why (the system's reason when
+    // it gave one); nullopt when the last load read its file (or none was tried).
+    struct OpenFailure {
+        std::string name;  // window character set, as chosen
+        ReadFailure why = ReadFailure::CannotOpen;
+        int error = 0;  // errno of the failed call, 0 when none
+    };
+    const std::optional<OpenFailure>& LastOpenFailure() const { return lastOpenFailure_; }
+
     // Whether the configuration holds lines and is not what was last saved or loaded (what its
     // image records differs from the file's): what ending the program now would lose.
     bool HasUnsavedChanges() const;
@@ -186,6 +195,7 @@ class ConfigFiles {
     FileWriter* writer_ = &disk_;
     // What the file last saved or loaded records (RecordedPart; empty before either).
     Bytes lastRecorded_;
+    std::optional<OpenFailure> lastOpenFailure_;
 };
 
 // A path of the window character set as the file system takes it.

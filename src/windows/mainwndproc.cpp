@@ -68,25 +68,7 @@ void MainWndProc::OnCommand(WindowHost&, int id) {
 }
 
 bool MainWndProc::OnKey(WindowHost&, Key key, unsigned) {
-    struct KeyScroll {
-        Key key;
-        int bar;
-        ScrollAction action;
-    };
-    static constexpr KeyScroll kScrolls[] = {
-        {Key::PageUp, kWindowVScroll, ScrollAction::PageUp},
-        {Key::PageDown, kWindowVScroll, ScrollAction::PageDown},
-        {Key::Up, kWindowVScroll, ScrollAction::LineUp},
-        {Key::Down, kWindowVScroll, ScrollAction::LineDown},
-        {Key::Left, kWindowHScroll, ScrollAction::LineUp},
-        {Key::Right, kWindowHScroll, ScrollAction::LineDown},
-    };
-    for (const KeyScroll& k : kScrolls) {
-        if (k.key == key) {
-            program_.ScrollList(k.bar, k.action, 0);
-            program_.ScrollList(k.bar, ScrollAction::EndScroll, 0);
-        }
-    }
+    program_.ScrollByKey(key);
     return false;
 }
 

@@ -53,8 +53,8 @@ int PrcWndProc::CheckWin(WindowHost& w) {
     return 1;
 }
 
-void PrcWndProc::OnPaint(WindowHost&, Surface& surface, const Rect&) {
-    program_.session().list().Paint(surface);
+void PrcWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
+    program_.session().list().Paint(surface, w.HasFocus());
 }
 
 void PrcWndProc::OnScroll(WindowHost&, int bar, ScrollAction action, int pos) {
@@ -164,12 +164,17 @@ void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
 }
 
 bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {
+    // Tab and Shift+Tab move the focus on, as everywhere else.
+    if (key == Key::Tab)
+        return false;
     if (key == Key::Delete)
         program_.Command(cmd::DeleteMark);
     else if (key == Key::Down || key == Key::Up)
         program_.MarkNextGroup(key == Key::Down ? 1 : -1);
     else if (key == Key::Enter && program_.session().areas().curline > 0)
         program_.ShowMarkedTrace();
+    else
+        program_.ScrollByKey(key);
     return true;
 }
 

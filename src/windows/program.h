@@ -64,6 +64,11 @@ class Program : public MainWindow {
     // A scroll request to the price list window, as its scroll bars or the main window's keys
     // send it.
     void ScrollList(int bar, ScrollAction action, int pos);
+    // The keys that scroll the price list, in the main window and in the list alike: Page Up
+    // and Page Down by a window, Up and Down by a row, Home to the first row and End to the
+    // total row, Left and Right by a character; each followed by the end of the scroll. False
+    // for any other key.
+    bool ScrollByKey(Key key);
     // Brings what the next paints show up to date after an event (see the top of this file).
     void Settle();
     // The main window has a new size: the information area follows it, and the price list

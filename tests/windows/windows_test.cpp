@@ -247,7 +247,9 @@ TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
     key(Key::PageDown);
     EXPECT_EQ(list.TopLine, 2) << "the end of the list stops it";
     key(Key::Home);
-    EXPECT_EQ(list.TopLine, 2) << "Home scrolls nothing";
+    EXPECT_EQ(list.TopLine, 0) << "Home goes to the first row";
+    key(Key::End);
+    EXPECT_EQ(list.TopLine, 2) << "End goes to the total row";
     // A scroll repaint keeps the layout; the next command lays the list out again.
     key(Key::Right);
     EXPECT_EQ(list.plWin.HPos, 1);
