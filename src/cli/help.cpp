@@ -5,6 +5,10 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "common/editdistance.h"
 
 namespace zemo {
 
@@ -63,6 +67,31 @@ int PrintHelpText(std::string_view text, std::ostream& out, std::ostream& err, i
 
 bool IsHelpOption(std::string_view arg) {
     return arg == "-h" || arg == "--help";
+}
+
+int RunHelpCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    // The topics and the summaries they show.
+    static constexpr std::pair<std::string_view, std::string_view> kTopics[] = {
+        {"run", "run"},         {"catalogue", "catalogue"}, {"prices", "prices check"},
+        {"reprice", "reprice"}, {"scripts", "scripts"},     {"formulas", "formulas"},
+    };
+    if (argc > 3) {
+        err << "zemo: help takes at most one topic\n" << HelpUsage("help");
+        return 2;
+    }
+    if (argc < 3 || IsHelpOption(argv[2]))
+        return PrintHelpText(HelpSummary("help"), out, err);
+    const std::string_view topic = argv[2];
+    std::vector<std::string> names;
+    for (const auto& [name, summary] : kTopics) {
+        if (name == topic)
+            return PrintHelpText(HelpSummary(summary), out, err);
+        names.emplace_back(name);
+    }
+    err << "zemo: help: no topic '" << topic << "'" << DidYouMean(NearestWords(topic, names))
+        << "\n"
+        << HelpUsage("help");
+    return 2;
 }
 
 }  // namespace zemo

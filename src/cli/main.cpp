@@ -14,6 +14,7 @@
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
+#include "common/editdistance.h"
 #include "common/filewriter.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr char kUsage[] =
     "       zemo catalogue init DIR\n"
     "       zemo prices check [-C DIR]\n"
     "       zemo reprice [-C DIR] [-o DIR] [-p K [-d HW,SW]] FILE.CFF...\n"
+    "       zemo help [run | catalogue | prices | reprice | scripts | formulas]\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -102,6 +104,8 @@ int Main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "help")
+        return zemo::RunHelpCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "prices")
         return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "reprice")
@@ -109,7 +113,11 @@ int Main(int argc, char** argv) {
                                        isatty(STDERR_FILENO) == 1);
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-    std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
+    std::cerr << "zemo: unknown command '" << cmd << "'"
+              << zemo::DidYouMean(
+                     zemo::NearestWords(cmd, {"run", "catalogue", "prices", "reprice", "help"}))
+              << "\n"
+              << kUsage;
     return 2;
 }
 

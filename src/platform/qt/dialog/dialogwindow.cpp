@@ -1,5 +1,6 @@
 #include "platform/qt/dialog/dialogwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -234,6 +236,16 @@ void TemplateDialog::Build() {
                 tabOrder.push_back(controls_[c.id].widget);
     }
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // F1 is the Help button, where the dialog has one that is enabled; otherwise it beeps.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        for (const auto& [id, control] : controls_)
+            if (control.tmpl->role == ButtonRole::Help && control.widget->isEnabled()) {
+                Command(id, Notify::Clicked);
+                return;
+            }
+        QApplication::beep();
+    });
     // Labels name their fields: the mnemonic moves the focus there, and the field is known by
     // the label's text.
     for (const auto& [id, control] : controls_) {
