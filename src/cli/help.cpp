@@ -17,7 +17,8 @@ std::string_view EmbeddedDoc(std::string_view name);
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kPages = {"scripts.md", "catalogue.md", "pricing.md"};
+constexpr std::array<std::string_view, 4> kPages = {"scripts.md", "catalogue.md", "pricing.md",
+                                                    "part-lists.md"};
 
 // The fenced block that follows the marker of TOPIC in PAGE; empty when the page has none.
 std::string_view SummaryIn(std::string_view page, std::string_view topic) {
@@ -73,7 +74,8 @@ int RunHelpCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
     // The topics and the summaries they show.
     static constexpr std::pair<std::string_view, std::string_view> kTopics[] = {
         {"run", "run"},         {"catalogue", "catalogue"}, {"prices", "prices check"},
-        {"reprice", "reprice"}, {"scripts", "scripts"},     {"formulas", "formulas"},
+        {"reprice", "reprice"}, {"export", "export"},       {"build", "build"},
+        {"fit", "fit"},         {"scripts", "scripts"},     {"formulas", "formulas"},
     };
     if (argc > 3) {
         err << "zemo: help takes at most one topic\n" << HelpUsage("help");
