@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/qt/dialog/cp1252validator.h"
 #include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/dialog/tabbeddelegate.h"
+#include "platform/qt/dialog/wholerowlist.h"
 #include "platform/qt/mnemonics.h"
 #include "platform/qt/qttext.h"
 
@@ -69,16 +69,13 @@ bool IsButton(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
 }
 
-// A list's least size, by where it stands: the main list of the dialog or a field of a form.
-void SizeList(QWidget* list, bool inForm) {
+// A list's least size, by where it stands: the main list of the dialog (growing with it) or a
+// field of a form; in whole rows either way.
+void SizeList(QWidget* widget, bool inForm) {
+    auto* list = static_cast<WholeRowList*>(widget);
     const QFontMetrics fm = list->fontMetrics();
-    const int frame = 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
     list->setMinimumWidth((inForm ? kFormListMinChars : kListMinChars) * fm.averageCharWidth());
-    if (inForm) {
-        list->setFixedHeight(kFormListRows * fm.lineSpacing() + frame);
-    } else {
-        list->setMinimumHeight(kListMinRows * fm.lineSpacing() + frame);
-    }
+    list->SetRows(inForm ? kFormListRows : kListMinRows, inForm);
 }
 
 }  // namespace
@@ -129,7 +126,7 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(this);
+            auto* list = new WholeRowList(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setItemDelegate(new TabbedDelegate(list));
             list->setUniformItemSizes(true);
