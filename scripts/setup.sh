@@ -11,7 +11,8 @@ packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
           libcairo2-dev poppler-utils cups printer-driver-cups-pdf
           fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick xdotool
           openbox dbus-x11 at-spi2-core python3-pyatspi
-          desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db"
+          desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db
+          nlohmann-json3-dev python3"
 [ "${ZEMO_SETUP_EXTRA:-}" ] && packages="$packages $ZEMO_SETUP_EXTRA"
 
 missing=""

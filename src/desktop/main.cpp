@@ -47,9 +47,8 @@ constexpr int kCannotGoOn = 4;
 // Says why the program ends, on standard error and in a box, and ends it.
 [[noreturn]] void CannotGoOn(const char* why) {
     std::fprintf(stderr, "zemow: %s\n", why);
-    QMessageBox::critical(
-        nullptr, QStringLiteral("ZEMO for Windows"),
-        QStringLiteral("The program cannot go on: %1").arg(QString::fromUtf8(why)));
+    zemo::ShowPlainBox(nullptr, QMessageBox::Critical, QStringLiteral("ZEMO for Windows"),
+                       QStringLiteral("The program cannot go on: %1").arg(QString::fromUtf8(why)));
     std::exit(kCannotGoOn);
 }
 

@@ -46,10 +46,16 @@ uint32_t ContextHelp::InitHelp(HelpLibrary* library, Ui& ui, const Texts& texts,
         library ? library->XHCREATEHELPINSTANCE(hmiHelpData, hwndHelpInstance) : kNoLibrary;
     if (result != 0) {
         hwndHelpInstance = 0;
-        if (showBox && library)
-            ui.MessageBox(texts.Program(ProgramText::HelpNotAvailableCaption),
-                          texts.Program(ProgramText::HelpNotAvailable), BoxButtons::Ok,
+        if (showBox && library) {
+            // The file and its fault, as the scripted runs name them on standard error; the
+            // box's texts are in the window character set.
+            std::string text = texts.Program(ProgramText::HelpNotAvailable);
+            const std::string why = library->WhyNotCreated();
+            if (!why.empty())
+                text += "\n\n" + Utf8ToCp1252(why).value_or(why);
+            ui.MessageBox(texts.Program(ProgramText::HelpNotAvailableCaption), text, BoxButtons::Ok,
                           BoxIcon::None);
+        }
     }
     return result;
 }

@@ -1,7 +1,9 @@
 #include "help/helpfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "common/atomicfile.h"
 #include "common/trim.h"
@@ -342,9 +344,16 @@ std::optional<HelpFile> HelpFile::Parse(std::string_view text, HelpFileError& er
 }
 
 std::optional<HelpFile> HelpFile::Load(const std::string& path, HelpFileError& error) {
-    const std::optional<Bytes> bytes = ReadFilePrefix(path, kMaxHelpFileBytes + 1);
+    ReadFailure failure = ReadFailure::None;
+    const std::optional<Bytes> bytes = ReadFilePrefix(path, kMaxHelpFileBytes + 1, &failure);
     if (!bytes) {
-        error = HelpFileError{0, "cannot be read"};
+        // The open's own reason where it failed (a file without read permission).
+        const int reason = errno;
+        error = HelpFileError{0,
+                              failure == ReadFailure::CannotOpen && reason != 0
+                                  ? std::string(std::strerror(reason))
+                                  : ReadFailureText(failure, kMaxHelpFileBytes + 1),
+                              true};
         return std::nullopt;
     }
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),

@@ -51,6 +51,7 @@ struct HelpPanel {
 struct HelpFileError {
     int line = 0;  // 0: the file as a whole
     std::string why;
+    bool unreadable = false;  // the file could not be read at all (no fault of its contents)
     // "NAME: line N: why", or "NAME: why" for the whole file.
     std::string Text(std::string_view fileName) const;
 };

@@ -1,5 +1,9 @@
 #include "help/helplibrary.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "common/programtexts.h"
@@ -15,17 +19,24 @@ uint32_t HelpFileLibrary::XHCREATEHELPINSTANCE(const HelpInstanceData& data,
     lastError_.clear();
     lastDamaged_ = false;
     const std::string path = directory_ + data.helpFile;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        lastError_ = data.helpFile + ": not found in " +
-                     (directory_.empty() ? std::string("the working directory") : directory_);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        lastError_ =
+            errno == ENOENT
+                ? data.helpFile + ": not found in " +
+                      (directory_.empty() ? std::string("the working directory") : directory_)
+                : path + ": " + std::strerror(errno);
+        return kHelpFileUnreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        lastError_ = path + ": is not a plain file";
         return kHelpFileUnreadable;
     }
     HelpFileError error;
     std::optional<HelpFile> file = HelpFile::Load(path, error);
     if (!file) {
         lastError_ = error.Text(path);
-        lastDamaged_ = !(error.line == 0 && error.why == "cannot be read");
+        lastDamaged_ = !error.unreadable;
         return lastDamaged_ ? kHelpFileDamaged : kHelpFileUnreadable;
     }
     file_ = std::move(file);

@@ -86,6 +86,9 @@ class HelpLibrary {
     virtual bool MenuItemHelp(HelpInstance /*instance*/, uint16_t /*menu*/, uint16_t /*item*/) {
         return false;
     }
+    // Why the last creation failed, naming the file and its fault (UTF-8); empty when it did not
+    // fail or the library cannot tell.
+    virtual std::string WhyNotCreated() const { return {}; }
 };
 
 // A piece of a panel's body: text, or a link to another panel (`link` its key).

@@ -12,8 +12,17 @@
 #include "platform/qt/print/qtprint.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
+#include "platform/qt/rowchoice.h"
 
 namespace zemo {
+
+int ShowPlainBox(QWidget* parent, int icon, const QString& caption, const QString& text) {
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec();
+}
 
 QtUi::QtUi(ParentFn parent) : parent_(std::move(parent)) {}
 
@@ -46,6 +55,8 @@ int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons
                      BoxIcon icon) {
     QMessageBox box(Parent());
     box.setWindowTitle(caption.empty() ? QString(kDefaultBoxCaption) : ToQt(caption));
+    // Names, catalogue texts and what the user typed are shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     switch (icon) {
         case BoxIcon::None:
@@ -128,6 +139,12 @@ QString FilterOf(const FileDialogParams& params) {
     QString filter;
     if (!pattern.isEmpty())
         filter = name + QStringLiteral(" (") + patterns + QStringLiteral(");;");
+    for (const FileType& more : params.moreTypes) {
+        FileDialogParams one;
+        one.filterName = more.name;
+        one.filterPattern = more.pattern;
+        filter += FilterOf(one).section(QStringLiteral(";;"), 0, 0) + QStringLiteral(";;");
+    }
     return filter + QFileDialog::tr("All files (*)");
 }
 }  // namespace
@@ -147,6 +164,13 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
     dialog.setNameFilter(FilterOf(params));
     if (!params.defaultExtension.empty())
         dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    // Another type chosen in the list gives its own extension to a name without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        for (const FileType& more : params.moreTypes)
+            if (chosen.startsWith(ToQt(more.name).section(QLatin1Char('('), 0, 0).trimmed()))
+                return dialog.setDefaultSuffix(ToQt(more.extension));
+        dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    });
     if (!params.initialName.empty())
         dialog.selectFile(ToQt(params.initialName));
     for (;;) {
@@ -155,11 +179,15 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         const QString path = dialog.selectedFiles().first();
         if (std::optional<std::string> bytes = FromQt(path))
             return bytes;
-        QMessageBox::warning(&dialog, ToQt(params.title),
-                             QFileDialog::tr("The name %1 holds a character that this program "
-                                             "cannot store. Choose another name.")
-                                 .arg(path));
+        ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
+                     QFileDialog::tr("The name %1 holds a character that this program "
+                                     "cannot store. Choose another name.")
+                         .arg(path));
     }
+}
+
+int QtUi::ChooseRow(const RowChoice& choice) {
+    return RunRowChoice(Parent(), choice);
 }
 
 std::vector<PrinterEntry> QtUi::Printers() const {

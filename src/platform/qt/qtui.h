@@ -30,6 +30,7 @@ class QtUi : public Ui {
     std::optional<std::string> FileDialog(const FileDialogParams& params) override;
     // The clipboard gets the text with the line ends of this desktop (LF).
     bool SetClipboardText(std::string_view text) override;
+    int ChooseRow(const RowChoice& choice) override;
     bool FontDialog(LogFont& font) override;
 
     // The printers CUPS knows, then the PDF file device (platform/qt/print).
@@ -52,6 +53,10 @@ class QtUi : public Ui {
     int hourglass_ = 0;
     std::optional<std::string> nextFile_;
 };
+
+// Shows a message box whose texts are shown as they are, never as markup (a file name, a text
+// from the catalogue or from the user may hold "<"); returns the button pressed.
+int ShowPlainBox(QWidget* parent, int icon, const QString& caption, const QString& text);
 
 // The caption of a box given none: what the platform shows on error boxes.
 inline constexpr char kDefaultBoxCaption[] = "Error";
