@@ -36,6 +36,7 @@ struct RepriceOptions {
     std::string dataDirectory;
     std::string outputDirectory;     // -o; empty: nothing is written
     int pricingOption = -1;          // -p; -1: the option start-up makes active (0)
+    std::string pricingOptionText;   // -p as given
     std::string hw = "0", sw = "0";  // -d, for an option that takes a discount
     bool discountGiven = false;
     std::vector<std::string> files;
@@ -83,6 +84,17 @@ int UsageError(std::ostream& err, const std::string& why) {
     return 2;
 }
 
+// Why the discount dialog would refuse `percent`, in words; empty when it takes it.
+std::string DiscountRefusal(const std::string& percent) {
+    const std::optional<double> value = ReadTypedNumber(percent, false);
+    if (!value || *value < 0 || *value > 100)
+        return "a discount is a percentage from 0 to 100, not '" + percent + "'";
+    if (percent.size() > discountdlg::kMaxChars)
+        return "a discount takes at most " + std::to_string(discountdlg::kMaxChars) +
+               " characters, not '" + percent + "'";
+    return "";
+}
+
 // Parses the command line; nullopt after a usage error (or help) with `status` set.
 std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& out,
                                            std::ostream& err, int& status) {
@@ -119,6 +131,7 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
                     return std::nullopt;
                 }
                 o.pricingOption = k;
+                o.pricingOptionText = value;
             } else {
                 const size_t comma = value.find(',');
                 const std::string hw = value.substr(0, comma);
@@ -126,6 +139,14 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
                 if (!ReadTypedNumber(hw, false) || !ReadTypedNumber(sw, false)) {
                     UsageError(err, "-d needs two percentages HW,SW, not '" + value + "'");
                     return std::nullopt;
+                }
+                // What the discount dialog takes: a percentage from 0 to 100 in its field.
+                for (const std::string& percent : {hw, sw}) {
+                    const std::string why = DiscountRefusal(percent);
+                    if (!why.empty()) {
+                        UsageError(err, "-d: " + why);
+                        return std::nullopt;
+                    }
                 }
                 o.hw = hw;
                 o.sw = sw;
@@ -219,11 +240,10 @@ class Repricer {
         }
         const int options = session.pricing().TotPriceDescs();
         if (o_.pricingOption >= options)
-            return UsageError(
-                err_,
-                "there is no pricing option " + std::to_string(o_.pricingOption) + "; " +
-                    (options == 1 ? std::string("the profile has option 0 only")
-                                  : "the profile has options 0 to " + std::to_string(options - 1)));
+            return UsageError(err_, "there is no pricing option " + o_.pricingOptionText + "; " +
+                                        (options == 1 ? std::string("the profile has option 0 only")
+                                                      : "the profile has options 0 to " +
+                                                            std::to_string(options - 1)));
         const int k = o_.pricingOption < 0 ? 0 : o_.pricingOption;
         const int command = kCmdPricing + k;
         const bool asks = session.pricing().AsksForDiscount(command);
