@@ -9,7 +9,8 @@ set -eu
 packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libyaml-cpp-dev
           libcairo2-dev poppler-utils cups printer-driver-cups-pdf
           fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick xdotool
-          desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db"
+          desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db
+          nlohmann-json3-dev python3"
 [ "${ZEMO_SETUP_EXTRA:-}" ] && packages="$packages $ZEMO_SETUP_EXTRA"
 
 missing=""

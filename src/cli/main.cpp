@@ -9,11 +9,14 @@
 #include <new>
 #include <string>
 
+#include "cli/build_cmd.h"
 #include "cli/catalogue_cmd.h"
+#include "cli/export_cmd.h"
 #include "cli/help.h"
 #include "cli/prices_cmd.h"
 #include "cli/reprice_cmd.h"
 #include "cli/run.h"
+#include "common/editdistance.h"
 #include "common/filewriter.h"
 
 namespace {
@@ -27,6 +30,11 @@ constexpr char kUsage[] =
     "       zemo catalogue init DIR\n"
     "       zemo prices check [-C DIR]\n"
     "       zemo reprice [-C DIR] [-o DIR] [-p K [-d HW,SW]] FILE.CFF...\n"
+    "       zemo export [-C DIR] [-p K [-d HW,SW]] (--csv|--json) [-o DIR] FILE.CFF...\n"
+    "       zemo build [-C DIR] [-p K [-d HW,SW]] [--system PN] LIST -o FILE.CFF\n"
+    "       zemo fit [-C DIR] [-p K [-d HW,SW]] [--json] LIST\n"
+    "       zemo help [run | catalogue | prices | reprice | export | build | fit | scripts |\n"
+    "                  formulas]\n"
     "       zemo run --help | zemo catalogue [TOOL] --help\n"
     "       zemo --help | --version\n";
 
@@ -36,7 +44,9 @@ constexpr char kHelp[] =
     "(zemow.cfg, pricing.pro and its price lists, ZEMOW.PRM) and answers the dialogs from a\n"
     "script. The catalogue commands compile a catalogue source into zemow.cfg, dump a zemow.cfg\n"
     "as source, and check one for faults. reprice loads saved configurations against the current\n"
-    "catalogue and price lists and reports what changed.\n"
+    "catalogue and price lists and reports what changed. export writes saved configurations as\n"
+    "CSV or JSON quotations. build makes a configuration from a list of part numbers, and fit\n"
+    "tells which base systems take every part of such a list, cheapest first.\n"
     "\n"
     "  -C DIR   the data directory (default: the current directory)\n"
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
@@ -102,14 +112,26 @@ int Main(int argc, char** argv) {
     }
     if (cmd == "run")
         return Run(argc, argv);
+    if (cmd == "help")
+        return zemo::RunHelpCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "prices")
         return zemo::RunPricesCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "reprice")
         return zemo::RunRepriceCommand(argc, argv, std::cout, std::cerr,
                                        isatty(STDERR_FILENO) == 1);
+    if (cmd == "export")
+        return zemo::RunExportCommand(argc, argv, std::cout, std::cerr);
+    if (cmd == "build")
+        return zemo::RunBuildCommand(argc, argv, std::cout, std::cerr);
+    if (cmd == "fit")
+        return zemo::RunFitCommand(argc, argv, std::cout, std::cerr);
     if (cmd == "catalogue")
         return zemo::RunCatalogueCommand(argc, argv, std::cout, std::cerr);
-    std::cerr << "zemo: unknown command '" << cmd << "'\n" << kUsage;
+    std::cerr << "zemo: unknown command '" << cmd << "'"
+              << zemo::DidYouMean(zemo::NearestWords(cmd, {"run", "catalogue", "prices", "reprice",
+                                                           "export", "build", "fit", "help"}))
+              << "\n"
+              << kUsage;
     return 2;
 }
 

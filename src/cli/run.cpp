@@ -69,8 +69,9 @@ const std::map<std::string, FileCommand> kFileCommands = {
 
 // The other main window words.
 const std::set<std::string> kOtherCommands = {
-    "state",    "slots",   "bays",  "report", "command", "button", "mark", "pricing", "systems",
-    "customer", "printer", "print", "title",  "buttons", "menu",   "info", "trace"};
+    "state",   "slots",   "bays",     "report",     "command",    "button", "mark",
+    "pricing", "systems", "customer", "printer",    "print",      "title",  "buttons",
+    "menu",    "info",    "trace",    "export-csv", "export-json"};
 
 // The lines that look at the main window; they may stand anywhere.
 const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
@@ -127,7 +128,10 @@ const std::set<int> kMenuCommands = {cmd::ExtendedHelp,
                                      cmd::PriceListFont,
                                      cmd::SlotBayFont,
                                      kExplainRefusalCommand,
-                                     kTracePriceCommand};
+                                     kTracePriceCommand,
+                                     kExportCommand,
+                                     kNewFromPartListCommand,
+                                     kWhichSystemsFitCommand};
 
 // Words that answer a dialog or a box; at the main window they are out of step.
 const std::set<std::string> kDialogWords = {"pick",   "enter",    "cancel", "yes",   "no",
@@ -228,6 +232,13 @@ class Runner {
             return Customer(line);
         if (kw == "trace")
             return Trace(line);
+        if (kw == "export-csv" || kw == "export-json") {
+            if (args != 1)
+                return Usage(line, kw + " takes one file name");
+            session_.ExportQuotation(*Utf8ToCp1252(line.words[1]),
+                                     kw == "export-csv" ? ExportFormat::Csv : ExportFormat::Json);
+            return 0;
+        }
         if (kw == "printer")
             return Printer(line);
         if (kw == "print") {

@@ -500,6 +500,21 @@ std::string_view PriceList::CellText() const {
     return {Money.Dest, static_cast<size_t>(Money.DestLth)};
 }
 
+std::string_view PriceList::UngroupedText() const {
+    auto trimmed = [](std::string_view t) {
+        const size_t first = t.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            return std::string_view{};
+        return t.substr(first, t.find_last_not_of(' ') - first + 1);
+    };
+    // A grouped number lies in chTotPrice, made from the printed text at Src.
+    const bool grouped =
+        Money.Dest >= chTotPrice.data() && Money.Dest <= chTotPrice.data() + chTotPrice.size();
+    if (grouped && Money.Src && Money.SrcLth > 0)
+        return trimmed({Money.Src, static_cast<size_t>(Money.SrcLth)});
+    return trimmed(CellText());
+}
+
 int PriceList::FindButtonField(int32_t y) const {
     const int32_t lw = metrics_.LineWidth;
     int32_t top = plWin.rcData.top;

@@ -176,6 +176,10 @@ class PriceList {
 
     // The text of the last formatting call: Money.Dest, Money.DestLth characters.
     std::string_view CellText() const;
+    // The same cell as a plain number: the amount as printed before grouping (with "." and
+    // the format's decimals, no thousands separators), blanks around it removed; a cell that
+    // shows no number (a part without a price) gives its text as it stands, an empty cell "".
+    std::string_view UngroupedText() const;
     // The total as the list last formatted it.
     std::string_view TotalText() const { return {chTotalPrice.data(), TotalPriceLth}; }
     // chTotalPrice: the total left-aligned, blank-filled to at least 14 characters.

@@ -6,6 +6,7 @@
 #include "engine/linetrace.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
+#include "windows/quotationcommands.h"
 #include "windows/whytexts.h"
 
 namespace zemo {
@@ -88,6 +89,8 @@ void Program::Command(int command) {
         return ExplainRefusal();
     if (command == kTracePriceCommand)
         return ShowMarkedTrace();
+    if (RunQuotationCommand(*this, command))
+        return;
     session_->Command(command);
     Settle();
 }

@@ -60,7 +60,7 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"command 424",
          "there is no command 424; the commands are 1, 201, 205, 206, 208, 209, 221, 222, 223, "
          "224, 225, 226, 276, 277, 300, 301, 302, 303, 311, 314, 326, 327, 380, 382, 420 to "
-         "423, 431, 451, 706, 721, 722, 723, 810, 820, 830, 950, 951"},
+         "423, 431, 451, 706, 721, 722, 723, 810, 820, 830, 950, 951, 952, 953, 954"},
         {"pricing 1 5", "pricing takes an option number, and may take HW and SW discounts"},
         {"get", "get takes one file name"},
         {"save a b", "save takes at most one file name"},

@@ -12,6 +12,7 @@
 #include "platform/qt/print/qtprint.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
+#include "platform/qt/rowchoice.h"
 
 namespace zemo {
 
@@ -138,6 +139,12 @@ QString FilterOf(const FileDialogParams& params) {
     QString filter;
     if (!pattern.isEmpty())
         filter = name + QStringLiteral(" (") + patterns + QStringLiteral(");;");
+    for (const FileType& more : params.moreTypes) {
+        FileDialogParams one;
+        one.filterName = more.name;
+        one.filterPattern = more.pattern;
+        filter += FilterOf(one).section(QStringLiteral(";;"), 0, 0) + QStringLiteral(";;");
+    }
     return filter + QFileDialog::tr("All files (*)");
 }
 }  // namespace
@@ -157,6 +164,13 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
     dialog.setNameFilter(FilterOf(params));
     if (!params.defaultExtension.empty())
         dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    // Another type chosen in the list gives its own extension to a name without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        for (const FileType& more : params.moreTypes)
+            if (chosen.startsWith(ToQt(more.name).section(QLatin1Char('('), 0, 0).trimmed()))
+                return dialog.setDefaultSuffix(ToQt(more.extension));
+        dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    });
     if (!params.initialName.empty())
         dialog.selectFile(ToQt(params.initialName));
     for (;;) {
@@ -170,6 +184,10 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
                                      "cannot store. Choose another name.")
                          .arg(path, RefusedCharacter(path)));
     }
+}
+
+int QtUi::ChooseRow(const RowChoice& choice) {
+    return RunRowChoice(Parent(), choice);
 }
 
 std::vector<PrinterEntry> QtUi::Printers() const {

@@ -30,6 +30,7 @@ class QtUi : public Ui {
     std::optional<std::string> FileDialog(const FileDialogParams& params) override;
     // The clipboard gets the text with the line ends of this desktop (LF).
     bool SetClipboardText(std::string_view text) override;
+    int ChooseRow(const RowChoice& choice) override;
     bool FontDialog(LogFont& font) override;
 
     // The printers CUPS knows, then the PDF file device (platform/qt/print).
