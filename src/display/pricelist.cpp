@@ -359,9 +359,13 @@ void PriceList::AdjustMoney(int flag) {
         if (c == ' ')
             break;
         if (!integer) {
-            if (!put(c))
+            // The printed source's decimal point is always "."; the country's separator takes
+            // its place. (Looking for the country's separator in the source instead would
+            // leave a country with a decimal comma without separators, its amounts printed as
+            // "1234567.50".)
+            if (!put(c == '.' ? m.DecSep : c))
                 break;
-            if (c == m.DecSep) {
+            if (c == '.') {
                 integer = true;
                 count = 0;
                 m.Width += m.DecSepW;
