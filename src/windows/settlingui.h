@@ -29,6 +29,7 @@ class SettlingUi : public Ui {
         return host_.MessageBox(caption, text, buttons, icon);
     }
     void Beep() override { host_.Beep(); }
+    void SetWords(const HostWords& words) override { host_.SetWords(words); }
     void SetHourglass(bool on) override { host_.SetHourglass(on); }
     int RunDialog(int templateId, DialogProc& proc) override;
     MenuHost& Menu() override { return host_.Menu(); }
