@@ -191,14 +191,14 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString path = dialog.selectedFiles().first();
-        if (std::optional<std::string> bytes = FromQt(path))
+        if (std::optional<std::string> bytes = FromQtTyped(path))
             return bytes;
         // The name is the user's: put in as it stands, never read for "%" itself.
         QString why = words_.unsavableName.empty()
-                          ? QFileDialog::tr(
-                                "The name %1 holds a character that this program "
-                                "cannot store. Choose another name.")
+                          ? QFileDialog::tr("The name %1 holds the character %2, which this "
+                                            "program cannot store. Choose another name.")
                           : ToQt(words_.unsavableName);
+        why.replace(QStringLiteral("%2"), RefusedCharacter(path));
         ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
                      why.replace(QStringLiteral("%1"), path));
     }
