@@ -11,6 +11,7 @@
 #include "cli/help.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/owninput.h"
 #include "output/cff.h"
 #include "output/quoteexport.h"
 
@@ -129,6 +130,12 @@ class Exporter {
         if (const int refusal = CheckConfigImage(*image); refusal != 0)
             return LoadFailureText(refusal);
         const std::string target = Target(file);
+        // The export never goes over a file it reads (a link or another name of one).
+        for (const std::string& input : o_.files)
+            if (WritesOntoInput(target, input))
+                return "not done: " + target + " is " +
+                       (WritesOntoInput(input, file) ? std::string("the file itself")
+                                                     : input + ", a file of this run");
         // Two files of the same name would be written to one file: the second is not done.
         std::error_code ec;
         const std::filesystem::path same = std::filesystem::weakly_canonical(target, ec);
