@@ -135,6 +135,9 @@ class Program : public MainWindow {
     bool RaiseCovered(WindowKind kind);
     // The price list window moved (or made smaller) into ListArea when it reaches outside.
     void FitListWindow();
+    // The open side windows moved into the main window's client area when they reach outside
+    // it (a main window made smaller), so that they stay within reach.
+    void FitSideWindows();
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
     // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the
