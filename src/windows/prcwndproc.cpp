@@ -74,7 +74,7 @@ PrcWndProc::PriceCell PrcWndProc::CellAt(int32_t x, int32_t y) const {
     else
         return {};
     for (int c : {2, 4}) {
-        const ColLayout& col = list.plWin.Col[static_cast<size_t>(c)];
+        const ColLayout& col = list.layout().Col[static_cast<size_t>(c)];
         if (col.Left < col.Right && x >= col.Left && x < col.Right)
             cell.column = c;
     }
@@ -117,11 +117,11 @@ void PrcWndProc::OnContextMenu(WindowHost& w, const ContextMenuRequest& request)
             return;
         cell.line = line;
         cell.total = line < 0;
-        x = list.plWin.Col[2].Left;
-        y = list.plWin.rcData.top + (row - list.TopLine + 1) * s.metrics().LineWidth;
+        x = list.layout().Col[2].Left;
+        y = list.layout().rcData.top + (row - list.TopLine() + 1) * s.metrics().LineWidth;
         const Rect client = w.ClientRect();
         if (y < client.top || y >= client.bottom)
-            y = list.plWin.rcData.top;
+            y = list.layout().rcData.top;
     } else {
         cell = CellAt(request.x, request.y);
     }

@@ -138,12 +138,9 @@ std::vector<std::string> Program::LineTrace(int line) {
         return trace;
     // The cells as the list shows them (grouped, with the country's separators), which the
     // price column's text of the trace may differ from.
-    PriceList& list = session_->list();
-    list.GetPriceDisplay(line, 2);
-    const std::string unit = Trimmed(list.CellText());
-    list.GetPartQuantity(line);
-    list.GetPriceDisplay(line, 4);
-    trace.push_back("in the list: unit price " + unit + ", line total " + Trimmed(list.CellText()));
+    const PriceList& list = session_->list();
+    trace.push_back("in the list: unit price " + Trimmed(list.Cell(line, 2).text) +
+                    ", line total " + Trimmed(list.Cell(line, 4).text));
     return trace;
 }
 
@@ -329,7 +326,7 @@ PriceListGeometry Program::ListGeometry(const WindowHost& list) const {
 }
 
 void Program::SetListScrollBars(WindowHost& list) {
-    const PriceList::ScrollBars b = session_->list().ScrollBarState();
+    const ScrollBars b = session_->list().ScrollBarState();
     list.SetScrollRange(kWindowVScroll, 0, b.vMax);
     list.SetScrollPos(kWindowVScroll, b.vPos);
     list.SetScrollRange(kWindowHScroll, 0, b.hMax);
@@ -366,6 +363,9 @@ void Program::SettleWindows(bool inDialog) {
         FitListWindow();
     constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
     if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
+        // The list font's metrics, settled here for the list, the information area and the
+        // hit tests: no paint measures them.
+        session_->metrics().SetFont(windows_.Measure(), session_->settings().hLineFont());
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
             session_->list().Refresh(windows_.Measure(), ListGeometry(*list), due);
             SetListScrollBars(*list);

@@ -112,26 +112,27 @@ TEST_P(ListPlaceTest, TheListLiesInsideTheMainWindowAndEveryRowCanBeReached) {
     const QRect frame = list->frame()->geometry();
     const Rect info = z.session().info().InfoRect();
     EXPECT_TRUE(viewport->rect().contains(frame))
-        << "list " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-        << frame.height() << " in " << viewport->width() << "x" << viewport->height();
+        << "list " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << " in " << viewport->width() << "x" << viewport->height();
     EXPECT_GE(frame.top(), info.bottom) << "the list covers the information area";
 
     // The vertical bar is on screen, and its range reaches every row.
     const PriceList& pl = z.session().list();
-    ASSERT_GT(pl.plWin.VisLines, 0);
-    ASSERT_LT(pl.plWin.VisLines, pl.DataLines) << "the quotation is longer than the window";
+    ASSERT_GT(pl.layout().VisLines, 0);
+    ASSERT_LT(pl.layout().VisLines, pl.DataLines()) << "the quotation is longer than the window";
     QScrollBar* bar = list->Bar(kWindowVScroll);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     const QRect barInViewport(bar->mapTo(viewport, QPoint(0, 0)), bar->size());
     EXPECT_TRUE(viewport->rect().contains(barInViewport)) << "the scroll bar is off the window";
-    EXPECT_EQ(bar->maximum(), pl.DataLines - pl.plWin.VisLines);
-    EXPECT_LE(pl.TopLine, bar->maximum());
+    EXPECT_EQ(bar->maximum(), pl.DataLines() - pl.layout().VisLines);
+    EXPECT_LE(pl.TopLine(), bar->maximum());
 
     ScrollTo(z, bar->maximum());
-    EXPECT_EQ(pl.TopLine + pl.plWin.VisLines, pl.DataLines) << "the total row is the last on view";
+    EXPECT_EQ(pl.TopLine() + pl.layout().VisLines, pl.DataLines())
+        << "the total row is the last on view";
     ScrollTo(z, 0);
-    EXPECT_EQ(pl.TopLine, 0);
+    EXPECT_EQ(pl.TopLine(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,14 +157,14 @@ TEST(ZemowListPlace, AListThatFitsAfterAFontChangeStartsAtItsFirstRow) {
     QApplication::processEvents();
     FillLines(z, 30);
     SetListFontSize(z, 36);
-    ASSERT_GT(z.session().list().TopLine, 0);
+    ASSERT_GT(z.session().list().TopLine(), 0);
     SetListFontSize(z, 8);
     const PriceList& pl = z.session().list();
-    if (pl.plWin.VisLines >= pl.DataLines) {
-        EXPECT_EQ(pl.TopLine, 0);
+    if (pl.layout().VisLines >= pl.DataLines()) {
+        EXPECT_EQ(pl.TopLine(), 0);
         EXPECT_FALSE(z.Window(WindowKind::PriceList)->Bar(kWindowVScroll)->isVisible());
     } else {
-        EXPECT_EQ(pl.TopLine + pl.plWin.VisLines, pl.DataLines);
+        EXPECT_EQ(pl.TopLine() + pl.layout().VisLines, pl.DataLines());
     }
 }
 
@@ -197,19 +198,20 @@ TEST(ZemowStacking, TheSlotWindowStaysInFrontOfTheList) {
     const PriceList& pl = z.session().list();
     const int lw = z.session().metrics().LineWidth;
     QTest::mouseClick(list->client(), Qt::LeftButton, {},
-                      QPoint(pl.plWin.Col[4].Left + 2, pl.plWin.rcData.top + lw / 2));
+                      QPoint(pl.layout().Col[4].Left + 2, pl.layout().rcData.top + lw / 2));
     QApplication::processEvents();
-    EXPECT_TRUE(z.session().cfg().IsMarked(pl.TopLine));
+    EXPECT_TRUE(z.session().cfg().IsMarked(pl.TopLine()));
     EXPECT_EQ(QApplication::focusWidget(), list->client());
-    EXPECT_TRUE(InFront(z, WindowKind::Slots, WindowKind::PriceList)) << "after a click in the list";
+    EXPECT_TRUE(InFront(z, WindowKind::Slots, WindowKind::PriceList))
+        << "after a click in the list";
     EXPECT_TRUE(slots->frame()->isVisible());
 
     // OK in the details of a slot leaves it in front too.
-    WithModals({[](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Return); }},
-               [&] {
-                   QTest::mouseClick(slots->client(), Qt::LeftButton, {},
-                                     QPoint(20, z.program.SideWindow(WindowKind::Slots).cells().byChar * 3 / 2));
-               });
+    WithModals({[](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Return); }}, [&] {
+        QTest::mouseClick(
+            slots->client(), Qt::LeftButton, {},
+            QPoint(20, z.program.SideWindow(WindowKind::Slots).cells().byChar * 3 / 2));
+    });
     EXPECT_TRUE(InFront(z, WindowKind::Slots, WindowKind::PriceList)) << "after the details";
 
     // Ctrl+8 on the slot window in front closes it.
