@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "common/trim.h"
+#include "engine/bays.h"
 #include "engine/linetrace.h"
+#include "engine/slots.h"
+#include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
 #include "windows/whytexts.h"
@@ -28,10 +31,10 @@ Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost
       buttons_(ui.Menu()),
       session_(std::make_unique<Session>(ui_, env, *this, fonts)),
       startProc_(session_->status(), session_->metrics()),
-      mainProc_(*this),
-      listProc_(*this),
-      slotsProc_(*this, WindowKind::Slots),
-      baysProc_(*this, WindowKind::Bays) {
+      mainProc_(*this, *this),
+      listProc_(*this, *this),
+      slotsProc_(WindowKind::Slots, *this, *this),
+      baysProc_(WindowKind::Bays, *this, *this) {
     InfoArea& info = session_->info();
     info.AreaChanged = [this] {
         if (WindowHost* main = windows_.Find(WindowKind::Main))
@@ -247,10 +250,77 @@ void Program::ScrollList(int bar, ScrollAction action, int pos) {
     }
 }
 
+void Program::MainWindowCreated(WindowHost& main) {
+    buttons_.DispButtons(main, session_->texts(), session_->metrics(), session_->startup().scale);
+}
+
 void Program::MainWindowSized(int32_t width, int32_t height) {
+    buttons_.FitTo(width);
     session_->info().SetClientSize(width, height);
     session_->cfg().changes.Mark(kChangeListPlace);
     Settle();
+}
+
+void Program::ListWindowCreated() {
+    session_->cfg().changes.Mark(kChangeListLayout);
+}
+
+bool Program::KeepListPlace(WindowHost& w) {
+    if (!windows_.Find(WindowKind::Main))
+        return false;
+    const FontMetrics& m = session_->metrics();
+    const Rect place = w.Place();
+    const Rect client = w.ClientRect();
+    Rect wanted = place;
+    // A window made too small to show anything gets ten rows (six characters) back.
+    if (client.Height() < 5 * m.cyChar)
+        wanted.bottom = wanted.top + 10 * m.cyChar;
+    if (client.Width() < 5 * m.cxChar)
+        wanted.right = wanted.left + 6 * m.cxChar;
+    // Wholly inside the main window below the information area, its scroll bars on screen.
+    const Rect fitted = FitInside(wanted, ListArea());
+    Prm& prm = session_->settings().record();
+    prm.SetPriceWin(0, static_cast<int16_t>(fitted.left));
+    prm.SetPriceWin(1, static_cast<int16_t>(fitted.top));
+    prm.SetPriceWin(2, static_cast<int16_t>(fitted.Width()));
+    prm.SetPriceWin(3, static_cast<int16_t>(fitted.Height()));
+    // The move sizes the window again, which comes back here; a window system that keeps a
+    // size of its own is not asked twice.
+    if (fitted != place && !movingList_) {
+        movingList_ = true;
+        w.Move(fitted);
+        movingList_ = false;
+    }
+    return true;
+}
+
+void Program::ListWindowSized() {
+    if (WindowHost* main = windows_.Find(WindowKind::Main))
+        main->Invalidate();
+    session_->cfg().changes.Mark(kChangeListPlace);
+    InvalidatePriceList();
+    Settle();
+}
+
+void Program::SetResourceCount(WindowKind kind, int count) {
+    WorkConfig& cfg = session_->cfg();
+    (kind == WindowKind::Slots ? cfg.TotSlots : cfg.TotBays) = count;
+}
+
+WindowHost* Program::OpenSideWindow(WindowKind kind, std::string_view title, const Rect& place,
+                                    WindowProc& proc) {
+    return windows_.CreateWindow({kind, std::string(title), SidePlace(kind, place)}, proc);
+}
+
+void Program::ShowResourceDetails(WindowKind kind, int index) {
+    Session& s = *session_;
+    if (kind == WindowKind::Slots) {
+        SlotsDlgProc proc(s.cfg(), s.texts(), s.startup().SlotTable, index);
+        s.ui().RunDialog(kSlotsDialog, proc);
+    } else {
+        BaysDlgProc proc(s.cfg(), s.texts(), s.startup().BayTable, index);
+        s.ui().RunDialog(kBaysDialog, proc);
+    }
 }
 
 void Program::InvalidatePriceList() {

@@ -207,7 +207,7 @@ TEST(QtMenuTest, CheckMarksAndTextsAreTheProgramsAndSurviveAClick) {
 // where a program would.
 class ScrollRecorder : public WindowProc {
   public:
-    void OnPaint(WindowHost&, Surface&, const Rect&) override {}
+    void OnPaint(const WindowHost&, Surface&, const Rect&) const override {}
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override {
         events.push_back({bar, action, pos});
         if (action == ScrollAction::LineDown)
@@ -225,7 +225,7 @@ class ScrollRecorder : public WindowProc {
 
 class NothingProc : public WindowProc {
   public:
-    void OnPaint(WindowHost& w, Surface& s, const Rect&) override {
+    void OnPaint(const WindowHost& w, Surface& s, const Rect&) const override {
         s.FillRect(w.ClientRect(), kWhite);
     }
 };
