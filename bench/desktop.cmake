@@ -15,3 +15,14 @@ if(ZEMO_DESKTOP AND TARGET zemo_windows)
   target_compile_definitions(bench_desktop_repaint PRIVATE ZEMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   zemo_warnings(bench_desktop_repaint)
 endif()
+
+# A key press to its painted result on a quotation of 489 lines (run by hand; it prints the
+# percentiles of each kind of key against the goal and checks that every key did its work).
+if(ZEMO_DESKTOP AND TARGET zemo_windows)
+  add_executable(bench_desktop_keys ${CMAKE_CURRENT_SOURCE_DIR}/desktop/bench_keys.cpp)
+  target_include_directories(bench_desktop_keys PRIVATE ${ZEMO_SOURCE_ROOT}/src)
+  target_link_libraries(bench_desktop_keys PRIVATE zemo_desktop Qt6::Test)
+  target_compile_definitions(bench_desktop_keys PRIVATE ZEMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(bench_desktop_keys zemo)
+  zemo_warnings(bench_desktop_keys)
+endif()

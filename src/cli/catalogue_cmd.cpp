@@ -30,8 +30,9 @@ std::string_view Usage() {
 }
 
 struct Args {
-    std::string input;   // "-" for standard input
-    std::string output;  // "-" for standard output
+    std::string input;     // "-" for standard input
+    std::string output;    // "-" for standard output
+    std::string language;  // compile: the texts of another language laid over the source
 };
 
 // One input and an optional "-o FILE"; "--" ends the options. False (with the reason on err)
@@ -52,6 +53,16 @@ bool ParseArgs(int argc, char** argv, bool needOutput, bool allowOutput, Args& a
         } else if (option && a == "-o" && allowOutput && i + 1 < argc && !haveOutput) {
             args.output = argv[++i];
             haveOutput = true;
+        } else if (option && a == "--language" && tool == "compile" && i + 1 < argc &&
+                   args.language.empty()) {
+            args.language = argv[++i];
+        } else if (option && a == "--language" && tool == "compile") {
+            err << "zemo: catalogue compile: "
+                << (args.language.empty() ? "--language needs a file name"
+                                          : "--language given twice")
+                << "\n"
+                << Usage();
+            return false;
         } else if (option && a == "-o" && allowOutput) {
             err << "zemo: catalogue " << tool << ": "
                 << (haveOutput ? "-o given twice" : "-o needs a file name") << "\n"
@@ -157,13 +168,13 @@ std::string InputName(const Args& args) {
 }
 
 // Diagnostics of a source, one a line: "BEFORE NAME:LINE: AFTER WHY" (NAME alone when the
-// diagnostic has no line). Compile puts the kind after the place, as compilers do; check puts it
-// first, as its findings of a compiled file read.
+// diagnostic has no line; the language file's name for its own). Compile puts the kind after the
+// place, as compilers do; check puts it first, as its findings of a compiled file read.
 void PrintDiagnostics(std::ostream& to, const std::string& name,
                       const std::vector<SourceDiagnostic>& list, std::string_view before,
-                      std::string_view after) {
+                      std::string_view after, const std::string& languageName = {}) {
     for (const SourceDiagnostic& d : list) {
-        to << before << name;
+        to << before << (d.inLanguage ? languageName : name);
         if (d.line > 0)
             to << ":" << d.line;
         to << ": " << after << d.message << "\n";
@@ -189,12 +200,19 @@ int Compile(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     std::optional<Bytes> source = ReadInput(args.input, kMaxSourceBytes, in, err);
     if (!source)
         return 2;
+    std::optional<Bytes> language;
+    if (!args.language.empty() && !(language = ReadInput(args.language, kMaxSourceBytes, in, err)))
+        return 2;
     Bytes file;
     std::vector<SourceDiagnostic> errors, warnings;
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
-    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings);
-    PrintDiagnostics(err, InputName(args), errors, "", "");
-    PrintDiagnostics(err, InputName(args), warnings, "", "warning: ");
+    const std::string_view languageText =
+        language
+            ? std::string_view(reinterpret_cast<const char*>(language->data()), language->size())
+            : std::string_view();
+    const bool compiled = CompileCheckedCatalogue(text, file, errors, warnings, languageText);
+    PrintDiagnostics(err, InputName(args), errors, "", "", args.language);
+    PrintDiagnostics(err, InputName(args), warnings, "", "warning: ", args.language);
     if (!compiled)
         return 2;
     return WriteOutput(args.output, file, out, err) ? 0 : 2;

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--] SCRIPT   SCRIPT is a file, or - for "
-    "standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--strict] [--] SCRIPT   SCRIPT is a file, "
+    "or - for standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
@@ -42,10 +42,11 @@ constexpr char kHelp[] =
     "  -s DIR   the directory of the settings file (default: the data directory)\n"
     "  -a       also write the second export format when saving\n"
     "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
+    "  --strict   end the run at the first error box or refusal message (exit status 5)\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
-    "program could not go on (out of memory).\n";
+    "program could not go on (out of memory), 5 --strict and an error box or a refusal.\n";
 
 int Run(int argc, char** argv) {
     zemo::RunOptions options;
@@ -68,6 +69,8 @@ int Run(int argc, char** argv) {
             options.altOutput = true;
         } else if (option && a == "--explain") {
             options.explain = true;
+        } else if (option && a == "--strict") {
+            options.strict = true;
         } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;

@@ -18,12 +18,14 @@
 #include "commands/session.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/editdistance.h"
 #include "common/trim.h"
 #include "engine/buttons.h"
 #include "engine/enginewindows.h"
 #include "engine/linetrace.h"
 #include "engine/refusal.h"
 #include "help/helplibrary.h"
+#include "output/cff.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
@@ -76,6 +78,18 @@ const std::set<std::string> kViews = {"title", "buttons", "menu", "info"};
 bool IsCommandWord(const std::string& kw) {
     return kPlainCommands.count(kw) || kFileCommands.count(kw) || kOtherCommands.count(kw);
 }
+
+// Every main window word, for the "did you mean" of a misspelt one.
+std::vector<std::string> CommandWords() {
+    std::vector<std::string> words(kOtherCommands.begin(), kOtherCommands.end());
+    for (const auto& [word, command] : kPlainCommands) words.push_back(word);
+    for (const auto& [word, command] : kFileCommands) words.push_back(word);
+    return words;
+}
+
+// The messages that tell of a refusal or a failure: a strict run stops at them.
+const std::set<int> kFailureMessages = {2,  3,  8,  9,  11, 12, 13, 20, 27,
+                                        28, 31, 32, 33, 35, 36, 37, 38, 39};
 
 // The numbers `command N` may send: the menu items and the buttons; the pricing options are
 // checked against the profile.
@@ -138,6 +152,7 @@ class Runner {
         ui_.SetInspector([this](const ScriptLine& line) { return View(line); });
         Paint();
         while (const ScriptLine* line = script_.TakeCommand()) {
+            ui_.SetCurrentLine(line->number);
             int rc = Execute(*line);
             ui_.ClearPendingAnswers();
             if (!ui_.events().stream())
@@ -147,6 +162,8 @@ class Runner {
             if (ui_.outOfStep())
                 return OutOfStepExit();
             Paint();
+            if (ui_.outOfStep())
+                return OutOfStepExit();  // a strict run stopped by what the paint showed
             if (AfterStep)
                 AfterStep();
             ui_.FlushClipboard();
@@ -224,7 +241,9 @@ class Runner {
                  << "' answers a dialog, but no dialog is open\n";
             return 3;
         }
-        return Usage(line, "unknown command '" + kw + "'");
+        std::vector<std::string> known = CommandWords();
+        known.insert(known.end(), kDialogWords.begin(), kDialogWords.end());
+        return Usage(line, "unknown command '" + kw + "'" + DidYouMean(NearestWords(kw, known)));
     }
 
     // A line an alias gives the dialog it opens, named after the alias's own script line.
@@ -283,7 +302,19 @@ class Runner {
         if (fc.confirmsOverwrite)
             ui_.AnswerNextBox(kIdOk);
         program_.Command(fc.command);
+        // The message line names no file: standard error does.
+        if (fc.command == cmd::GetConfig)
+            if (const auto& failure = session_.files().LastOpenFailure())
+                err_ << "zemo: " << script_.name << ":" << line.number << ": "
+                     << Cp1252ToUtf8(failure->name) << " " << OpenFailureText(*failure) << "\n";
         return 0;
+    }
+
+    static std::string OpenFailureText(const ConfigFiles::OpenFailure& f) {
+        std::string text = ReadFailureText(f.why, kCffMaxBytes);
+        if (f.error != 0 && f.why != ReadFailure::TooLarge)
+            text += " (" + std::string(std::strerror(f.error)) + ")";
+        return text;
     }
 
     int PricingOption(const ScriptLine& line) {
@@ -449,6 +480,10 @@ class Runner {
         err_ << "zemo: " << script_.name;
         if (o.line > 0)
             err_ << ":" << o.line;
+        if (o.strict) {
+            err_ << ": --strict: the run stops after " << o.why << "\n";
+            return kStrictStop;
+        }
         err_ << ": " << o.why << "\n";
         return o.unparsable ? 2 : 3;
     }
@@ -525,7 +560,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     ui.SetPdfDeviceFactory([](const std::string& path) -> std::unique_ptr<PrintDevice> {
         return std::make_unique<PdfPrintDevice>(Cp1252ToUtf8(path));
     });
-    ui.SetCommandWords(IsCommandWord);
+    ui.SetCommandWords(IsCommandWord, CommandWords());
+    ui.SetErrorBoxStops(options.strict);
     ProcessEnvironment env;
     HeadlessWindowSystem windows;
     // As a window system does, windows invalidated while a dialog is open are painted then.
@@ -539,6 +575,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     program.session().SetHelpLibrary(&helpLibrary);
     program.session().info().MessageShown = [&](std::string_view shown) {
         events.Line("message: ", shown);
+        if (options.strict &&
+            kFailureMessages.count(program.session().texts().message.ShownNumber()))
+            ui.StopRun("the message \"" + Cp1252ToUtf8(std::string(TrimBlanks(shown))) + "\"");
     };
     // The desktop's text windows (Why Refused, Trace Price), as a screen would show them.
     windows.TextShown = [&](const TextWindowParams& shown) {

@@ -16,15 +16,19 @@ struct RunOptions {
     std::string settingsDirectory;  // -s
     bool altOutput = false;         // -a
     bool explain = false;           // --explain: "why: ..." lines after each refusal
+    bool strict = false;            // --strict: an error box or a refusal ends the run
     std::string scriptPath;         // a file, or "-" for standard input
 };
 
 // The exit status of a run whose standard output cannot be written (a full disk, a closed
 // pipe), and of a program that cannot go on (no memory left).
 inline constexpr int kOutputFailed = 4;
+// The exit status of a strict run stopped by an error box or a refusal.
+inline constexpr int kStrictStop = 5;
 
 // Exit status: 0 script ran to its end, 1 start-up failed, 2 usage or script error, 3 script
-// and program out of step, 4 (kOutputFailed) standard output could not be written.
+// and program out of step, 4 (kOutputFailed) standard output could not be written, 5
+// (kStrictStop) a strict run met an error box or a refusal.
 int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
 // Reports on `err` that standard output cannot be written (with errno's reason, and the script

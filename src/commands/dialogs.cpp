@@ -163,6 +163,7 @@ void SELECTPRINTERDLGPROC::OnCommand(DialogHost& dlg, int id, Notify code) {
 // ---- 676
 
 void ABOUTBOXDLGPROC::OnInit(DialogHost& dlg) {
+    dlg.SetTitle(texts_.Program(ProgramText::AboutCaption));
     dlg.SetText(aboutdlg::Title,
                 HeadingText(texts_, aboutdlg::Title, kCaptionChars) + " " + kProgramVersion);
     for (int id = aboutdlg::FirstLine; id <= aboutdlg::LastLine; ++id)

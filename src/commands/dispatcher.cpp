@@ -99,7 +99,7 @@ void Dispatcher::Carry() {
     Session& s = s_;
     switch (siract) {
         case cmd::GetConfig:
-            if (!s.MayDiscard("another configuration is opened"))
+            if (!s.MayDiscard(ProgramText::UnsavedOpen))
                 break;
             s.cfg().changes.Mark(kChangeListEnd);
             // Loaded, cancelled, unreadable or refused: the message line says which, and the
@@ -146,7 +146,7 @@ void Dispatcher::Carry() {
             Invalidate();
             break;
         case cmd::Clear:
-            if (!s.MayDiscard("the configuration is cleared"))
+            if (!s.MayDiscard(ProgramText::UnsavedClear))
                 break;
             s.undo().DoClear();
             s.cfg().changes.Mark(kChangeListEnd);

@@ -28,13 +28,17 @@ std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOption
             if (entry.runtimeText < pricingOptions)
                 return priceHeading(entry.runtimeText);
             break;
-        case RuntimeTextKind::None: {
-            // The program's own texts mark the mnemonic as the catalogue's do.
-            std::string text(entry.text);
-            if (const size_t mark = text.find('~'); mark != std::string::npos)
-                text[mark] = '&';
-            return text;
+        case RuntimeTextKind::ProgramText: {
+            // Written as a menu text is ("~" the mnemonic, a backslash and "t" before the key
+            // hint), with the hint kept: the key works wherever the focus is.
+            std::string text = texts.Program(static_cast<ProgramText>(entry.runtimeText));
+            if (const size_t cut = text.find("\\t"); cut != std::string::npos)
+                text.replace(cut, 2, "\t");
+            return AmpersandMnemonic(text);
         }
+        case RuntimeTextKind::None:
+            // The program's own texts mark the mnemonic as the catalogue's do.
+            return AmpersandMnemonic(entry.text);
     }
     return std::string(entry.text);
 }

@@ -53,7 +53,7 @@ int Session::Start(const SessionOptions& options) {
     // price list window named after the pricing option.
     window_.SetTitle(kMainWindowTitle);
     // Help right after the main window exists; the menu's Help items follow whether it does.
-    if (help_.InitHelp(helpLibrary_, ui_, options.helpCreationBox) == 0)
+    if (help_.InitHelp(helpLibrary_, ui_, texts_, options.helpCreationBox) == 0)
         helpLibrary_->XHASSOCIATEHELPINSTANCE(help_.hwndHelpInstance);
     help_.UpdateMenu(ui_.Menu());
     LocaliseMenu(ui_.Menu(), texts_, pricing_.TotPriceDescs(),
@@ -109,12 +109,10 @@ void Session::CloseMainWindow() {
     window_.PostQuit();
 }
 
-bool Session::MayDiscard(std::string_view before) {
+bool Session::MayDiscard(ProgramText question) {
     if (!askToSaveChanges_ || !files_.HasUnsavedChanges())
         return true;
-    const std::string text =
-        "The configuration has changes that are not saved.\n\nSave them before " +
-        std::string(before) + "?";
+    const std::string text = texts_.Program(question);
     const int answer =
         ui_.MessageBox(kMainWindowTitle, text, BoxButtons::YesNoCancel, BoxIcon::Question);
     if (answer == kIdNo)
@@ -133,7 +131,8 @@ void Session::SaveConfiguration(int command) {
 }
 
 void Session::ShowStartupFailure() {
-    ui_.MessageBox(kStartupBoxCaption, StartupFailureText(status_.InitStatus), BoxButtons::Ok,
+    ui_.MessageBox(texts_.Program(ProgramText::StartupCaption),
+                   texts_.Program(StartupFailureText(status_.InitStatus)), BoxButtons::Ok,
                    BoxIcon::Stop);
 }
 

@@ -104,13 +104,14 @@ class Session {
     // The main window is closed from its window menu: the platform's help viewer is asked to
     // close its file, and the message loop ends.
     void CloseMainWindow();
-    // Whether the configuration may be given up now, `before` telling the box for what ("the
-    // program ends"). With SessionOptions::askToSaveChanges and a configuration with changes
-    // that are not saved, a box asks: Yes saves it first (as Save Configuration does; a
-    // cancelled or failed save keeps it), No gives it up, Cancel keeps it. Otherwise true.
-    bool MayDiscard(std::string_view before);
+    // Whether the configuration may be given up now, `question` the box's text (the program
+    // text that says for what: UnsavedQuit, UnsavedOpen, UnsavedClear). With
+    // SessionOptions::askToSaveChanges and a configuration with changes that are not saved, a box
+    // asks: Yes saves it first (as Save Configuration does; a cancelled or failed save keeps it),
+    // No gives it up, Cancel keeps it. Otherwise true.
+    bool MayDiscard(ProgramText question);
     // MayDiscard before the program ends.
-    bool MayQuit() { return MayDiscard("the program ends"); }
+    bool MayQuit() { return MayDiscard(ProgramText::UnsavedQuit); }
     // Save Configuration (`command` cmd::SaveConfig) or Save Configuration As, then the export,
     // which follows whatever the save gave.
     void SaveConfiguration(int command);

@@ -44,6 +44,7 @@ inline constexpr int SysPartNum = 20;
 struct LineColour {
     uint32_t text = 0x000000;
     uint32_t background = 0xFFFFFF;
+    bool operator==(const LineColour&) const = default;
 };
 
 class WorkAreas {

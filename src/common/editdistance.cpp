@@ -1,6 +1,7 @@
 #include "common/editdistance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace zemo {
@@ -18,6 +19,47 @@ size_t EditDistance(std::string_view a, std::string_view b) {
         }
     }
     return row[b.size()];
+}
+
+namespace {
+
+std::string Lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> NearestWords(std::string_view word,
+                                      const std::vector<std::string>& candidates, size_t most) {
+    const std::string w = Lowered(word);
+    const size_t limit = w.size() <= 4 ? 1 : 2;
+    size_t best = limit + 1;
+    std::vector<std::string> nearest;
+    for (const std::string& c : candidates) {
+        const size_t d = EditDistance(w, Lowered(c));
+        if (d == 0 && c == word)
+            return {};
+        if (d > best || d > limit)
+            continue;
+        if (d < best) {
+            best = d;
+            nearest.clear();
+        }
+        if (nearest.size() < most && std::find(nearest.begin(), nearest.end(), c) == nearest.end())
+            nearest.push_back(c);
+    }
+    return nearest;
+}
+
+std::string DidYouMean(const std::vector<std::string>& words) {
+    if (words.empty())
+        return {};
+    std::string text = " (did you mean ";
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : (i + 1 == words.size() ? " or " : ", ")) + words[i];
+    return text + "?)";
 }
 
 }  // namespace zemo

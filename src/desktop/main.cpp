@@ -47,9 +47,8 @@ constexpr int kCannotGoOn = 4;
 // Says why the program ends, on standard error and in a box, and ends it.
 [[noreturn]] void CannotGoOn(const char* why) {
     std::fprintf(stderr, "zemow: %s\n", why);
-    QMessageBox::critical(
-        nullptr, QStringLiteral("ZEMO for Windows"),
-        QStringLiteral("The program cannot go on: %1").arg(QString::fromUtf8(why)));
+    zemo::ShowPlainBox(nullptr, QMessageBox::Critical, QStringLiteral("ZEMO for Windows"),
+                       QStringLiteral("The program cannot go on: %1").arg(QString::fromUtf8(why)));
     std::exit(kCannotGoOn);
 }
 
@@ -242,11 +241,11 @@ std::string UseUserData(Options& o) {
 // are UTF-8, the box's text is in the window character set; a name it cannot hold stays as
 // bytes.
 void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view note) {
-    const std::string text =
-        zemo::StartupFailureBoxText(session.status(), session.startup().szDefPath, note);
+    const std::string text = zemo::StartupFailureBoxText(session.texts(), session.status(),
+                                                         session.startup().szDefPath, note);
     const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
-    ui.MessageBox(zemo::kStartupBoxCaption, shown ? *shown : text, zemo::BoxButtons::Ok,
-                  zemo::BoxIcon::Stop);
+    ui.MessageBox(session.texts().Program(zemo::ProgramText::StartupCaption), shown ? *shown : text,
+                  zemo::BoxButtons::Ok, zemo::BoxIcon::Stop);
 }
 
 // Price lists that read as other prices than written, told once in one box; the prices stay

@@ -5,9 +5,9 @@
 
 namespace zemo {
 
-std::string StartupFailureBoxText(const LoadStatus& status, const std::string& directory,
-                                  std::string_view note) {
-    std::string text(StartupFailureText(status.InitStatus));
+std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
+                                  const std::string& directory, std::string_view note) {
+    std::string text = texts.Program(StartupFailureText(status.InitStatus));
     text += "\n\n";
     text += ExplainStartupFailure(directory, status);
     if (!note.empty()) {

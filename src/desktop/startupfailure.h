@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "common/loadstatus.h"
+#include "refdata/texts.h"
 
 namespace zemo {
 
 // `directory` is the data directory start-up read (szDefPath); `note` is empty or one more
 // paragraph.
-std::string StartupFailureBoxText(const LoadStatus& status, const std::string& directory,
-                                  std::string_view note);
+std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
+                                  const std::string& directory, std::string_view note);
 
 }  // namespace zemo

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/workcfg.h"
-
 namespace zemo {
 
 namespace {
@@ -43,17 +41,38 @@ void LayOutRows(PlWin& win, TextMeasure& measure, const PriceListGeometry& geome
     win.HPos = 0;
 }
 
-bool ColumnVisible(const PlWin& win, const Prm& prm, int c) {
-    return win.Col[static_cast<size_t>(c)].Hidden < prm.ColWidth(c);
+void SetColumnWidths(PlWin& win, TextMeasure& measure, const Prm& prm, const WorkConfig& cfg,
+                     int32_t digitWidth) {
+    for (int c = 0; c < kListColumns; ++c)
+        win.ColChars[static_cast<size_t>(c)] = std::max<int16_t>(prm.ColWidth(c), 0);
+    if (win.CharWidth <= 0)
+        return;
+    // The part number column holds every part number of the configuration whole, and at
+    // least seven digits, in a proportional font too: the settings' width is a minimum.
+    const ColLayout& part = win.Col[0];
+    int32_t widest = part.TextLth * digitWidth;
+    const int lines = std::min(cfg.areas().curline, kMaxLines);
+    for (int i = 0; i < lines; ++i) {
+        std::string_view text(cfg.Line(i) + part.TextPos, static_cast<size_t>(part.TextLth));
+        text = text.substr(0, text.find_last_not_of(' ') + 1);
+        if (!text.empty())
+            widest = std::max(widest, measure.TextWidth(text));
+    }
+    const int32_t need = (widest + win.CharWidth - 1) / win.CharWidth;
+    win.ColChars[0] = Narrow(std::max<int32_t>(win.ColChars[0], need));
 }
 
-void AdjustColumns(PlWin& win, const Prm& prm) {
+bool ColumnVisible(const PlWin& win, int c) {
+    return win.Col[static_cast<size_t>(c)].Hidden < win.ColChars[static_cast<size_t>(c)];
+}
+
+void AdjustColumns(PlWin& win) {
     int32_t start = 0;
     int32_t x = 0;
     int32_t totChars = 0;
     for (int c = 0; c < kListColumns; ++c) {
         ColLayout& col = win.Col[static_cast<size_t>(c)];
-        const int32_t w = prm.ColWidth(c);
+        const int32_t w = win.ColChars[static_cast<size_t>(c)];
         if (start + w <= win.HPos) {
             col.Hidden = Narrow(w);
         } else if (win.HPos > start) {

@@ -5,11 +5,13 @@
 // settings. Worked out when the list is settled; painting and hit tests only read it.
 //
 //     LayOutRows(plWin, measure, geometry, metrics.LineWidth);   // rows, character width, gap
-//     AdjustColumns(plWin, settings.record());                   // after every change of HPos
+//     SetColumnWidths(plWin, measure, settings.record(), cfg, digitWidth);
+//     AdjustColumns(plWin);                                      // after every change of HPos
 
 #include <array>
 #include <cstdint>
 
+#include "engine/workcfg.h"
 #include "platform/surface.h"
 #include "pricing/settings.h"
 
@@ -36,6 +38,9 @@ struct PlWin {
     Rect rcData;
     Rect rcRule;
     std::array<ColLayout, kListColumns> Col{};
+    // The width of each column in characters as laid out: the settings' width, or more where
+    // the column's texts need more (the part numbers in the list font).
+    std::array<int16_t, kListColumns> ColChars{};
 };
 
 // Where the list window is: its client rectangle and the platform's scroll bar sizes.
@@ -52,9 +57,14 @@ PlWin UnlaidList();
 // AdjustColumns.
 void LayOutRows(PlWin& win, TextMeasure& measure, const PriceListGeometry& geometry,
                 int32_t lineWidth);
-// Hidden, Left and Right of every column, TotChars and TotWidth from HPos.
-void AdjustColumns(PlWin& win, const Prm& prm);
+// ColChars from the settings' widths and, for the part number column, the widest part number
+// of the configuration in the font selected into `measure` (and at least its seven characters
+// of `digitWidth`): the settings' width is a minimum.
+void SetColumnWidths(PlWin& win, TextMeasure& measure, const Prm& prm, const WorkConfig& cfg,
+                     int32_t digitWidth);
+// Hidden, Left and Right of every column, TotChars and TotWidth from HPos and ColChars.
+void AdjustColumns(PlWin& win);
 // Whether any of column c is on view (not wholly scrolled out at the left).
-bool ColumnVisible(const PlWin& win, const Prm& prm, int c);
+bool ColumnVisible(const PlWin& win, int c);
 
 }  // namespace zemo

@@ -98,7 +98,8 @@ void PriceList::DrawPriceListWin(TextMeasure& hdc, const PriceListGeometry& geom
     money_.digitW = hdc.TextWidth("9");
     money_.decSepW = hdc.TextWidth(std::string_view(&money_.decSep, 1));
     money_.thouSepW = hdc.TextWidth(std::string_view(&money_.thouSep, 1));
-    AdjustColumns(plWin_, settings_.record());
+    SetColumnWidths(plWin_, hdc, settings_.record(), cfg_, money_.digitW);
+    AdjustColumns(plWin_);
 }
 
 std::array<char, kLineChars> PriceList::ShownLine(int row) const {
@@ -117,8 +118,8 @@ std::array<char, kLineChars> PriceList::ShownLine(int row) const {
     return text;
 }
 
-void PriceList::Paint(Surface& hdc) const {
-    PaintPriceList(*this, hdc);
+void PriceList::Paint(Surface& hdc, bool focused) const {
+    PaintPriceList(*this, hdc, focused);
 }
 
 ScrollBars PriceList::ScrollBarState() const {
@@ -134,7 +135,7 @@ bool PriceList::Do_Vscroll(ScrollAction action, int pos) {
 
 bool PriceList::Do_Hscroll(ScrollAction action, int pos) {
     if (action == ScrollAction::EndScroll) {
-        AdjustColumns(plWin_, settings_.record());
+        AdjustColumns(plWin_);
         return true;
     }
     plWin_.HPos = Narrow(HScrolled(plWin_, action, pos));

@@ -62,6 +62,9 @@ class PricingDisplayLink : public DisplayPricing {
 inline constexpr int kTotalLabelPos = 25;  // the total row's label, inside the description
 inline constexpr int kUnpricedHeading = 28;
 inline constexpr int kTotalHeading = 12;
+// A marked group while the list does not have the keyboard focus, and the focus frame.
+inline constexpr LineColour kMarkedElsewhere{0x000000, 0xC8C8C8};
+inline constexpr Colour kFocusFrame = 0xD77800;
 
 class PriceList {
   public:
@@ -79,11 +82,15 @@ class PriceList {
     // layout), and in any case one that leaves no row out of the scroll range. The font
     // metrics are those of the list font, settled before.
     void Refresh(TextMeasure& measure, const PriceListGeometry& geometry, ChangeBits due);
-    // Lays the window out: the rows, the money widths, HPos 0, the columns.
+    // Lays the window out: the rows, the money widths, the columns' widths, HPos 0, the
+    // columns.
     void DrawPriceListWin(TextMeasure& measure, const PriceListGeometry& geometry);
     // Draws the whole window from the last Refresh: white, the rows (the total row with its
-    // label), the headings and the grid (PaintPriceList).
-    void Paint(Surface& hdc) const;
+    // label), the headings and the grid (PaintPriceList). `focused`: the window has the
+    // keyboard focus, which the marked group shows (its colours and a focus frame round it,
+    // or the frame round the rows when nothing is marked); without it a marked group is drawn
+    // in kMarkedElsewhere.
+    void Paint(Surface& hdc, bool focused = false) const;
 
     ScrollBars ScrollBarState() const;
     // Scroll requests (the horizontal one counts LineUp and PageUp as left). Both return true

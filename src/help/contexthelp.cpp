@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/charset.h"
 #include "engine/listitems.h"
 #include "engine/partslist.h"
 
 namespace zemo {
 
 namespace {
-constexpr char kNoHelpText[] = "No Help Available";
-constexpr char kNoHelpCaption[] = "Help Creation Error";
 constexpr int kCmdExtendedHelp = 1;
 constexpr int kCmdHelpIndex = 721;
 constexpr int kCmdKeysHelp = 722;
@@ -18,12 +17,27 @@ constexpr int kCmdHelpForHelp = 723;
 constexpr uint32_t kNoLibrary = 1;
 }  // namespace
 
-uint32_t ContextHelp::InitHelp(HelpLibrary* library, Ui& ui, bool showBox) {
+namespace {
+// A program text as the help window shows it: UTF-8, "&" before the mnemonic.
+std::string HelpWord(const Texts& texts, ProgramText id) {
+    return Cp1252ToUtf8(AmpersandMnemonic(texts.Program(id)));
+}
+}  // namespace
+
+uint32_t ContextHelp::InitHelp(HelpLibrary* library, Ui& ui, const Texts& texts, bool showBox) {
     hmiHelpData = HelpInstanceData{};
     MenuHelpTable menu{kMainMenu, {}};
     for (uint16_t item : kMenuHelpItems) menu.items.push_back(MenuHelpItem{item, item});
     hmiHelpData.MainHelpTable.push_back(std::move(menu));
-    hmiHelpData.title = kHelpWindowTitle;
+    hmiHelpData.title = HelpWord(texts, ProgramText::HelpWindowTitle);
+    HelpWords& words = hmiHelpData.words;
+    words.indexTitle = HelpWord(texts, ProgramText::HelpIndexTitle);
+    words.missingTitle = HelpWord(texts, ProgramText::HelpMissingTitle);
+    words.missingText = HelpWord(texts, ProgramText::HelpMissingText);
+    words.missingLink = HelpWord(texts, ProgramText::HelpMissingLink);
+    words.back = HelpWord(texts, ProgramText::HelpBack);
+    words.index = HelpWord(texts, ProgramText::HelpIndexButton);
+    words.close = HelpWord(texts, ProgramText::HelpClose);
     hmiHelpData.helpFile = kHelpFileName;
 
     library_ = library;
@@ -32,8 +46,16 @@ uint32_t ContextHelp::InitHelp(HelpLibrary* library, Ui& ui, bool showBox) {
         library ? library->XHCREATEHELPINSTANCE(hmiHelpData, hwndHelpInstance) : kNoLibrary;
     if (result != 0) {
         hwndHelpInstance = 0;
-        if (showBox && library)
-            ui.MessageBox(kNoHelpCaption, kNoHelpText, BoxButtons::Ok, BoxIcon::None);
+        if (showBox && library) {
+            // The file and its fault, as the scripted runs name them on standard error; the
+            // box's texts are in the window character set.
+            std::string text = texts.Program(ProgramText::HelpNotAvailable);
+            const std::string why = library->WhyNotCreated();
+            if (!why.empty())
+                text += "\n\n" + Utf8ToCp1252(why).value_or(why);
+            ui.MessageBox(texts.Program(ProgramText::HelpNotAvailableCaption), text, BoxButtons::Ok,
+                          BoxIcon::None);
+        }
     }
     return result;
 }

@@ -9,7 +9,7 @@
 // shown.
 //
 //     ContextHelp help(catalogue);
-//     help.InitHelp(&library, ui, true);          // the box "No Help Available" on failure
+//     help.InitHelp(&library, ui, texts, true);       // the box "No Help Available" on failure
 //     help.UpdateMenu(ui.Menu());                 // the Help items grayed without help
 //     help.HelpCommand(722);                      // Keys Help
 //     help.SetInfoCursor(x, y, list, cfg, cursor);  // every mouse move over the price list
@@ -28,6 +28,7 @@
 #include "platform/ui.h"
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
+#include "refdata/texts.h"
 #include "resources/menu.h"  // kMainMenu
 
 namespace zemo {
@@ -72,7 +73,7 @@ class ContextHelp : public DialogHelp {
     // create it and `showBox` is set, the message box "No Help Available" ("Help Creation
     // Error") is shown; the run goes on without help. Without a library there is no help and no
     // box. Returns the creation's result (0 when an instance exists).
-    uint32_t InitHelp(HelpLibrary* library, Ui& ui, bool showBox);
+    uint32_t InitHelp(HelpLibrary* library, Ui& ui, const Texts& texts, bool showBox);
     bool HasHelp() const { return hwndHelpInstance != 0; }
     // Help for help (723) grayed always; Extended Help, Keys Help, Help Index grayed without an
     // instance.

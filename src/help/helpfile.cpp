@@ -1,7 +1,9 @@
 #include "help/helpfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "common/atomicfile.h"
 #include "common/trim.h"
@@ -342,9 +344,16 @@ std::optional<HelpFile> HelpFile::Parse(std::string_view text, HelpFileError& er
 }
 
 std::optional<HelpFile> HelpFile::Load(const std::string& path, HelpFileError& error) {
-    const std::optional<Bytes> bytes = ReadFilePrefix(path, kMaxHelpFileBytes + 1);
+    ReadFailure failure = ReadFailure::None;
+    const std::optional<Bytes> bytes = ReadFilePrefix(path, kMaxHelpFileBytes + 1, &failure);
     if (!bytes) {
-        error = HelpFileError{0, "cannot be read"};
+        // The open's own reason where it failed (a file without read permission).
+        const int reason = errno;
+        error = HelpFileError{0,
+                              failure == ReadFailure::CannotOpen && reason != 0
+                                  ? std::string(std::strerror(reason))
+                                  : ReadFailureText(failure, kMaxHelpFileBytes + 1),
+                              true};
         return std::nullopt;
     }
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
@@ -389,7 +398,7 @@ HelpPage HelpFile::Page(const HelpPanel& panel) const {
         if (span.link.empty() || !span.text.empty())
             continue;
         const HelpPanel* target = FindKey(span.link);
-        span.text = target ? target->title : "Index";
+        span.text = target ? target->title : indexTitle_;
     }
     return page;
 }
@@ -397,7 +406,7 @@ HelpPage HelpFile::Page(const HelpPanel& panel) const {
 HelpPage HelpFile::IndexPage() const {
     if (const HelpPanel* index = Index())
         return Page(*index);
-    HelpPage page{kHelpIndexKey, "Index", {}};
+    HelpPage page{kHelpIndexKey, indexTitle_, {}};
     for (const HelpPanel& p : panels_) {
         if (!page.body.empty())
             page.body.push_back(HelpSpan{"\n", {}});

@@ -51,6 +51,7 @@ struct HelpPanel {
 struct HelpFileError {
     int line = 0;  // 0: the file as a whole
     std::string why;
+    bool unreadable = false;  // the file could not be read at all (no fault of its contents)
     // "NAME: line N: why", or "NAME: why" for the whole file.
     std::string Text(std::string_view fileName) const;
 };
@@ -80,9 +81,12 @@ class HelpFile {
     HelpPage Page(const HelpPanel& panel) const;
 
     const std::vector<HelpPanel>& panels() const { return panels_; }
+    // The title of the index made from the panels, and of links to it (UTF-8, "Index").
+    void SetIndexTitle(std::string title) { indexTitle_ = std::move(title); }
 
   private:
     std::vector<HelpPanel> panels_;
+    std::string indexTitle_ = "Index";
 };
 
 }  // namespace zemo

@@ -1,6 +1,12 @@
 #include "help/helplibrary.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include "common/programtexts.h"
 
 namespace zemo {
 
@@ -13,21 +19,30 @@ uint32_t HelpFileLibrary::XHCREATEHELPINSTANCE(const HelpInstanceData& data,
     lastError_.clear();
     lastDamaged_ = false;
     const std::string path = directory_ + data.helpFile;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        lastError_ = data.helpFile + ": not found in " +
-                     (directory_.empty() ? std::string("the working directory") : directory_);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        lastError_ =
+            errno == ENOENT
+                ? data.helpFile + ": not found in " +
+                      (directory_.empty() ? std::string("the working directory") : directory_)
+                : path + ": " + std::strerror(errno);
+        return kHelpFileUnreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        lastError_ = path + ": is not a plain file";
         return kHelpFileUnreadable;
     }
     HelpFileError error;
     std::optional<HelpFile> file = HelpFile::Load(path, error);
     if (!file) {
         lastError_ = error.Text(path);
-        lastDamaged_ = !(error.line == 0 && error.why == "cannot be read");
+        lastDamaged_ = !error.unreadable;
         return lastDamaged_ ? kHelpFileDamaged : kHelpFileUnreadable;
     }
     file_ = std::move(file);
+    file_->SetIndexTitle(data.words.indexTitle);
     data_ = data;
+    viewer_.SetWords(data.title, data.words);
     instance_ = kTheInstance;
     instance = instance_;
     return 0;
@@ -97,9 +112,10 @@ void HelpFileLibrary::ShowKey(const std::string& key) {
 void HelpFileLibrary::ShowMissing(const std::string& key) {
     HelpPage page;
     page.key = key;
-    page.title = "No help for this topic";
-    page.body = {HelpSpan{"The help file has no panel " + key + ". See ", {}},
-                 HelpSpan{"the index", kHelpIndexKey}, HelpSpan{".", {}}};
+    const HelpWords& words = data_.words;
+    page.title = words.missingTitle;
+    const std::string text = FillIn(words.missingText, {key});
+    page.body = {HelpSpan{text, {}}, HelpSpan{words.missingLink, kHelpIndexKey}, HelpSpan{".", {}}};
     Show(page);
 }
 

@@ -35,6 +35,7 @@ class HelpFileLibrary : public HelpLibrary {
 
     // Why the last creation failed ("PRCP01.HLP: line 3: ..."); empty after a success.
     const std::string& LastError() const { return lastError_; }
+    std::string WhyNotCreated() const override { return lastError_; }
     // Whether it failed because the file is there but damaged.
     bool LastFileDamaged() const { return lastDamaged_; }
     // The file of the live instance, or null.

@@ -1,5 +1,7 @@
 #include "output/cff.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -139,10 +141,11 @@ bool NamesNoFile(std::string_view name) {
     return name.empty() || name.substr(0, 5) == "     ";
 }
 
-bool ConfirmOverwrite(Ui& ui, std::string_view name) {
-    std::string text = "You are about to overwrite file:\n";
+bool ConfirmOverwrite(Ui& ui, const Texts& texts, std::string_view name) {
+    std::string text = texts.Program(ProgramText::OverwriteText);
     text += name;
-    return ui.MessageBox("Warning", text, BoxButtons::OkCancel, BoxIcon::Stop) == kIdOk;
+    return ui.MessageBox(texts.Program(ProgramText::OverwriteCaption), text, BoxButtons::OkCancel,
+                         BoxIcon::Stop) == kIdOk;
 }
 
 size_t ExtensionPos(std::string_view path) {
@@ -165,12 +168,12 @@ bool ApplyCffExtension(std::string& name) {
     return name.compare(dot, 4, ".CFF") == 0;
 }
 
-FileDialogParams CffDialogParams(int command) {
+FileDialogParams CffDialogParams(const Texts& texts, int command) {
     FileDialogParams p;
-    p.title = command == kCmdSaveConfig     ? "Save Config"
-              : command == kCmdSaveConfigAs ? "Save Config As"
-                                            : "Get Config";
-    p.filterName = "Config. Files (*.CFF)";
+    p.title = texts.Program(command == kCmdSaveConfig     ? ProgramText::SaveConfigTitle
+                            : command == kCmdSaveConfigAs ? ProgramText::SaveConfigAsTitle
+                                                          : ProgramText::GetConfigTitle);
+    p.filterName = texts.Program(ProgramText::ConfigFilter);
     p.filterPattern = "*.CFF";
     p.defaultExtension = "cff";
     p.pathMustExist = true;
@@ -303,11 +306,11 @@ std::string FileSystemPath(std::string_view name) {
 std::optional<std::string> ConfigFiles::SaveName(int command) {
     if (command == kCmdSaveConfig) {
         names_.szFileName = names_.szCfgFileName;
-        if (!names_.szFileName.empty() && !ConfirmOverwrite(ui_, names_.szFileName))
+        if (!names_.szFileName.empty() && !ConfirmOverwrite(ui_, texts_, names_.szFileName))
             return std::nullopt;
     }
     if (names_.szFileName.empty() || command != kCmdSaveConfig) {
-        std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(command));
+        std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(texts_, command));
         if (!chosen)
             return std::nullopt;
         names_.szFileName = *chosen;
@@ -359,7 +362,7 @@ bool ConfigFiles::HasUnsavedChanges() const {
 }
 
 int ConfigFiles::GetConfig() {
-    std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(kCmdGetConfig));
+    std::optional<std::string> chosen = ui_.FileDialog(CffDialogParams(texts_, kCmdGetConfig));
     if (!chosen) {
         texts_.ZEMOGetMessage(cffmsg::kLoadCancelled);
         return 4;
@@ -369,9 +372,12 @@ int ConfigFiles::GetConfig() {
 
 int ConfigFiles::LoadConfig(std::string_view name, ReadFailure* why) {
     names_.szFileName = std::string(name);
+    lastOpenFailure_.reset();
     ReadFailure failure = ReadFailure::None;
+    errno = 0;
     std::optional<Bytes> file =
         ReadFilePrefix(FileSystemPath(names_.szFileName), kCffMaxBytes, &failure);
+    const int error = file ? 0 : errno;
     if (!file) {
         // A save upper-cases the extension ("quote.cff" is written as "quote.CFF"); on a file
         // system that tells the two apart, the name a user saved under must load that file.
@@ -389,6 +395,7 @@ int ConfigFiles::LoadConfig(std::string_view name, ReadFailure* why) {
     if (!file) {
         if (why)
             *why = failure;
+        lastOpenFailure_ = OpenFailure{std::string(name), failure, error};
         texts_.ZEMOGetMessage(cffmsg::kCannotOpen);
         return 2;
     }

@@ -74,7 +74,7 @@ bool NamesNoFile(std::string_view name);
 
 // The warning before a file is replaced: "Warning", "You are about to overwrite file:\n" and the
 // name, OK and Cancel, the stop icon. True when the user pressed OK.
-bool ConfirmOverwrite(Ui& ui, std::string_view name);
+bool ConfirmOverwrite(Ui& ui, const Texts& texts, std::string_view name);
 
 // The error box of a save that failed (a configuration, a text report, an append, the export):
 // under the platform's error caption, the file's name and the system's reason. The message line
@@ -88,7 +88,7 @@ size_t ExtensionPos(std::string_view path);
 bool ApplyCffExtension(std::string& name);
 
 // The file dialog of command 206, 208 or 209.
-FileDialogParams CffDialogParams(int command);
+FileDialogParams CffDialogParams(const Texts& texts, int command);
 
 // SaveLen: 276 + 30 x LabelCount + 18 x LastRes + 154 x LastGroup + 54 x SaveLines, modulo
 // 65,536. It is not the file's length.
@@ -163,6 +163,15 @@ class ConfigFiles {
     // (message 32 or 33, the configuration cleared).
     [[nodiscard]] int LoadConfigImage(ByteSpan file);
 
+    // The file that the last load could not open or read, and why (the system's reason when
+    // it gave one); nullopt when the last load read its file (or none was tried).
+    struct OpenFailure {
+        std::string name;  // window character set, as chosen
+        ReadFailure why = ReadFailure::CannotOpen;
+        int error = 0;  // errno of the failed call, 0 when none
+    };
+    const std::optional<OpenFailure>& LastOpenFailure() const { return lastOpenFailure_; }
+
     // Whether the configuration holds lines and is not what was last saved or loaded (what its
     // image records differs from the file's): what ending the program now would lose.
     bool HasUnsavedChanges() const;
@@ -186,6 +195,7 @@ class ConfigFiles {
     FileWriter* writer_ = &disk_;
     // What the file last saved or loaded records (RecordedPart; empty before either).
     Bytes lastRecorded_;
+    std::optional<OpenFailure> lastOpenFailure_;
 };
 
 // A path of the window character set as the file system takes it.

@@ -37,31 +37,33 @@ bool SplitPrinterInfo(std::string_view info, std::string& driver, std::string& p
 
 }  // namespace
 
-std::string_view PrintErrorText(int code) {
+ProgramText PrintErrorText(int code) {
     switch (code) {
         case kSpErrorGeneral:
-            return "Could not print";
+            return ProgramText::PrintFailed;
         case kSpErrorAppAbort:
         case kSpErrorUserAbort:
-            return "User cancelled printing";
+            return ProgramText::PrintCancelled;
         case kSpErrorOutOfDisk:
-            return "Insufficient disk space";
+            return ProgramText::PrintNoDisk;
         case kSpErrorOutOfMemory:
-            return "Insufficient memory";
+            return ProgramText::PrintNoMemory;
         default:
-            return "General error";
+            return ProgramText::PrintGeneralError;
     }
 }
 
 void QuotationPrint::PrintError(int code) {
-    ui_.MessageBox("", PrintErrorText(code), BoxButtons::Ok, BoxIcon::Exclamation);
+    ui_.MessageBox("", texts_.Program(PrintErrorText(code)), BoxButtons::Ok, BoxIcon::Exclamation);
 }
 
 void QuotationPrint::ZEMOPrint() {
     std::string driver;
     std::string port;
     if (!SplitPrinterInfo(szSelPtrInfo_, driver, port)) {
-        ui_.MessageBox(kPrintErrorCaption, kPrinterInitText, BoxButtons::Ok, BoxIcon::None);
+        ui_.MessageBox(texts_.Program(ProgramText::PrintErrorCaption),
+                       texts_.Program(ProgramText::PrinterInitFailed), BoxButtons::Ok,
+                       BoxIcon::None);
         return;
     }
     std::unique_ptr<PrintDevice> dc = ui_.CreateDC(driver, szSelPtrName_, port);

@@ -27,11 +27,9 @@
 namespace zemo {
 
 inline constexpr char kPrintDocName[] = "ZEMO Configuration";
-inline constexpr char kPrintErrorCaption[] = "Print Error";
-inline constexpr char kPrinterInitText[] = "Unable to Initialize Printer!";
 
-// The text PrintError shows for a platform print error code.
-std::string_view PrintErrorText(int code);
+// The program text PrintError shows for a platform print error code.
+ProgramText PrintErrorText(int code);
 
 class QuotationPrint {
   public:

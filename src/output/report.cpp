@@ -92,23 +92,23 @@ void Centred(Line& line, std::string_view text) {
 
 }  // namespace
 
-FileDialogParams TextFileDialog(int siract) {
+FileDialogParams TextFileDialog(const Texts& texts, int siract) {
     FileDialogParams p;
     switch (siract) {
         case kCmdSaveTextAs:
-            p.title = "Save As";
+            p.title = texts.Program(ProgramText::SaveTextAsTitle);
             break;
         case kCmdAppendText:
-            p.title = "Append";
+            p.title = texts.Program(ProgramText::AppendTitle);
             break;
         case kCmdAppendTextTo:
-            p.title = "Append Text To";
+            p.title = texts.Program(ProgramText::AppendToTitle);
             break;
         default:
-            p.title = "Save";
+            p.title = texts.Program(ProgramText::SaveTextTitle);
             break;
     }
-    p.filterName = "All files (*.*)";
+    p.filterName = texts.Program(ProgramText::AllFilesFilter);
     p.filterPattern = "*.*";
     p.defaultExtension = "txt";
     p.pathMustExist = true;
@@ -281,9 +281,9 @@ int TextReport::WriteFile(int siract) {
     const bool append = siract == kCmdAppendText || siract == kCmdAppendTextTo;
     bool cancelled = false;
     if (siract == kCmdSaveText && !name.empty())
-        cancelled = !ConfirmOverwrite(ui_, name);
+        cancelled = !ConfirmOverwrite(ui_, texts_, name);
     if (!cancelled && (name.empty() || siract == kCmdSaveTextAs || siract == kCmdAppendTextTo)) {
-        if (std::optional<std::string> path = ui_.FileDialog(TextFileDialog(siract)))
+        if (std::optional<std::string> path = ui_.FileDialog(TextFileDialog(texts_, siract)))
             name = *path;
         else
             cancelled = true;

@@ -56,7 +56,7 @@ inline constexpr int kReportColumns = 74;
 inline constexpr char kProgramVersion[] = "v2.00W";
 
 // The file dialog of the text commands.
-FileDialogParams TextFileDialog(int siract);
+FileDialogParams TextFileDialog(const Texts& texts, int siract);
 // Upper-cases the name's extension in place (from the last "." of its last path component to
 // the end) and tells whether it is one of the refused extensions (four characters compared). A
 // name without extension is left as it is.

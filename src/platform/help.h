@@ -40,11 +40,24 @@ struct MenuHelpTable {
     std::vector<MenuHelpItem> items;
 };
 
+// The words of the help window that are not the help file's (UTF-8; the program gives its
+// own texts, these are their defaults).
+struct HelpWords {
+    std::string indexTitle = "Index";  // the index without an index panel, links to it
+    std::string missingTitle = "No help for this topic";
+    std::string missingText = "The help file has no panel %1. See ";  // %1: the panel's key
+    std::string missingLink = "the index";
+    std::string back = "&Back";  // the window's buttons, "&" before the mnemonic
+    std::string index = "&Index";
+    std::string close = "&Close";
+};
+
 // What the program hands the library when it creates the instance.
 struct HelpInstanceData {
     std::vector<MenuHelpTable> MainHelpTable;  // help for menu items
     std::string title;                         // of the help window: "ZEMO Help Window"
     std::string helpFile;                      // "PRCP01.HLP"
+    HelpWords words;
 };
 
 // The first parameter of XHCALLQRV: a panel number, or (second parameter 1) a panel name of at
@@ -73,6 +86,9 @@ class HelpLibrary {
     virtual bool MenuItemHelp(HelpInstance /*instance*/, uint16_t /*menu*/, uint16_t /*item*/) {
         return false;
     }
+    // Why the last creation failed, naming the file and its fault (UTF-8); empty when it did not
+    // fail or the library cannot tell.
+    virtual std::string WhyNotCreated() const { return {}; }
 };
 
 // A piece of a panel's body: text, or a link to another panel (`link` its key).
@@ -96,6 +112,8 @@ class HelpViewer {
     // window calls it when the user follows a link.
     virtual void ShowPage(const HelpPage& page,
                           const std::function<void(const std::string& key)>& follow) = 0;
+    // The window's title and buttons in the catalogue's language, before the first page.
+    virtual void SetWords(const std::string& /*title*/, const HelpWords& /*words*/) {}
     // The instance is gone: the window closes.
     virtual void CloseHelp() = 0;
 };

@@ -197,7 +197,8 @@ class WindowHost {
     virtual bool IsControlEnabled(int id) const = 0;  // false for an unknown id
     virtual void SetControlText(int id, std::string_view text) = 0;
 
-    // The keyboard focus: key events go to the window that has it.
+    // The keyboard focus: key events go to the window that has it. A window that gains or
+    // loses it is painted again (it may show the focus).
     //     list.SetFocus();   // a click into the price list: only Delete acts there now
     virtual void SetFocus() = 0;
     virtual bool HasFocus() const = 0;

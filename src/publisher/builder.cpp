@@ -263,7 +263,7 @@ CatalogueBuilder::Ent CatalogueBuilder::TextEntry(Rec owner, uint16_t number,
 
 void CatalogueBuilder::NumberedText(uint16_t group, uint16_t number, std::string_view text) {
     if (!IsTextGroup(group))
-        Error("text group " + std::to_string(group) + " is not 686..689");
+        Error("text group " + std::to_string(group) + " is not 686..690");
     for (NumText& t : numTexts_) {
         if (t.group == group && t.number == number) {
             t.text = std::string(text);

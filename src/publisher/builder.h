@@ -23,9 +23,9 @@
 // Layout: pools 0 .. max(7, highest pool used) are written, an empty one as an end record only.
 // Records keep the order in which they were added to their pool. A pool that would pass its limit
 // continues through a link record in the next spare pool after them. Pool 7 holds, after its own
-// records, one record per text group (type 686 .. 689, part number "$MSG", "$MENU", "$HEAD",
-// "$BUTTON") whose entries hold the texts in the order they were given. Texts of records go
-// into text blocks 0, 1, ... in 30-character pieces in pool and record order; equal texts share
+// records, one record per text group (type 686 .. 690, part number "$MSG", "$MENU", "$HEAD",
+// "$BUTTON", "$PROG") whose entries hold the texts in the order they were given. Texts of records
+// go into text blocks 0, 1, ... in 30-character pieces in pool and record order; equal texts share
 // one piece.
 
 #include <cstdint>
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/programtexts.h"
 #include "publisher/image.h"
 
 namespace zemo {
@@ -94,6 +95,9 @@ class CatalogueBuilder {
     void Menu(uint16_t number, std::string_view text) { NumberedText(687, number, text); }
     void Heading(uint16_t number, std::string_view text) { NumberedText(688, number, text); }
     void Button(uint16_t number, std::string_view text) { NumberedText(689, number, text); }
+    void Program(ProgramText id, std::string_view text) {
+        NumberedText(kGroupProgram, static_cast<uint16_t>(id), text);
+    }
 
     // Odd files.
     void SetQty(Ent entry, uint16_t qty);

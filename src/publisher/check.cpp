@@ -9,6 +9,7 @@
 
 #include "common/charset.h"
 #include "common/editdistance.h"
+#include "common/programtexts.h"
 #include "common/trim.h"
 #include "publisher/image.h"
 #include "publisher/textnumbers.h"
@@ -701,6 +702,32 @@ class Checker {
                 Warning(where, "the file lacks " + std::string(g.name) + "s " + optional +
                                    " (closing lines, left out when missing)");
         }
+        CheckProgramTexts(present);
+    }
+
+    // The program's own texts have English defaults: a catalogue may give none of them, but one
+    // that gives some (another language) shows the others in English.
+    void CheckProgramTexts(const std::set<std::pair<uint16_t, uint16_t>>& present) {
+        const std::string where = "texts (" + std::to_string(kGroupProgram) + ")";
+        std::string missing, unknown;
+        size_t given = 0;
+        for (const ProgramTextInfo& t : ProgramTexts()) {
+            if (present.count({kGroupProgram, static_cast<uint16_t>(t.id)}))
+                ++given;
+            else
+                missing += (missing.empty() ? "" : ", ") + std::to_string(static_cast<int>(t.id));
+        }
+        for (const auto& [group, number] : present)
+            if (group == kGroupProgram && !FindProgramText(number))
+                unknown += (unknown.empty() ? "" : ", ") + std::to_string(number);
+        if (given > 0 && given < ProgramTexts().size())
+            Warning(where, "the file gives " + std::to_string(given) + " of the " +
+                               std::to_string(ProgramTexts().size()) +
+                               " program texts; these show in English: " + missing);
+        if (!unknown.empty())
+            Warning(where, "no program text has the number " + unknown +
+                               ": the program never "
+                               "shows it");
     }
 
     // A stored text longer than its look-up keeps loses its end on the screen.

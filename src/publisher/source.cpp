@@ -105,7 +105,7 @@ class Compiler {
                       std::vector<SourceDiagnostic>* warnings = nullptr)
         : diags_(diags), warnings_(warnings) {}
 
-    bool Run(std::string_view text, Bytes& out) {
+    bool Run(std::string_view text, Bytes& out, std::string_view language = {}) {
         YAML::Node root;
         try {
             root = YAML::Load(std::string(text));
@@ -117,6 +117,8 @@ class Compiler {
             Err(root.Mark(), "a catalogue source is a map with the keys release, pools, texts");
             return false;
         }
+        if (!language.empty() && !ApplyLanguage(root, language))
+            return false;
         explicit_ = false;
         if (const YAML::Node layout = Child(root, "layout")) {
             if (!layout.IsScalar() || (layout.Scalar() != "explicit" && layout.Scalar() != "auto"))
@@ -185,6 +187,147 @@ class Compiler {
 
     void Err(const YAML::Mark& m, std::string why) {
         diags_.push_back({LineOf(m), std::move(why)});
+    }
+    void LanguageErr(const YAML::Mark& m, std::string why) {
+        diags_.push_back({LineOf(m), std::move(why), true});
+    }
+
+    // --- a language file laid over the source ---------------------------------------------
+
+    // The values laid over the source are copies without a place (a fault found in one later
+    // has no line of the source to name); the language file's own faults name its lines.
+    bool ApplyLanguage(YAML::Node& root, std::string_view text) {
+        YAML::Node lang;
+        try {
+            lang = YAML::Load(std::string(text));
+        } catch (const YAML::Exception& e) {
+            LanguageErr(e.mark, e.msg);
+            return false;
+        }
+        if (!lang.IsMap()) {
+            LanguageErr(lang.Mark(), "a language file is a map with the keys texts, records");
+            return false;
+        }
+        const size_t before = diags_.size();
+        for (auto it = lang.begin(); it != lang.end(); ++it) {
+            const std::string key = it->first.Scalar();
+            if (key == "texts")
+                LayTexts(root, it->second);
+            else if (key == "records")
+                LayRecords(root, it->second);
+            else
+                LanguageErr(it->first.Mark(), "unknown key '" + key +
+                                                  "' in a language file "
+                                                  "(texts, records)");
+        }
+        return diags_.size() == before;
+    }
+
+    static YAML::Node Copy(const YAML::Node& value) {
+        return value.IsScalar() ? YAML::Node(value.Scalar()) : YAML::Clone(value);
+    }
+
+    void LayTexts(YAML::Node& root, const YAML::Node& texts) {
+        if (!texts.IsMap()) {
+            LanguageErr(texts.Mark(), "texts is a map of text groups");
+            return;
+        }
+        YAML::Node target = Child(root, "texts");
+        if (!target.IsMap()) {
+            target = YAML::Node(YAML::NodeType::Map);
+            root["texts"] = target;
+        }
+        for (auto g = texts.begin(); g != texts.end(); ++g) {
+            const std::string group = g->first.Scalar();
+            if (!TextGroupByName(group)) {
+                LanguageErr(g->first.Mark(), "unknown text group '" + group + "'");
+                continue;
+            }
+            // Iterators of yaml-cpp hand out proxies: the nodes are held, not referred to.
+            const YAML::Node given = g->second;
+            if (!given.IsMap()) {
+                LanguageErr(given.Mark(), group + " is a map from text number to text");
+                continue;
+            }
+            YAML::Node list = Child(target, group.c_str());
+            if (!list.IsMap()) {
+                list = YAML::Node(YAML::NodeType::Map);
+                target[group] = list;
+            }
+            // A key equal to the source's (the same scalar) replaces its text; another adds one.
+            for (auto t = given.begin(); t != given.end(); ++t)
+                list[t->first.Scalar()] = Copy(t->second);
+        }
+    }
+
+    // The record with id `id` in any pool of the source, or an undefined node.
+    static YAML::Node FindRecord(YAML::Node& root, const std::string& id) {
+        YAML::Node pools = Child(root, "pools");
+        if (!pools.IsMap())
+            return YAML::Node(YAML::NodeType::Undefined);
+        for (auto p = pools.begin(); p != pools.end(); ++p) {
+            const YAML::Node pool = p->second;
+            if (!pool.IsSequence())
+                continue;
+            for (YAML::Node record : pool)
+                if (const YAML::Node rid = Child(record, "id");
+                    rid && rid.IsScalar() && rid.Scalar() == id)
+                    return record;
+        }
+        return YAML::Node(YAML::NodeType::Undefined);
+    }
+
+    void LayRecords(YAML::Node& root, const YAML::Node& records) {
+        if (!records.IsMap()) {
+            LanguageErr(records.Mark(), "records is a map from record id to descr and text");
+            return;
+        }
+        for (auto r = records.begin(); r != records.end(); ++r) {
+            const std::string id = r->first.Scalar();
+            YAML::Node record = FindRecord(root, id);
+            if (!record) {
+                LanguageErr(r->first.Mark(), "the source has no record '" + id + "'");
+                continue;
+            }
+            const YAML::Node fields = r->second;
+            if (!fields.IsMap()) {
+                LanguageErr(fields.Mark(), id + " is a map with descr and text");
+                continue;
+            }
+            for (auto k = fields.begin(); k != fields.end(); ++k) {
+                const std::string key = k->first.Scalar();
+                const YAML::Node value = k->second;
+                if (key == "descr")
+                    record["descr"] = Copy(value);
+                else if (key == "text")
+                    LayTextLines(record, id, value);
+                else
+                    LanguageErr(k->first.Mark(),
+                                "unknown key '" + key + "' of a record (descr, text)");
+            }
+        }
+    }
+
+    // The record's text entries, in order, take the lines of `lines`.
+    void LayTextLines(YAML::Node record, const std::string& id, const YAML::Node& lines) {
+        if (!lines.IsSequence()) {
+            LanguageErr(lines.Mark(), "text is a list of the record's text lines");
+            return;
+        }
+        size_t next = 0;
+        YAML::Node entries = Child(record, "entries");
+        if (entries.IsSequence()) {
+            for (YAML::Node entry : entries) {
+                if (next == lines.size())
+                    break;
+                if (Child(entry, "text"))
+                    entry["text"] = Copy(lines[next++]);
+            }
+        }
+        if (next < lines.size())
+            LanguageErr(lines.Mark(), "record '" + id + "' has " + std::to_string(next) +
+                                          " text lines, the language file gives " +
+                                          std::to_string(lines.size()));
     }
 
     static YAML::Node Child(const YAML::Node& map, const char* key) {
@@ -831,10 +974,11 @@ class Compiler {
         if (!texts || texts.IsNull())
             return;
         if (!texts.IsMap()) {
-            Err(texts.Mark(), "texts is a map of the groups messages, menus, headings, buttons");
+            Err(texts.Mark(),
+                "texts is a map of the groups messages, menus, headings, buttons, program");
             return;
         }
-        CheckKeys(texts, {"messages", "menus", "headings", "buttons"}, "in texts");
+        CheckKeys(texts, {"messages", "menus", "headings", "buttons", "program"}, "in texts");
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             auto group = TextGroupByName(it->first.Scalar());
             if (!group)
@@ -1157,7 +1301,7 @@ class Compiler {
 namespace {
 
 bool Compile(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors,
-             std::vector<SourceDiagnostic>* warnings) {
+             std::vector<SourceDiagnostic>* warnings, std::string_view language = {}) {
     errors.clear();
     out.clear();
     if (warnings)
@@ -1166,10 +1310,15 @@ bool Compile(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>&
         errors.push_back({line, "the line is not valid UTF-8 (the source must be UTF-8)"});
         return false;
     }
+    if (int line = FirstLineNotUtf8(language)) {
+        errors.push_back(
+            {line, "the line is not valid UTF-8 (a language file must be UTF-8)", true});
+        return false;
+    }
     Compiler compiler(errors, warnings);
     bool ok = false;
     try {
-        ok = compiler.Run(source, out);
+        ok = compiler.Run(source, out, language);
     } catch (const YAML::Exception& e) {
         errors.push_back({LineOf(e.mark), e.msg});
         ok = false;
@@ -1187,14 +1336,15 @@ bool Compile(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>&
 
 }  // namespace
 
-bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors) {
-    return Compile(source, out, errors, nullptr);
+bool CompileCatalogue(std::string_view source, Bytes& out, std::vector<SourceDiagnostic>& errors,
+                      std::string_view language) {
+    return Compile(source, out, errors, nullptr, language);
 }
 
 bool CompileCheckedCatalogue(std::string_view source, Bytes& out,
                              std::vector<SourceDiagnostic>& errors,
-                             std::vector<SourceDiagnostic>& warnings) {
-    return Compile(source, out, errors, &warnings);
+                             std::vector<SourceDiagnostic>& warnings, std::string_view language) {
+    return Compile(source, out, errors, &warnings, language);
 }
 
 }  // namespace zemo

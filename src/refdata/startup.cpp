@@ -71,18 +71,18 @@ DateText ZEMOGetDate(const std::tm& when) {
     return today;
 }
 
-std::string_view StartupFailureText(int16_t initStatus) {
+ProgramText StartupFailureText(int16_t initStatus) {
     switch (initStatus) {
         case kInitProfile:
-            return "Unable to read\npricing profile file";
+            return ProgramText::StartupProfile;
         case kInitPriceList:
-            return "Unable to read\nprice list file";
+            return ProgramText::StartupPriceList;
         case kInitMemory:
-            return "Unable to allocate sufficient memory";
+            return ProgramText::StartupMemory;
         case kInitSystems:
-            return "Unable to read\nsystems configuration file";
+            return ProgramText::StartupCatalogue;
         default:
-            return "Unknown error on startup";
+            return ProgramText::StartupUnknown;
     }
 }
 

@@ -50,9 +50,9 @@ DateText ZEMOGetDate(const std::tm& when);
 // A slot or bay attribute name: the code, then up to 15 characters and a terminator.
 using AttrName = std::array<char, 17>;
 
-inline constexpr char kStartupBoxCaption[] = "Initialization Error";
-// The text of the start-up failure box for an InitStatus.
-std::string_view StartupFailureText(int16_t initStatus);
+// The program text of the start-up failure box for an InitStatus (its caption is
+// ProgramText::StartupCaption).
+ProgramText StartupFailureText(int16_t initStatus);
 
 // Directory with a trailing "/".
 std::string WithTrailingSlash(std::string dir);

@@ -28,7 +28,7 @@ void Texts::Index() {
         return;  // a load that failed half-way leaves blocks that were never checked
     for (CatRecord r : PoolRecords(cat_, 7)) {
         uint16_t group = r.RecType();
-        if (group < kGroupMessages || group > kGroupButtons)
+        if (group < kGroupMessages || group > kGroupProgram)
             continue;
         for (CatEntry e : r.entries()) {
             if (e.EntLen() < kTextStart)
@@ -44,6 +44,16 @@ void Texts::Index() {
 const Texts::Found* Texts::Find(uint16_t group, uint16_t number) const {
     auto it = index_.find(Key(group, number));
     return it == index_.end() ? nullptr : &it->second;
+}
+
+std::string Texts::Program(ProgramText id) const {
+    if (const Found* f = Find(kGroupProgram, static_cast<uint16_t>(id)))
+        return std::string(reinterpret_cast<const char*>(f->text), f->length);
+    return std::string(EnglishText(id));
+}
+
+bool Texts::HasProgram(ProgramText id) const {
+    return Find(kGroupProgram, static_cast<uint16_t>(id)) != nullptr;
 }
 
 int Texts::GetText(TextRequest& req) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/programtexts.h"
 #include "platform/dialog.h"
 #include "refdata/catalogue.h"
 #include "refdata/messageline.h"
@@ -19,6 +20,7 @@ enum TextGroup : uint16_t {
     kGroupMenus = 687,
     kGroupHeadings = 688,
     kGroupButtons = 689,
+    // 690: the program's own texts (common/programtexts.h), each with a built-in default.
 };
 
 struct TextRequest {
@@ -52,6 +54,12 @@ class Texts {
     // Message `number` into msg1 with 45 characters, space filled; always returns 1. A message
     // that is all blanks (missing from the catalogue) leaves nothing waiting.
     int ZEMOGetMessage(int number);
+
+    // Program text `id` as the catalogue gives it (whole, with no placeholder filled in), or its
+    // English default when the catalogue has none.
+    std::string Program(ProgramText id) const;
+    // Whether the catalogue gives program text `id` itself.
+    bool HasProgram(ProgramText id) const;
 
     // The placeholder: armed by a text whose first character is not a space.
     void ArmMsgText(std::string_view text);

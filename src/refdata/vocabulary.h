@@ -97,11 +97,12 @@ struct TextGroupInfo {
     std::string_view descr;
 };
 
-inline constexpr std::array<TextGroupInfo, 4> kTextGroups = {{
+inline constexpr std::array<TextGroupInfo, 5> kTextGroups = {{
     {686, "messages", "$MSG", "Messages"},
     {687, "menus", "$MENU", "Menu texts"},
     {688, "headings", "$HEAD", "Headings"},
     {689, "buttons", "$BUTTON", "Button texts"},
+    {690, "program", "$PROG", "Program texts"},  // common/programtexts.h: each has a default
 }};
 
 const TextGroupInfo* FindTextGroup(uint16_t type);

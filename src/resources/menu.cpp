@@ -1,5 +1,7 @@
 #include "resources/menu.h"
 
+#include "common/programtexts.h"
+
 namespace zemo {
 namespace {
 
@@ -57,17 +59,21 @@ constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
                                Item(451, "Exit")};
 
 // An item of the program's own, after the catalogue's: its text stays as it stands.
-constexpr MenuEntry OwnItem(int command, std::string_view text) {
-    return {.command = command, .text = text};
+constexpr MenuEntry OwnItem(int command, std::string_view text, ProgramText runtimeText) {
+    return {.command = command,
+            .text = text,
+            .runtimeKind = RuntimeTextKind::ProgramText,
+            .runtimeText = static_cast<int>(runtimeText)};
 }
 
-constexpr MenuEntry kEdit[] = {Item(225, "Delete Mark"),
-                               Item(222, "Undo"),
-                               Item(221, "Clear"),
-                               Item(223, "Copy"),
-                               Separator(),
-                               OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1"),
-                               OwnItem(kTracePriceCommand, "~Trace Price...")};
+constexpr MenuEntry kEdit[] = {
+    Item(225, "Delete Mark"),
+    Item(222, "Undo"),
+    Item(221, "Clear"),
+    Item(223, "Copy"),
+    Separator(),
+    OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1", ProgramText::MenuWhyRefused),
+    OwnItem(kTracePriceCommand, "~Trace Price...", ProgramText::MenuTracePrice)};
 
 constexpr MenuEntry kView[] = {Item(810, "Prices in selections")};
 

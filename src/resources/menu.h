@@ -33,6 +33,7 @@ enum class RuntimeTextKind {
     MenuText,      // menu text `runtimeText` of the catalogue, at most `runtimeMax` characters
     Heading,       // heading `runtimeText`
     PriceHeading,  // the `Heading` of price descriptor `runtimeText`
+    ProgramText,   // program text `runtimeText` (common/programtexts.h), `text` its default
 };
 
 enum class MenuEntryKind { Command, Separator, Popup };

@@ -27,11 +27,12 @@ void MainWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) co
     hint.top += m.yDesc;
     hint.bottom -= m.yDesc;
     hint.left = surface.TextWidth(message) + 3 * m.cxChar;
-    if (hint.left + surface.TextWidth(kExplanationHint) > hint.right)
+    const std::string text = model_.Strings().Program(ProgramText::WhyHint);
+    if (hint.left + surface.TextWidth(text) > hint.right)
         return;
     surface.SetTextColor(kBlue);
     surface.SetBkColor(kWhite);
-    surface.DrawText(hint, kExplanationHint, HAlign::Left, VAlign::Center);
+    surface.DrawText(hint, text, HAlign::Left, VAlign::Center);
 }
 
 bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
@@ -43,7 +44,7 @@ std::string MainWndProc::ToolTip(const WindowHost&, int32_t x, int32_t y) const 
     if (!OnMessageLine(x, y))
         return {};
     const std::optional<std::vector<std::string>> why = model_.ExplanationOnDisplay();
-    return why ? ExplanationTip(*why) : std::string();
+    return why ? ExplanationTip(model_.Strings(), *why) : std::string();
 }
 
 void MainWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
@@ -63,25 +64,7 @@ void MainWndProc::OnCommand(WindowHost&, int id) {
 }
 
 bool MainWndProc::OnKey(WindowHost&, Key key, unsigned) {
-    struct KeyScroll {
-        Key key;
-        int bar;
-        ScrollAction action;
-    };
-    static constexpr KeyScroll kScrolls[] = {
-        {Key::PageUp, kWindowVScroll, ScrollAction::PageUp},
-        {Key::PageDown, kWindowVScroll, ScrollAction::PageDown},
-        {Key::Up, kWindowVScroll, ScrollAction::LineUp},
-        {Key::Down, kWindowVScroll, ScrollAction::LineDown},
-        {Key::Left, kWindowHScroll, ScrollAction::LineUp},
-        {Key::Right, kWindowHScroll, ScrollAction::LineDown},
-    };
-    for (const KeyScroll& k : kScrolls) {
-        if (k.key == key) {
-            requests_->ScrollList(k.bar, k.action, 0);
-            requests_->ScrollList(k.bar, ScrollAction::EndScroll, 0);
-        }
-    }
+    static_cast<void>(requests_->ScrollByKey(key));
     return false;
 }
 

@@ -25,8 +25,8 @@ class MainWndProc : public WindowProc {
     void OnSize(WindowHost& w, int32_t width, int32_t height) override;
     void OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const override;
     void OnCommand(WindowHost& w, int id) override;
-    // Page Up/Down and Up/Down scroll the list vertically, Left/Right horizontally, each
-    // followed by the end of the scroll; every key also gets default processing (false).
+    // The scroll keys move the list (Program::ScrollByKey); every key also gets default
+    // processing (false).
     bool OnKey(WindowHost& w, Key key, unsigned held) override;
     // Over the message line while it shows an explained refusal: the refusal, its rule and
     // how to see the rest; elsewhere none.

@@ -17,8 +17,8 @@ void PrcWndProc::OnSize(WindowHost& w, int32_t, int32_t) {
     requests_->ListWindowSized();
 }
 
-void PrcWndProc::OnPaint(const WindowHost&, Surface& surface, const Rect&) const {
-    model_.List().Paint(surface);
+void PrcWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) const {
+    model_.List().Paint(surface, w.HasFocus());
 }
 
 void PrcWndProc::OnScroll(WindowHost&, int bar, ScrollAction action, int pos) {
@@ -53,8 +53,9 @@ std::string PrcWndProc::ToolTip(const WindowHost&, int32_t x, int32_t y) const {
     if (cell.column == 0)
         return {};
     if (cell.total)
-        return TraceTip(TraceTotal(model_.Prices(), model_.Config()), TraceCell::Total);
-    return TraceTip(TraceLine(model_.Prices(), model_.Config(), cell.line),
+        return TraceTip(model_.Strings(), TraceTotal(model_.Prices(), model_.Config()),
+                        TraceCell::Total);
+    return TraceTip(model_.Strings(), TraceLine(model_.Prices(), model_.Config(), cell.line),
                     cell.column == 2 ? TraceCell::UnitPrice : TraceCell::LineTotal);
 }
 
@@ -127,12 +128,17 @@ void PrcWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
 }
 
 bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {
+    // Tab and Shift+Tab move the focus on, as everywhere else.
+    if (key == Key::Tab)
+        return false;
     if (key == Key::Delete)
         requests_->Command(cmd::DeleteMark);
     else if (key == Key::Down || key == Key::Up)
         requests_->MarkNextGroup(key == Key::Down ? 1 : -1);
     else if (key == Key::Enter && model_.Config().areas().curline > 0)
         requests_->ShowMarkedTrace();
+    else
+        static_cast<void>(requests_->ScrollByKey(key));
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The price list window (PRCWNDPROC): paints the list, scrolls it, keeps its place and size in
 // the settings (KeepListPlace), marks the group of the line clicked, and turns the Delete key into
-// Delete Mark (225); Up and Down mark the previous or next group. The prices can be traced: a
+// Delete Mark (225); Up and Down mark the previous or next group, the other scroll keys scroll
+// as in the main window, and Tab moves the focus on. The prices can be traced: a
 // tooltip over a unit price or line total (or the total) gives a short trace, a double click
 // or the context menu the whole trace of that line, and Enter (or the context menu from the
 // keyboard) the traces of the marked group, or the total's when nothing is marked. Every other
-// key is swallowed.
+// key is swallowed. While the window has the keyboard focus, its marked group shows it: in the
+// marked colours within a focus frame (without the focus, in the colours of a marked group
+// elsewhere), or the frame alone round the rows when nothing is marked.
 //
 //     PrcWndProc proc(model, requests);    // Program is both
 //     proc.OnMouse(host, {MouseAction::Down, MouseButton::Left, 10, 40, kHeldLeftButton});

@@ -131,8 +131,9 @@ void Program::ExplainRefusal() {
         session_->ui().Beep();
         return;
     }
-    windows_.ShowText(
-        {TextWindowKind::Explanation, std::string(kExplanationCaption), std::move(*lines)});
+    windows_.ShowText({TextWindowKind::Explanation,
+                       session_->texts().Program(ProgramText::ExplanationCaption),
+                       std::move(*lines)});
 }
 
 std::vector<std::string> Program::LineTrace(int line) {
@@ -163,7 +164,7 @@ void Program::ShowTotalTrace() {
 void Program::ShowTrace(TraceTarget target) {
     TextWindowParams window = TraceWindow(target);
     // Named by what it shows first; the name stays while the text follows.
-    target.caption = TraceCaption(window.lines, target.total);
+    target.caption = TraceCaption(session_->texts(), window.lines, target.total);
     window.caption = target.caption;
     windows_.ShowText(window);
     trace_ = std::move(target);
@@ -228,6 +229,24 @@ void Program::ClickLine(int line) {
 void Program::MarkNextGroup(int direction) {
     session_->MarkNextGroup(direction);
     Settle();
+    // The group marked from the keyboard is scrolled into view: the focus is where it is.
+    const int first = MarkedLine();
+    if (first < 0)
+        return;
+    const WorkConfig& cfg = session_->cfg();
+    int last = first;
+    while (last + 1 < cfg.areas().curline && last + 1 < kMaxLines && cfg.IsMarked(last + 1)) ++last;
+    const PriceList& list = session_->list();
+    const int rows = std::max<int>(list.layout().VisLines, 1);
+    int top = list.TopLine();
+    if (first < top)
+        top = first;
+    else if (last >= top + rows)
+        top = std::min(first, last - rows + 1);
+    if (top == list.TopLine())
+        return;
+    ScrollList(kWindowVScroll, ScrollAction::ThumbPosition, top);
+    ScrollList(kWindowVScroll, ScrollAction::EndScroll, 0);
 }
 
 void Program::ClickPriceList(int32_t y) {
@@ -248,6 +267,34 @@ void Program::ScrollList(int bar, ScrollAction action, int pos) {
         session_->cfg().changes.Mark(kChangeListContent);
         Settle();
     }
+}
+
+bool Program::ScrollByKey(Key key) {
+    struct KeyScroll {
+        Key key;
+        int bar;
+        ScrollAction action;
+    };
+    static constexpr KeyScroll kScrolls[] = {
+        {Key::PageUp, kWindowVScroll, ScrollAction::PageUp},
+        {Key::PageDown, kWindowVScroll, ScrollAction::PageDown},
+        {Key::Up, kWindowVScroll, ScrollAction::LineUp},
+        {Key::Down, kWindowVScroll, ScrollAction::LineDown},
+        {Key::Home, kWindowVScroll, ScrollAction::ThumbPosition},
+        {Key::End, kWindowVScroll, ScrollAction::ThumbPosition},
+        {Key::Left, kWindowHScroll, ScrollAction::LineUp},
+        {Key::Right, kWindowHScroll, ScrollAction::LineDown},
+    };
+    for (const KeyScroll& k : kScrolls) {
+        if (k.key != key)
+            continue;
+        // End: the thumb at the end of the range, which the scroll limits to the last first row.
+        const int pos = key == Key::End ? session_->list().DataLines() : 0;
+        ScrollList(k.bar, k.action, pos);
+        ScrollList(k.bar, ScrollAction::EndScroll, 0);
+        return true;
+    }
+    return false;
 }
 
 void Program::MainWindowCreated(WindowHost& main) {

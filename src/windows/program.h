@@ -73,6 +73,11 @@ class Program : public MainWindow,
     // A scroll request to the price list window, as its scroll bars or the main window's keys
     // send it.
     void ScrollList(int bar, ScrollAction action, int pos) override;
+    // The keys that scroll the price list, in the main window and in the list alike: Page Up
+    // and Page Down by a window, Up and Down by a row, Home to the first row and End to the
+    // total row, Left and Right by a character; each followed by the end of the scroll. False
+    // for any other key.
+    bool ScrollByKey(Key key) override;
     // Brings what the next paints show up to date after an event (see the top of this file).
     void Settle() override;
     // The main window has a new size: its buttons and the information area follow it, and the
@@ -128,7 +133,7 @@ class Program : public MainWindow,
     const FontMetrics& Metrics() const override { return session_->metrics(); }
     bool HelpCursorOn() const override { return session_->help().bHelpOn; }
     const InfoArea& Info() const override { return session_->info(); }
-    const Texts& Headings() const override { return session_->texts(); }
+    const Texts& Strings() const override { return session_->texts(); }
     const Settings& Fonts() const override { return session_->settings(); }
 
     // PriceListRequests.

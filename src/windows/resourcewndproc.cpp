@@ -15,7 +15,7 @@ namespace {
 struct SideWindow {
     uint16_t resKind;
     int noneMessage;
-    const char* firstTitle;
+    ProgramText firstTitle;
     int titleHeading;
     int numberHeading;
     int occupantHeading;
@@ -23,8 +23,9 @@ struct SideWindow {
     Colour colour;
 };
 
-constexpr SideWindow kSlotsWindow{kResSlot, 42, "System Slots", 70, 71, 72, 73, kRed};
-constexpr SideWindow kBaysWindow{kResBay, 43, "System Bays", 55, 56, 57, 58, kBlue};
+constexpr SideWindow kSlotsWindow{kResSlot, 42,  ProgramText::SlotsWindowTitle, 70, 71, 72,
+                                  73,       kRed};
+constexpr SideWindow kBaysWindow{kResBay, 43, ProgramText::BaysWindowTitle, 55, 56, 57, 58, kBlue};
 constexpr Colour kUnderRowsColour = 0x7F7F0B;
 
 const SideWindow& Of(WindowKind kind) {
@@ -93,11 +94,11 @@ int ResourceWndProc::Create() {
     const Prm& prm = model_.Fonts().record();
     const int x = kind_ == WindowKind::Slots ? prm.SlotsPos(0) : prm.BaysPos(0);
     const int y = kind_ == WindowKind::Slots ? prm.SlotsPos(1) : prm.BaysPos(1);
-    WindowHost* w =
-        requests_->OpenSideWindow(kind_, side.firstTitle, Rect{x, y, x + cx, y + cy}, *this);
+    WindowHost* w = requests_->OpenSideWindow(kind_, model_.Strings().Program(side.firstTitle),
+                                              Rect{x, y, x + cx, y + cy}, *this);
     if (!w)
         return 0;
-    w->SetCaption(model_.Headings().Heading(side.titleHeading, 30));
+    w->SetCaption(model_.Strings().Heading(side.titleHeading, 30));
     w->CreateButton(kSideOkButton, requests_->ButtonText(kSideOkButton),
                     Rect{bx, 7 * by, bx + 9 * bx, 7 * by + 7 * by / 4 + 2});
     if (count > kSideRows) {
@@ -136,7 +137,7 @@ void ResourceWndProc::KeepPlace(const WindowHost& w) {
 }
 
 void ResourceWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) const {
-    const Texts& texts = model_.Headings();
+    const Texts& texts = model_.Strings();
     const SideWindow& side = Of(kind_);
     const int n = Rows();
     surface.FillRect(w.ClientRect(), kWhite);

@@ -6,8 +6,6 @@ namespace zemo {
 
 namespace {
 
-constexpr std::string_view kTraceHint = "Double-click or right-click for the whole trace.";
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -28,14 +26,14 @@ std::string Picked(const std::vector<std::string>& lines,
 
 }  // namespace
 
-std::string ExplanationTip(const std::vector<std::string>& explanation) {
+std::string ExplanationTip(const Texts& texts, const std::vector<std::string>& explanation) {
     std::string tip = Picked(explanation, {"refused: ", "rule: "});
     if (tip.empty() && !explanation.empty())
         tip = explanation.front() + '\n';
-    return tip + "Click here or press Shift+F1 for the whole explanation.";
+    return tip + texts.Program(ProgramText::WhyTipMore);
 }
 
-std::string TraceTip(const std::vector<std::string>& trace, TraceCell cell) {
+std::string TraceTip(const Texts& texts, const std::vector<std::string>& trace, TraceCell cell) {
     if (trace.empty())
         return {};
     std::string tip;
@@ -49,10 +47,12 @@ std::string TraceTip(const std::vector<std::string>& trace, TraceCell cell) {
                   Picked(trace, {"unit price: ", "quantity: ", "line total: "});
             break;
         case TraceCell::Total:
-            tip = std::to_string(trace.size() - 1) + " priced lines summed\n" + trace.back() + '\n';
+            tip = FillIn(texts.Program(ProgramText::TraceTotalTip),
+                         {std::to_string(trace.size() - 1)}) +
+                  '\n' + trace.back() + '\n';
             break;
     }
-    return tip + std::string(kTraceHint);
+    return tip + texts.Program(ProgramText::TraceTipMore);
 }
 
 std::vector<std::string> JoinTraces(const std::vector<std::vector<std::string>>& traces) {
@@ -65,10 +65,10 @@ std::vector<std::string> JoinTraces(const std::vector<std::vector<std::string>>&
     return lines;
 }
 
-std::string TraceCaption(const std::vector<std::string>& trace, bool total) {
-    std::string caption(kTraceCaption);
+std::string TraceCaption(const Texts& texts, const std::vector<std::string>& trace, bool total) {
+    const std::string caption = texts.Program(ProgramText::TraceCaption);
     if (total)
-        return caption + ": total";
+        return caption + ": " + texts.Program(ProgramText::TraceCaptionTotal);
     if (trace.empty())
         return caption;
     // "line 3: HD210 "120MB ..."": the line and its part number.

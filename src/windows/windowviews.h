@@ -39,6 +39,8 @@ class PriceListModel {
     virtual bool HelpCursorOn() const = 0;
     // The marked group's first line, or -1.
     virtual int MarkedLine() const = 0;
+    // The catalogue's numbered texts (the program's own among them).
+    virtual const Texts& Strings() const = 0;
 };
 
 // What the price list window asks for; each request settles the windows afterwards.
@@ -47,6 +49,8 @@ class PriceListRequests {
     virtual ~PriceListRequests() = default;
     virtual void Command(int command) = 0;
     virtual void ScrollList(int bar, ScrollAction action, int pos) = 0;
+    // A scroll key (Program::ScrollByKey): false for any other key.
+    virtual bool ScrollByKey(Key key) = 0;
     virtual void ClickLine(int line) = 0;
     virtual void ClickPriceList(int32_t y) = 0;
     virtual void MarkNextGroup(int direction) = 0;
@@ -72,6 +76,7 @@ class MainWindowModel {
     virtual const FontMetrics& Metrics() const = 0;
     // The explanation of the refusal on display, or nothing.
     virtual std::optional<std::vector<std::string>> ExplanationOnDisplay() const = 0;
+    virtual const Texts& Strings() const = 0;
 };
 
 // What the main window asks for.
@@ -80,6 +85,7 @@ class MainWindowRequests {
     virtual ~MainWindowRequests() = default;
     virtual void Command(int command) = 0;
     virtual void ScrollList(int bar, ScrollAction action, int pos) = 0;
+    virtual bool ScrollByKey(Key key) = 0;
     virtual void ExplainRefusal() = 0;
     // The main window was made (its buttons go on it), was sized, is closed, is gone.
     virtual void MainWindowCreated(WindowHost& main) = 0;
@@ -93,7 +99,7 @@ class SideWindowModel {
   public:
     virtual ~SideWindowModel() = default;
     virtual const WorkConfig& Config() const = 0;
-    virtual const Texts& Headings() const = 0;
+    virtual const Texts& Strings() const = 0;
     virtual const Settings& Fonts() const = 0;
 };
 

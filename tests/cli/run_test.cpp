@@ -316,3 +316,98 @@ TEST_F(EngineRunTest, DialogAnswersOutOfStep) {
 
 }  // namespace
 }  // namespace zemo
+
+namespace zemo {
+namespace {
+
+// A run of SCRIPT on the demo data, strict or not, its settings kept in SETTINGS.
+RunResult RunOnDemo(const std::string& script, bool strict, const std::string& settings) {
+    RunOptions options;
+    options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+    options.settingsDirectory = settings;
+    options.scriptPath = "-";
+    options.strict = strict;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    const int rc = RunScript(options, in, out, err);
+    return {rc, out.str(), err.str()};
+}
+
+// --strict ends a run at the first error box or refusal message with status 5, naming the line
+// and what stopped it; without it the same runs go on to their end. A run without either ends
+// 0 both ways.
+TEST(StrictRun, AnErrorBoxOrARefusalEndsTheRun) {
+    TempDir settings{"zemo-strict"};
+    const std::string refusedPick =
+        "command 300\npick D320SX\nenter\nno\ntake HD120\nyes\nbutton 1\nbutton 3\n"
+        "pick LNGUS\nenter\ntake KB101US\nbutton 2\npick MON17\nenter\ntake VGA1MB\nbutton 4\n"
+        "pick MODEM24\nenter\npick NET16\nenter\nenter\nenter\nstate\n";
+    const struct {
+        const char* name;
+        std::string script;
+        int plainStatus;
+        std::string stop;  // standard error of the strict run
+    } cases[] = {
+        {"a file that cannot be opened", "get NOPE.CFF\nstate\n", 0,
+         "zemo: -:1: NOPE.CFF cannot be opened (No such file or directory)\n"
+         "zemo: -:1: --strict: the run stops after the message \"Configuration file cannot be "
+         "opened\"\n"},
+        {"a maximum count in an open list", refusedPick, 0,
+         "zemo: -:22: --strict: the run stops after the message \"Maximum quantity of this part "
+         "reached\"\n"},
+        {"a save that fails",
+         "command 300\npick D433\nenter\ntake HD210\nsave-as " + settings.path() +
+             "no/such/folder/Q\nok\nstate\n",
+         0, ""},
+        {"a clean quotation", "command 300\npick D433\nenter\ntake HD210\nstate\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult plain = RunOnDemo(c.script, false, settings.path());
+        EXPECT_EQ(plain.rc, c.plainStatus) << plain.err;
+        EXPECT_NE(plain.out.find("state: "), std::string::npos);  // it ran to its end
+        const RunResult strict = RunOnDemo(c.script, true, settings.path());
+        const bool stops = std::string(c.name) != "a clean quotation";
+        EXPECT_EQ(strict.rc, stops ? kStrictStop : 0) << strict.err;
+        if (stops) {
+            EXPECT_EQ(strict.out.find("state: "), std::string::npos);
+        }
+        if (!c.stop.empty()) {
+            EXPECT_EQ(strict.err, c.stop);
+        } else if (stops) {
+            EXPECT_NE(strict.err.find("--strict: the run stops after the error box"),
+                      std::string::npos)
+                << strict.err;
+        }
+    }
+}
+
+// A misspelt command or a part number that no entry of the open list has: the nearest words.
+TEST(StrictRun, MisspeltWordsGetADidYouMean) {
+    TempDir settings{"zemo-strict"};
+    const struct {
+        const char* script;
+        int rc;
+        const char* err;
+    } cases[] = {
+        {"pik D433\n", 2, "zemo: -:1: unknown command 'pik' (did you mean pick?)\n"},
+        {"stat\n", 2, "zemo: -:1: unknown command 'stat' (did you mean state?)\n"},
+        {"save-ass Q\n", 2, "zemo: -:1: unknown command 'save-ass' (did you mean save-as?)\n"},
+        {"frobnicate\n", 2, "zemo: -:1: unknown command 'frobnicate'\n"},
+        {"command 300\npik D433\n", 2, "zemo: -:2: unknown command 'pik' (did you mean pick?)\n"},
+        {"command 300\npick D43\n", 3,
+         "zemo: -:2: 'D43' matches no entry (did you mean D433?) (dialog 259 is open)\n"},
+        {"command 300\npick d325sx\n", 3,
+         "zemo: -:2: 'd325sx' matches no entry (did you mean D325SX?) (dialog 259 is open)\n"},
+        {"command 300\npick XYZZY\n", 3,
+         "zemo: -:2: 'XYZZY' matches no entry (dialog 259 is open)\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunOnDemo(c.script, false, settings.path());
+        EXPECT_EQ(r.rc, c.rc) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace zemo

@@ -115,5 +115,29 @@ TEST(LocaliseMenuTest, NamesEveryItemAndKeepsOnlyTheProfilesPricingOptions) {
         EXPECT_TRUE(menu.texts.count(c)) << c;
 }
 
+// The program's own items: their program texts, "~" made the mnemonic and the key hint after
+// "\t" kept (the key works everywhere); without the texts, the English defaults.
+TEST(LocaliseMenuTest, TheProgramsOwnItemsTakeTheirProgramTexts) {
+    RecordingMenu english;
+    MenuWorld plain({});
+    LocaliseMenu(english, plain.texts, 1, [](int) { return std::string("P"); });
+    EXPECT_EQ(english.texts[kExplainRefusalCommand], "&Why Refused...\tShift+F1");
+    EXPECT_EQ(english.texts[kTracePriceCommand], "&Trace Price...");
+
+    MenuWorld w({});
+    CatalogueBuilder b;
+    b.Record(0, 300, "SYS", "A system");
+    b.Program(ProgramText::MenuWhyRefused, "~Warum abgelehnt?\\tUmschalt+F1");
+    b.Program(ProgramText::MenuTracePrice, "Preis ~herleiten...");
+    w.file = b.Build();
+    int16_t err = 0;
+    ASSERT_EQ(w.cat.Load(w.file, err), 0);
+    w.texts.Index();
+    RecordingMenu menu;
+    LocaliseMenu(menu, w.texts, 1, [](int) { return std::string("P"); });
+    EXPECT_EQ(menu.texts[kExplainRefusalCommand], "&Warum abgelehnt?\tUmschalt+F1");
+    EXPECT_EQ(menu.texts[kTracePriceCommand], "Preis &herleiten...");
+}
+
 }  // namespace
 }  // namespace zemo

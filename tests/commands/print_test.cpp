@@ -273,8 +273,9 @@ TEST_F(PrintTest, TheJobAndItsFailures) {
     // have their default caption).
     EXPECT_EQ(print("PSCRIPT,LPT1:", std::make_unique<FailingDevice>(1, -1)),
               "box: Error: Could not print\n");
-    for (int code : {-1, -2, -3, -4, -5, -6, 7}) EXPECT_FALSE(PrintErrorText(code).empty());
-    EXPECT_EQ(PrintErrorText(-9), "General error");
+    for (int code : {-1, -2, -3, -4, -5, -6, 7})
+        EXPECT_FALSE(EnglishText(PrintErrorText(code)).empty());
+    EXPECT_EQ(EnglishText(PrintErrorText(-9)), "General error");
 }
 
 }  // namespace

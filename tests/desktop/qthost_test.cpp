@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
 #include "platform/qt/textwindow.h"
+#include "support/hostile_texts.h"
 
 namespace zemo {
 namespace {
@@ -136,6 +138,31 @@ TEST(QtTextTest, WindowCharacterSetTextsBecomeUnicodeAndBack) {
     // The data file's mnemonic mark, and a literal ampersand that must stay visible.
     EXPECT_EQ(MnemonicText("Save ~Configuration"), QStringLiteral("Save &Configuration"));
     EXPECT_EQ(MnemonicText("Smith & Sons"), QStringLiteral("Smith && Sons"));
+}
+
+// A message box shows its caption and text as they stand: a file name or a catalogue text that
+// holds markup, control characters or 300 characters is never laid out as rich text.
+TEST(QtUiTest, MessageBoxesShowTheirTextsAsPlainText) {
+    const auto hostile = test::HostileTexts();
+    for (const std::string& text : hostile) {
+        QtUi ui;
+        Qt::TextFormat format = Qt::RichText;
+        QString shown, caption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            format = box->textFormat();
+            shown = box->text();
+            caption = box->windowTitle();
+            box->grab();  // laid out and painted as it would be on screen
+            box->done(QMessageBox::Ok);
+        });
+        ui.MessageBox(text, text, BoxButtons::Ok, BoxIcon::Stop);
+        EXPECT_EQ(format, Qt::PlainText) << text;
+        EXPECT_EQ(shown, ToQt(text));
+        EXPECT_EQ(caption, ToQt(text));
+    }
 }
 
 TEST(QtEnvironmentTest, SeparatorsComeFromTheLocaleInTheWindowCharacterSet) {

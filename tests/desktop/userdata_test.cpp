@@ -166,12 +166,14 @@ TEST(StartupFailureBoxText, NamesTheMissingFileAndWhereItWasLooked) {
     LoadStatus status;
     status.InitStatus = kInitSystems;
     status.InitError = 0;
-    const std::string text = StartupFailureBoxText(status, dir, "");
+    const Catalogue none;
+    const Texts texts(none);  // no catalogue: the built-in texts
+    const std::string text = StartupFailureBoxText(texts, status, dir, "");
     EXPECT_EQ(text.rfind("Unable to read\nsystems configuration file\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("zemow.cfg is not in " + tmp.path().string()), std::string::npos) << text;
 
     status.InitStatus = kInitProfile;
-    const std::string withNote = StartupFailureBoxText(status, dir, "No demo data.");
+    const std::string withNote = StartupFailureBoxText(texts, status, dir, "No demo data.");
     EXPECT_NE(withNote.find("pricing.pro is not in " + tmp.path().string()), std::string::npos)
         << withNote;
     EXPECT_EQ(withNote.substr(withNote.size() - 15), "\n\nNo demo data.");

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -23,9 +25,14 @@ namespace {
 
 constexpr int kLongQuotation = 60;
 
-// A quotation of `lines` priced lines, written straight into the configuration.
+// A quotation of `lines` priced lines in choices of three lines each, written straight into
+// the configuration.
 void FillLines(Zemow& z, int lines) {
     WorkConfig& cfg = z.session().cfg();
+    for (int first = 0; first < lines; first += 3) {
+        ASSERT_EQ(cfg.OpenGroup(first == 0 ? 300 : 303), 0);
+        cfg.SetLineCount(cfg.areas().LastGroup(), static_cast<int16_t>(std::min(3, lines - first)));
+    }
     for (int i = 0; i < lines; ++i) {
         char* l = cfg.Line(i);
         std::memset(l, ' ', kLineChars);
@@ -165,6 +172,95 @@ TEST(ZemowListPlace, AListThatFitsAfterAFontChangeStartsAtItsFirstRow) {
         EXPECT_FALSE(z.Window(WindowKind::PriceList)->Bar(kWindowVScroll)->isVisible());
     } else {
         EXPECT_EQ(pl.TopLine() + pl.layout().VisLines, pl.DataLines());
+    }
+}
+
+// Whether the list window's picture shows `colour` (window colour bytes, 0xBBGGRR) as a
+// frame or a row would: more pixels of it than the edges of a letter could make.
+bool ShowsColour(QtWindowHost& list, Colour colour) {
+    QApplication::processEvents();
+    const QImage image = list.client()->grab().toImage();
+    const QColor wanted(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                        static_cast<int>((colour >> 16) & 0xFF));
+    int pixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels += image.pixelColor(x, y) == wanted ? 1 : 0;
+    return pixels > 300;
+}
+
+TEST(ZemowListKeys, TheListShowsItHasTheFocusScrollsByKeysAndTabLeavesIt) {
+    Zemow z({}, ScreenSize{1280, 1024});
+    ASSERT_EQ(z.started, 0);
+    FillLines(z, kLongQuotation);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
+    ASSERT_NE(list, nullptr);
+    const PriceList& pl = z.session().list();
+    const int lw = z.session().metrics().LineWidth;
+
+    // Nothing marked: the frame round the rows says where the keys go.
+    list->client()->setFocus();
+    EXPECT_TRUE(ShowsColour(*list, kFocusFrame));
+    z.windows.MdiArea()->setFocus();
+    EXPECT_FALSE(ShowsColour(*list, kFocusFrame)) << "without the focus, no frame";
+
+    // A click marks a row and gives the list the keys: the row in the marked colours, framed.
+    QTest::mouseClick(list->client(), Qt::LeftButton, {},
+                      QPoint(pl.layout().Col[1].Left + 2, pl.layout().rcData.top + lw / 2));
+    ASSERT_EQ(QApplication::focusWidget(), list->client());
+    ASSERT_TRUE(z.session().cfg().IsMarked(pl.TopLine()));
+    EXPECT_TRUE(ShowsColour(*list, kFocusFrame));
+    EXPECT_FALSE(ShowsColour(*list, kMarkedElsewhere.background));
+
+    // The scroll keys do in the list what they do in the main window.
+    const int lastTop = pl.DataLines() - pl.layout().VisLines;
+    ASSERT_GT(lastTop, pl.layout().VisLines);
+    QTest::keyClick(list->client(), Qt::Key_Home);
+    EXPECT_EQ(pl.TopLine(), 0);
+    QTest::keyClick(list->client(), Qt::Key_PageDown);
+    EXPECT_EQ(pl.TopLine(), pl.layout().VisLines);
+    QTest::keyClick(list->client(), Qt::Key_PageUp);
+    EXPECT_EQ(pl.TopLine(), 0);
+    QTest::keyClick(list->client(), Qt::Key_End);
+    EXPECT_EQ(pl.TopLine(), lastTop);
+    EXPECT_EQ(list->Bar(kWindowVScroll)->value(), lastTop);
+    // So does the wheel: a notch up moves the rows as the desktop says.
+    const QPointF at(20, 40);
+    QWheelEvent wheel(at, list->client()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->client(), &wheel);
+    EXPECT_EQ(pl.TopLine(), lastTop - QApplication::wheelScrollLines());
+    QTest::keyClick(list->client(), Qt::Key_End);
+    // Up marks the group before; one above the rows on view is scrolled into view.
+    QTest::keyClick(list->client(), Qt::Key_Down);
+    const int marked = z.program.MarkedLine();
+    ASSERT_GE(marked, 0);
+    EXPECT_GE(marked, pl.TopLine());
+    EXPECT_LT(marked, pl.TopLine() + pl.layout().VisLines);
+
+    // Tab leaves the list; the marked group then shows in the colours of a list without keys.
+    QTest::keyClick(list->client(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(QApplication::focusWidget(), list->client());
+    EXPECT_EQ(QApplication::focusWidget()->window(), z.Main()) << "the keys stay in the window";
+    EXPECT_FALSE(ShowsColour(*list, kFocusFrame));
+    EXPECT_TRUE(ShowsColour(*list, kMarkedElsewhere.background));
+}
+
+TEST(ZemowListColumns, ASevenCharacterPartNumberIsWholeAtEveryFontSize) {
+    Zemow z({}, ScreenSize{1280, 1024});
+    ASSERT_EQ(z.started, 0);
+    FillLines(z, 6);
+    std::memcpy(z.session().cfg().Line(1), "MODEM24", 7);
+    for (int points : {0, 8, 10, 20, 36}) {
+        if (points > 0)
+            SetListFontSize(z, points);
+        z.program.InvalidatePriceList();
+        z.program.Settle();
+        TextMeasure& measure = z.windows.Measure();
+        measure.SelectFont(z.session().settings().hLineFont());
+        const ColLayout& col = z.session().list().layout().Col[0];
+        // Nine average characters of the list font are a little narrower than these seven.
+        EXPECT_GE(col.Right - col.Left, measure.TextWidth("MODEM24")) << points << " points";
     }
 }
 

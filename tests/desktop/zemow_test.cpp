@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +161,33 @@ TEST(ZemowKeyboard, ControlEightOpensTheSlotWindow) {
     ASSERT_NE(slots, nullptr);
     EXPECT_EQ(z.windows.MdiArea()->subWindowList().size(), 2);
     EXPECT_TRUE(slots->frame()->isVisible());
+}
+
+// A save that fails names the file in its error box as the name stands: markup in the name is
+// shown, never laid out.
+TEST(ZemowSave, AFailedSaveNamesTheFileAsPlainText) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("<h1><u>BIG<img src=x.png>.CFF"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));  // read-only, also for root
+    z.ui.AnswerNextFileDialog(path.toStdString());
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    WithModals({[&](QWidget& m) {
+                   if (auto* box = qobject_cast<QMessageBox*>(&m)) {
+                       format = box->textFormat();
+                       shown = box->text();
+                   }
+                   QTest::keyClick(Focused(m), Qt::Key_Return);
+               }},
+               [&] { z.ui.menu().Action(209)->trigger(); });
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, path + QStringLiteral("\nPermission denied"));
 }
 
 TEST(ZemowSettings, SaveSettingsKeepsThePriceListsPlaceForTheNextRun) {

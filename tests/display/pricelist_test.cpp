@@ -324,7 +324,7 @@ TEST_P(AdjustColumnsTest, EdgesFromTheScrollPosition) {
     w.Paint();
     PlWin p = w.list->layout();
     p.HPos = static_cast<int16_t>(GetParam().hpos);
-    AdjustColumns(p, w.settings.record());
+    AdjustColumns(p);
     EXPECT_EQ(p.TotChars, 79);
     EXPECT_EQ(p.TotWidth, 79 * 8);
     for (size_t c = 0; c < 5; ++c) {
@@ -346,6 +346,39 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{10, {9, 1, 0, 0, 0}, {0, 0, 256, 360, 416}, {0, 248, 352, 408, 536}},
         // Scrolled into the quantity column.
         ColumnCase{55, {9, 32, 12, 2, 0}, {0, 0, 0, 0, 40}, {0, 0, 0, 32, 160}}));
+
+// The part number column holds its texts whole: the settings' width is where it starts, and
+// a font whose capitals are wide, or a narrower width in the settings, widens it.
+TEST(Layout, ThePartNumberColumnHoldsEveryPartNumberWhole) {
+    struct Case {
+        const char* name;
+        int16_t settingsWidth;
+        int32_t capitalWidth;  // of M, O, D, E (other characters 8 pixels)
+        int16_t chars;         // the column's width as laid out
+    };
+    const Case cases[] = {
+        {"settings' width when the texts fit", 9, 8, 9},
+        {"wide capitals widen it", 9, 14, 10},  // MODEM24: 14 + 3 x 12 + 14 + 2 x 8 = 80
+        {"a narrow settings width is a minimum", 3, 8, 7},
+        {"a wide settings width stays", 15, 14, 15},
+    };
+    for (const Case& c : cases) {
+        DisplayWorld w;
+        w.settings.record().SetColWidth(0, c.settingsWidth);
+        w.surface.SetCharWidth('M', c.capitalWidth);
+        for (char ch : {'O', 'D', 'E'})
+            w.surface.SetCharWidth(ch, c.capitalWidth == 8 ? 8 : c.capitalWidth - 2);
+        w.Line(0, "MODEM24", "Modem", '1', "  199.00");
+        w.Line(1, "CAB", "Cable", '1', "    9.00");
+        w.Paint();
+        const PlWin& p = w.list->layout();
+        EXPECT_EQ(p.ColChars[0], c.chars) << c.name;
+        const ColLayout& col = p.Col[0];
+        EXPECT_GE(col.Right - col.Left, w.surface.TextWidth("MODEM24")) << c.name;
+        EXPECT_EQ(p.Col[1].Left, col.Right + 2 * p.Gap) << c.name << ": the next column follows";
+        EXPECT_EQ(p.TotChars, c.chars + 32 + 12 + 6 + 15 + 5) << c.name;
+    }
+}
 
 // ---- Fonts and display fields --------------------------------------------------------------
 

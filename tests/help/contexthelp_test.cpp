@@ -170,13 +170,27 @@ TEST_F(ContextHelpTest, TheHelpMenuShowsItsPanels) {
 }
 
 TEST_F(ContextHelpTest, WithoutAHelpFileTheProgramRunsWithoutHelp) {
-    for (const char* file : {"", "ZEMOHELP 1\n@panel #1\n"}) {
+    // The box names the file and its fault, as the scripted runs do on standard error.
+    struct Case {
+        const char* file;  // empty: none; "/": a folder of that name
+        std::string why;
+    } cases[] = {
+        {"", "PRCP01.HLP: not found in " + dir_},
+        {"ZEMOHELP 1\n@panel #1\n", dir_ + "PRCP01.HLP: line 2: "},
+        {"/", dir_ + "PRCP01.HLP: is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        const char* file = c.file;
         std::filesystem::remove(dir_ + "PRCP01.HLP");
-        if (*file)
+        if (std::string(file) == "/")
+            std::filesystem::create_directory(dir_ + "PRCP01.HLP");
+        else if (*file)
             Write("PRCP01.HLP", file);
         out_.str("");
         Start("ok\n");
-        EXPECT_EQ(out_.str(), "box: Help Creation Error: No Help Available\n") << file;
+        EXPECT_EQ(out_.str().rfind("box: Help Creation Error: No Help Available /  / " + c.why, 0),
+                  0u)
+            << out_.str();
         EXPECT_FALSE(help().HasHelp());
         for (int item : {1, 722, 721, 723}) EXPECT_FALSE(ui_->menu().IsEnabled(item)) << item;
         session_->Command(1);

@@ -369,6 +369,44 @@ TEST(CheckCatalogue, ListsMissingTexts) {
     EXPECT_EQ(r.errors(), 2) << Findings(r);
 }
 
+// Program texts are optional as a set: none (English throughout) or all (another language) is
+// clean; some and not others is a mixed screen, and a number no program text has is a slip.
+TEST(CheckCatalogue, WarnsAboutAPartialSetOfProgramTexts) {
+    const size_t all = ProgramTexts().size();
+    struct Case {
+        const char* name;
+        size_t given;
+        uint16_t stray;  // 0: none
+        bool partial;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, false},
+        {"all", all, 0, false},
+        {"some", 3, 0, true},
+        {"all but one", all - 1, 0, true},
+        {"a number of no program text", all, 1999, false},
+    };
+    for (const Case& c : cases) {
+        CatalogueBuilder b = WithTexts();
+        b.Record(0, 300, "SYS", "System");
+        for (size_t i = 0; i < c.given; ++i) b.Program(ProgramTexts()[i].id, "P");
+        if (c.stray)
+            b.NumberedText(kGroupProgram, c.stray, "stray");
+        CheckReport r = CheckCatalogue(b.Build());
+        EXPECT_EQ(r.errors(), 0) << c.name << "\n" << Findings(r);
+        EXPECT_EQ(Finds(r, Severity::Warning, "program texts; these show in English"), c.partial)
+            << c.name << "\n"
+            << Findings(r);
+        if (c.partial) {
+            const std::string first = std::to_string(static_cast<int>(ProgramTexts()[c.given].id));
+            EXPECT_TRUE(Finds(r, Severity::Warning, "show in English: " + first)) << Findings(r);
+        }
+        EXPECT_EQ(Finds(r, Severity::Warning, "no program text has the number 1999"), c.stray != 0)
+            << c.name << "\n"
+            << Findings(r);
+    }
+}
+
 // The tolerant walk names a reason for every file the loader refuses, calls no accepted file
 // refused, and never trips on a file.
 TEST(CheckCatalogue, NamesAReasonForEveryFileTheLoaderRefuses) {

@@ -92,6 +92,9 @@ TEST(DumpCatalogue, ChoosesTheAuthoringFormWhenItReproducesTheFile) {
     EXPECT_EQ(source.find("layout"), std::string::npos) << source;
     EXPECT_NE(source.find("{include: kbd-us, qty: 2}"), std::string::npos) << source;
     EXPECT_NE(source.find("14: \"Part &&&&&&& repeats\""), std::string::npos) << source;
+    b.Program(ProgramText::ExplanationCaption, "Warum abgelehnt?");
+    ASSERT_TRUE(RoundTrips(b.Build(), &source));
+    EXPECT_NE(source.find("program:\n    1002: \"Warum abgelehnt?\""), std::string::npos) << source;
 
     const uint8_t junk[] = {0xde, 0xad};
     b.PoolTail(3, junk);

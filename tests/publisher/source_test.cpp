@@ -239,3 +239,61 @@ TEST(CompileCatalogue, RefusalsOfTheExplicitLayoutNameTheRecordsLine) {
 
 }  // namespace
 }  // namespace zemo
+
+namespace zemo {
+namespace {
+
+// A language file lays its texts and descriptions over the source: replaced where the source
+// has them, added where it does not; its own faults name its lines.
+TEST(CompileCatalogue, ALanguageFileIsLaidOverTheSource) {
+    const std::string source =
+        "pools:\n"
+        "  0:\n"
+        "    - {id: sys, type: system, part: SYS, descr: \"System\",\n"
+        "       entries: [{text: \"first line\"}, {text: \"second line\"}]}\n"
+        "texts:\n"
+        "  headings: {170: \"Base Systems\", 171: \"Monitors\"}\n";
+    const std::string language =
+        "texts:\n"
+        "  headings: {170: \"Grundsysteme\"}\n"
+        "  program: {1002: \"Warum abgelehnt?\"}\n"
+        "records:\n"
+        "  sys: {descr: \"Größe\", text: [\"erste Zeile\"]}\n";
+    Bytes file, plain;
+    std::vector<SourceDiagnostic> errors;
+    ASSERT_TRUE(CompileCatalogue(source, file, errors, language))
+        << (errors.empty() ? "" : errors[0].message);
+    ASSERT_TRUE(CompileCatalogue(source, plain, errors));
+    const std::string bytes(file.begin(), file.end());
+    for (const char* text :
+         {"Grundsysteme", "Monitors", "Warum abgelehnt?", "erste Zeile", "second line"})
+        EXPECT_NE(bytes.find(text), std::string::npos) << text;
+    EXPECT_NE(bytes.find("Gr\x94\xe1"
+                         "e"),
+              std::string::npos);  // a description: code page 437
+    EXPECT_EQ(bytes.find("Base Systems"), std::string::npos);
+    EXPECT_NE(file, plain);
+
+    struct Case {
+        const char* language;
+        int line;
+        const char* says;
+    };
+    const Case faults[] = {
+        {"records:\n  nosuch: {descr: \"x\"}\n", 2, "the source has no record 'nosuch'"},
+        {"records:\n  sys: {text: [\"a\", \"b\", \"c\"]}\n", 2, "has 2 text lines"},
+        {"texts:\n  words: {1: \"x\"}\n", 2, "unknown text group 'words'"},
+        {"pools: {}\n", 1, "unknown key 'pools'"},
+        {"texts: [\n", 2, ""},
+    };
+    for (const Case& c : faults) {
+        EXPECT_FALSE(CompileCatalogue(source, file, errors, c.language)) << c.language;
+        ASSERT_FALSE(errors.empty()) << c.language;
+        EXPECT_TRUE(errors[0].inLanguage) << c.language;
+        EXPECT_EQ(errors[0].line, c.line) << c.language << errors[0].message;
+        EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].message;
+    }
+}
+
+}  // namespace
+}  // namespace zemo

@@ -29,9 +29,11 @@
 #include "platform/qt/dialog/dialogwindow.h"
 #include "platform/qt/dialog/templatedialog.h"
 #include "platform/qt/mnemonics.h"
+#include "platform/qt/qttext.h"
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/hostile_texts.h"
 #include "support/temp_dir.h"
 #include "windows/program.h"
 
@@ -402,6 +404,47 @@ class TemplateDialogTest : public QObject {
                     qPrintable(QStringLiteral("%1 in dialog %2").arg(w->objectName()).arg(t.id)));
             }
             d.grab().save(QStringLiteral("dialog%1.png").arg(t.id));
+        }
+    }
+
+    void hostileTextsShowAsTheyStand() {
+        // Markup, control characters and a 300-character name through every title, label,
+        // button, field and list of every dialog: each shows the bytes as they stand (labels
+        // as plain text, never markup), the fields keep what they take, and the dialogs paint.
+        const auto hostile = test::HostileTexts();
+        for (const std::string& text : hostile) {
+            for (const DialogTemplate& t : DialogTemplates()) {
+                RecordingProc proc;
+                TemplateDialog d(t, proc, nullptr);
+                d.SetTitle(text);
+                for (const DialogSection& s : t.sections)
+                    for (const ControlTemplate& c : s.controls) {
+                        if (c.kind == ControlKind::ListBox)
+                            d.ListAdd(c.id, text + "\t 1.00");
+                        else if (c.kind != ControlKind::ScrollBar)
+                            d.SetText(c.id, text);
+                    }
+                d.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QVERIFY(!d.grab().isNull());
+                const QString shown = ToQt(text);
+                QCOMPARE(d.windowTitle(), shown);
+                for (QLabel* label : d.findChildren<QLabel*>())
+                    QCOMPARE(label->textFormat(), Qt::PlainText);
+                for (const DialogSection& s : t.sections)
+                    for (const ControlTemplate& c : s.controls) {
+                        const QString where =
+                            QStringLiteral("control %1 of dialog %2").arg(c.id).arg(t.id);
+                        if (c.kind == ControlKind::Label && c.buddy == kNoControl)
+                            QVERIFY2(Control<QLabel>(d, c.id)->text() == shown, qPrintable(where));
+                        if (c.kind == ControlKind::Edit)
+                            QVERIFY2(Control<QLineEdit>(d, c.id)->text() ==
+                                         (c.maxChars > 0 ? shown.left(c.maxChars) : shown),
+                                     qPrintable(where));
+                        if (c.kind == ControlKind::ListBox)
+                            QVERIFY2(d.ListText(c.id, 0) == text + "\t 1.00", qPrintable(where));
+                    }
+            }
         }
     }
 

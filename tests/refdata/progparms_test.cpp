@@ -70,12 +70,14 @@ TEST(ZEMOGetDate, MonthTwoDigitDayAndYear) {
 }
 
 TEST(StartupFailureText, OneTextPerStatus) {
-    EXPECT_EQ(StartupFailureText(kInitProfile), "Unable to read\npricing profile file");
-    EXPECT_EQ(StartupFailureText(kInitPriceList), "Unable to read\nprice list file");
-    EXPECT_EQ(StartupFailureText(kInitMemory), "Unable to allocate sufficient memory");
-    EXPECT_EQ(StartupFailureText(kInitSystems), "Unable to read\nsystems configuration file");
-    EXPECT_EQ(StartupFailureText(0), "Unknown error on startup");
-    EXPECT_EQ(StartupFailureText(9), "Unknown error on startup");
+    EXPECT_EQ(EnglishText(StartupFailureText(kInitProfile)),
+              "Unable to read\npricing profile file");
+    EXPECT_EQ(EnglishText(StartupFailureText(kInitPriceList)), "Unable to read\nprice list file");
+    EXPECT_EQ(EnglishText(StartupFailureText(kInitMemory)), "Unable to allocate sufficient memory");
+    EXPECT_EQ(EnglishText(StartupFailureText(kInitSystems)),
+              "Unable to read\nsystems configuration file");
+    EXPECT_EQ(EnglishText(StartupFailureText(0)), "Unknown error on startup");
+    EXPECT_EQ(EnglishText(StartupFailureText(9)), "Unknown error on startup");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "publisher/builder.h"
@@ -43,6 +45,66 @@ TEST_F(TextsTest, HeadingLengthsAndMissingTexts) {
     EXPECT_EQ(texts_.GetText(req), 0);
     EXPECT_EQ(req.Length, 1);
     EXPECT_EQ(std::string(buf, 7), "     xx");  // the room is blanked, nothing beyond it
+}
+
+// The program's own texts: the catalogue's where it gives them (whole, no look-up length, no
+// placeholder), the English default where it does not, and no catalogue at all gives English.
+TEST_F(TextsTest, ProgramTextsComeFromTheCatalogueOrTheirEnglishDefault) {
+    EXPECT_EQ(texts_.Program(ProgramText::WhyHint), "Why? Click here or press Shift+F1");
+    CatalogueBuilder b;
+    const std::string longer(120, 'x');
+    b.Program(ProgramText::ExplanationCaption, "Warum abgelehnt?");
+    b.Program(ProgramText::TraceCaption, longer);
+    b.Program(ProgramText::WhyTipMore, "&&&&");
+    b.Heading(1000, "a heading of the same number");
+    Load(b);
+    texts_.ArmMsgText("SHOULD-NOT-APPEAR");
+    EXPECT_EQ(texts_.Program(ProgramText::WhyTipMore), "&&&&");
+    EXPECT_EQ(texts_.Program(ProgramText::ExplanationCaption), "Warum abgelehnt?");
+    EXPECT_EQ(texts_.Program(ProgramText::TraceCaption), longer);
+    EXPECT_TRUE(texts_.HasProgram(ProgramText::TraceCaption));
+    EXPECT_EQ(texts_.Program(ProgramText::WhyHint), "Why? Click here or press Shift+F1");
+    EXPECT_FALSE(texts_.HasProgram(ProgramText::WhyHint));
+    EXPECT_TRUE(texts_.MsgTextArmed());  // only the numbered look-up fills the placeholder
+    EXPECT_EQ(Heading(1000, 80), "a heading of the same number");
+}
+
+TEST(ProgramTextsTable, FillInAndLookUp) {
+    struct Case {
+        const char* pattern;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"%1 priced lines summed", "3 priced lines summed"},
+        {"%2 of %1", "B of 3"},
+        {"100%% of %1", "100% of 3"},
+        {"%9 past the arguments", " past the arguments"},
+        {"a lone % and %x", "a lone % and %x"},
+        {"ends in %", "ends in %"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FillIn(c.pattern, {"3", "B"}), c.filled) << c.pattern;
+    for (const ProgramTextInfo& t : ProgramTexts()) {
+        EXPECT_EQ(FindProgramText(static_cast<uint16_t>(t.id)), &t);
+        EXPECT_FALSE(t.english.empty());
+        EXPECT_FALSE(t.use.empty());
+    }
+    EXPECT_EQ(FindProgramText(999), nullptr);
+    EXPECT_EQ(FindProgramText(1), nullptr);
+}
+
+// docs/catalogue.md lists every program text with its number and default, as a catalogue
+// author needs them.
+TEST(ProgramTextsTable, TheCatalogueDocsListEveryOne) {
+    std::ifstream in(std::string(ZEMO_SOURCE_DIR) + "/docs/catalogue.md");
+    ASSERT_TRUE(in) << "docs/catalogue.md";
+    const std::string docs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const ProgramTextInfo& t : ProgramTexts()) {
+        std::string shown;
+        for (char c : t.english) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+        const std::string row =
+            "| " + std::to_string(static_cast<int>(t.id)) + " | `" + shown + "` |";
+        EXPECT_NE(docs.find(row), std::string::npos) << row;
+    }
 }
 
 TEST_F(TextsTest, GroupsAreSeparateAndTheFirstMatchInChainOrderWins) {

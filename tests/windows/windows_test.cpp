@@ -247,7 +247,9 @@ TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
     key(Key::PageDown);
     EXPECT_EQ(list.TopLine(), 2) << "the end of the list stops it";
     key(Key::Home);
-    EXPECT_EQ(list.TopLine(), 2) << "Home scrolls nothing";
+    EXPECT_EQ(list.TopLine(), 0) << "Home goes to the first row";
+    key(Key::End);
+    EXPECT_EQ(list.TopLine(), 2) << "End goes to the total row";
     // A scroll repaint keeps the layout; the next command lays the list out again.
     key(Key::Right);
     EXPECT_EQ(list.layout().HPos, 1);
@@ -486,7 +488,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     EXPECT_EQ(*why, RefusalText(*session().refusals().Last()));
     EXPECT_EQ(why->front(), "refused: DISK \"Disk drive\"");
     EXPECT_TRUE(ui_->menu().IsEnabled(kExplainRefusalCommand));
-    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+    EXPECT_TRUE(Has(PaintOf(WindowKind::Main), EnglishText(ProgramText::WhyHint)));
 
     const Rect line = session().info().InfoRect();
     const int32_t midY = (line.top + line.bottom) / 2;
@@ -516,7 +518,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     const TextWindowParams* shown = windows_->TextWindow(TextWindowKind::Explanation);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->lines, *why);
-    EXPECT_EQ(shown->caption, kExplanationCaption);
+    EXPECT_EQ(shown->caption, EnglishText(ProgramText::ExplanationCaption));
     Command(kExplainRefusalCommand);
     EXPECT_EQ(windows_->textWindowsShown(), 2);
     EXPECT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity")
@@ -526,7 +528,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     Command(cmd::PriceInSelection);
     EXPECT_FALSE(program_->ExplanationOnDisplay());
     EXPECT_FALSE(ui_->menu().IsEnabled(kExplainRefusalCommand));
-    EXPECT_FALSE(Has(PaintOf(WindowKind::Main), kExplanationHint));
+    EXPECT_FALSE(Has(PaintOf(WindowKind::Main), EnglishText(ProgramText::WhyHint)));
     Events();
     Command(kExplainRefusalCommand);
     EXPECT_EQ(Events(), "beep\n");

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/charset.h"
+#include "common/editdistance.h"
 #include "common/trim.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_print.h"
@@ -72,14 +73,30 @@ std::string AnswerShapeError(const ScriptLine& line) {
     return "";
 }
 
+constexpr std::string_view kAnswerWords[] = {"ok",     "cancel",   "enter", "yes",   "no",
+                                             "pick",   "take",     "file",  "press", "type",
+                                             "select", "dblclick", "list",  "text"};
+
 bool IsDialogWord(const std::string& kw) {
-    static constexpr std::string_view kWords[] = {"ok",     "cancel",   "enter", "yes",   "no",
-                                                  "pick",   "take",     "file",  "press", "type",
-                                                  "select", "dblclick", "list",  "text"};
-    for (std::string_view w : kWords)
+    for (std::string_view w : kAnswerWords)
         if (kw == w)
             return true;
     return false;
+}
+
+// The entries of a list nearest to a selector that matches none: by part number, else by
+// description.
+std::string NearestEntries(const std::vector<ListedEntry>& entries, const std::string& selector) {
+    std::vector<std::string> numbers, descriptions;
+    for (const ListedEntry& e : entries) {
+        numbers.emplace_back(TrimBlanks(e.partNumber));
+        descriptions.emplace_back(TrimBlanks(e.description));
+    }
+    std::vector<std::string> nearest = NearestWords(selector, numbers);
+    if (nearest.empty())
+        nearest = NearestWords(selector, descriptions);
+    for (std::string& n : nearest) n = Cp1252ToUtf8(n);
+    return DidYouMean(nearest);
 }
 
 // A script word as window text. Every line is checked before it runs (a text the window
@@ -119,6 +136,11 @@ std::string BoxEventText(std::string_view caption, std::string_view text) {
     return line;
 }
 
+void HeadlessUi::StopRun(std::string why) {
+    if (!outOfStep_)
+        outOfStep_ = OutOfStep{currentLine_, std::move(why), false, true};
+}
+
 void HeadlessUi::MarkOutOfStep(int line, std::string why, bool unparsable) {
     if (!outOfStep_)
         outOfStep_ = OutOfStep{line, std::move(why), unparsable};
@@ -144,9 +166,13 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
     if (inspect_ && inspect_(*line))
         return NextAnswer(waitingFor);  // it looked at the main window and changed nothing
     if (isCommandWord_ && !IsDialogWord(kw) && !isCommandWord_(kw)) {
-        MarkOutOfStep(line->number, "unknown command '" + kw + "'", true);
+        std::vector<std::string> known = commandWords_;
+        known.insert(known.end(), std::begin(kAnswerWords), std::end(kAnswerWords));
+        MarkOutOfStep(line->number,
+                      "unknown command '" + kw + "'" + DidYouMean(NearestWords(kw, known)), true);
         return nullptr;
     }
+    currentLine_ = line->number;
     return line;
 }
 
@@ -199,8 +225,12 @@ bool HeadlessUi::FontDialog(LogFont&) {
 }
 
 int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
-                           BoxIcon) {
-    events_.Line("", BoxEventText(caption, text));
+                           BoxIcon icon) {
+    const std::string shown = BoxEventText(caption, text);
+    events_.Line("", shown);
+    if (errorBoxStops_ && icon == BoxIcon::Stop)
+        StopRun("the error box \"" + Cp1252ToUtf8(shown.substr(std::string_view("box: ").size())) +
+                "\"");
     if (nextBoxAnswer_) {
         int answer = *nextBoxAnswer_;
         nextBoxAnswer_.reset();
@@ -359,7 +389,8 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             const int index = FindListEntry(dlg, words->listId, proc.ListedEntries(words->listId),
                                             ToWindowText(selector));
             if (index < 0) {
-                bad("'" + selector + "' matches no entry");
+                bad("'" + selector + "' matches no entry" +
+                    NearestEntries(proc.ListedEntries(words->listId), ToWindowText(selector)));
                 return false;
             }
             dlg.ListSelect(words->listId, index);

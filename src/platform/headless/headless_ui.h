@@ -38,6 +38,7 @@ struct OutOfStep {
     int line = 0;  // script line, 0 when the script ended
     std::string why;
     bool unparsable = false;
+    bool strict = false;  // not out of step: a strict run stopped at an error
 };
 
 // The PDF file device of the printer list, and its driver.
@@ -94,9 +95,21 @@ class HeadlessUi : public Ui {
 
     // The main window words of the script: while a dialog waits, a word that is neither one
     // of them nor a dialog answer is a line that cannot be parsed, not one out of step.
-    void SetCommandWords(std::function<bool(const std::string&)> isCommandWord) {
+    // `known` lists them, for the "did you mean" of a misspelt one.
+    void SetCommandWords(std::function<bool(const std::string&)> isCommandWord,
+                         std::vector<std::string> known = {}) {
         isCommandWord_ = std::move(isCommandWord);
+        commandWords_ = std::move(known);
     }
+
+    // A strict run: `stop` is asked after every box with the stop icon (the error box) and
+    // true ends the run there, as StopRun does.
+    void SetErrorBoxStops(bool stops) { errorBoxStops_ = stops; }
+    // Ends the run at the script line being dealt with: every dialog and box still waiting is
+    // cancelled, and outOfStep() tells `why` with `strict` set.
+    void StopRun(std::string why);
+    // The script line the run's main loop is dealing with (answers taken since count too).
+    void SetCurrentLine(int line) { currentLine_ = line; }
 
     // Lines that look at the main window (title, buttons, menu, info) and may stand while a
     // dialog or a box waits: `inspect` prints what they show and returns true, false for any
@@ -131,6 +144,9 @@ class HeadlessUi : public Ui {
     int aliasDialog_ = 0;  // the dialog an alias's lines are answering
     std::optional<OutOfStep> outOfStep_;
     std::function<bool(const std::string&)> isCommandWord_;
+    std::vector<std::string> commandWords_;
+    bool errorBoxStops_ = false;
+    int currentLine_ = 0;
     std::function<bool(const ScriptLine&)> inspect_;
     std::optional<std::string> clipboard_;
     PdfDeviceFactory pdfFactory_;

@@ -124,6 +124,16 @@ HeadlessWindow* HeadlessWindowSystem::Get(WindowKind kind) {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
+void HeadlessWindowSystem::SetFocusTo(HeadlessWindow* w) {
+    if (w == focus_)
+        return;
+    if (focus_)
+        focus_->Invalidate();
+    focus_ = w;
+    if (focus_)
+        focus_->Invalidate();
+}
+
 bool HeadlessWindowSystem::Above(WindowKind upper, WindowKind lower) const {
     const auto u = std::find(order_.begin(), order_.end(), upper);
     const auto l = std::find(order_.begin(), order_.end(), lower);

@@ -143,7 +143,8 @@ class HeadlessWindowSystem : public WindowSystem {
     int quitCode() const { return quitCode_; }
     // The window with the keyboard focus, if any.
     HeadlessWindow* focus() { return focus_; }
-    void SetFocusTo(HeadlessWindow* w) { focus_ = w; }
+    // A window that gains or loses the focus waits for a paint, as it shows the focus.
+    void SetFocusTo(HeadlessWindow* w);
     void Destroyed(HeadlessWindow& w);
 
     // The text windows opened so far, the latest text of each kind (nullptr: never opened),

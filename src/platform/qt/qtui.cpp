@@ -15,6 +15,14 @@
 
 namespace zemo {
 
+int ShowPlainBox(QWidget* parent, int icon, const QString& caption, const QString& text) {
+    QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, QString(), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec();
+}
+
 QtUi::QtUi(ParentFn parent) : parent_(std::move(parent)) {}
 
 QtUi::~QtUi() {
@@ -46,6 +54,8 @@ int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons
                      BoxIcon icon) {
     QMessageBox box(Parent());
     box.setWindowTitle(caption.empty() ? QString(kDefaultBoxCaption) : ToQt(caption));
+    // Names, catalogue texts and what the user typed are shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     switch (icon) {
         case BoxIcon::None:
@@ -155,10 +165,10 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         const QString path = dialog.selectedFiles().first();
         if (std::optional<std::string> bytes = FromQt(path))
             return bytes;
-        QMessageBox::warning(&dialog, ToQt(params.title),
-                             QFileDialog::tr("The name %1 holds a character that this program "
-                                             "cannot store. Choose another name.")
-                                 .arg(path));
+        ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
+                     QFileDialog::tr("The name %1 holds a character that this program "
+                                     "cannot store. Choose another name.")
+                         .arg(path));
     }
 }
 

@@ -53,6 +53,10 @@ class QtUi : public Ui {
     std::optional<std::string> nextFile_;
 };
 
+// Shows a message box whose texts are shown as they are, never as markup (a file name, a text
+// from the catalogue or from the user may hold "<"); returns the button pressed.
+int ShowPlainBox(QWidget* parent, int icon, const QString& caption, const QString& text);
+
 // The caption of a box given none: what the platform shows on error boxes.
 inline constexpr char kDefaultBoxCaption[] = "Error";
 

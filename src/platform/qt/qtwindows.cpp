@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <type_traits>
 
 #include "platform/qt/dialog/scrollaction.h"
@@ -89,6 +90,33 @@ class Forwarding : public Base {
         Mouse(event, MouseAction::DoubleClick);
     }
     void mouseMoveEvent(QMouseEvent* event) override { Mouse(event, MouseAction::Move); }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!Live() || !host_->Wheel(*event))
+            Base::wheelEvent(event);
+    }
+    // Tab and Shift+Tab go to the window's procedure like any key, before Qt would move the
+    // focus within the widget's own window (a child window's frame keeps it).
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && Live() && host_->frame() &&
+            !host_->frame()->isWindow()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                keyPressEvent(key);
+                return true;
+            }
+        }
+        return Base::event(event);
+    }
+    // A window shows whether it has the keys: painted again when the focus comes or goes.
+    void focusInEvent(QFocusEvent* event) override {
+        Base::focusInEvent(event);
+        PaintTarget()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Base::focusOutEvent(event);
+        PaintTarget()->update();
+    }
     void keyPressEvent(QKeyEvent* event) override {
         if (!Live() || !host_->KeyDown(*event))
             Base::keyPressEvent(event);
@@ -634,6 +662,28 @@ void QtWindowHost::Mouse(const QMouseEvent& event, MouseAction action) {
     proc_.OnMouse(*this, m);
 }
 
+bool QtWindowHost::Wheel(const QWheelEvent& event) {
+    // The wheel scrolls as the window's own bars do: rows up and down, sideways with Shift
+    // or a sideways wheel.
+    QPoint delta = event.angleDelta();
+    if (event.modifiers() & Qt::ShiftModifier)
+        delta = QPoint(delta.y(), delta.x());
+    const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+    const int bar = vertical ? kWindowVScroll : kWindowHScroll;
+    QScrollBar* b = Bar(bar);
+    if (!b || !b->isVisible())
+        return false;
+    wheelRest_ += vertical ? delta.y() : delta.x();
+    const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    const int lines = notches * QApplication::wheelScrollLines();
+    for (int i = 0; i < std::abs(lines) && alive(); ++i)
+        proc_.OnScroll(*this, bar, lines > 0 ? ScrollAction::LineUp : ScrollAction::LineDown, 0);
+    if (lines != 0 && alive())
+        proc_.OnScroll(*this, bar, ScrollAction::EndScroll, 0);
+    return true;
+}
+
 bool QtWindowHost::KeyDown(const QKeyEvent& event) {
     menuKeyHandled_ = false;
     // The Menu key and Shift+F10 ask for the context menu, as a right click does.
@@ -650,7 +700,25 @@ bool QtWindowHost::KeyDown(const QKeyEvent& event) {
         proc_.OnContextMenu(*this, request);
         return true;
     }
-    return proc_.OnKey(*this, KeyOf(event.key()), HeldOf(event.modifiers(), Qt::NoButton));
+    const unsigned held = HeldOf(event.modifiers(), Qt::NoButton);
+    if (proc_.OnKey(*this, KeyOf(event.key()), held))
+        return true;
+    // Tab and Shift+Tab that the procedure leaves alone take the focus out of a child window
+    // to the next control of the main window, as in a dialog: a child window is a focus chain
+    // of its own for Qt, which would keep it.
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    if (!tab || !alive() || !frame_ || frame_->isWindow() || (held & (kHeldControl | kHeldAlt)))
+        return false;
+    const bool forward = event.key() == Qt::Key_Tab && !(held & kHeldShift);
+    for (QWidget* w = forward ? client_->nextInFocusChain() : client_->previousInFocusChain();
+         w && w != client_; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            w->window() == frame_->window()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool QtWindowHost::ClientEvent(QEvent& event) {

@@ -33,6 +33,7 @@ class QScrollBar;
 class QTimer;
 class QMouseEvent;
 class QKeyEvent;
+class QWheelEvent;
 
 namespace zemo {
 
@@ -84,6 +85,8 @@ class QtWindowHost : public WindowHost {
     void Resized(const QSize& client);
     void Mouse(const QMouseEvent& event, MouseAction action);
     bool KeyDown(const QKeyEvent& event);
+    // The wheel over a window with its own scroll bar on show: true when it scrolled it.
+    bool Wheel(const QWheelEvent& event);
     void CloseRequested();
     void Command(int id);
     // The client area's tooltip and context menu events (an event filter on it).
@@ -122,6 +125,7 @@ class QtWindowHost : public WindowHost {
     bool destroyed_ = false;
     bool pendingPaint_ = false;
     bool captured_ = false;
+    int wheelRest_ = 0;  // wheel turns short of a notch, from fine-grained wheels
     // The Menu key was handled as a key: the context menu event Qt may make of it follows.
     bool menuKeyHandled_ = false;
 };

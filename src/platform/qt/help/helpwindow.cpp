@@ -19,15 +19,16 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(false);
     browser_->setAccessibleName(title);
-    back_ = new QPushButton(tr("&Back"), this);
-    auto* index = new QPushButton(tr("&Index"), this);
-    auto* close = new QPushButton(tr("&Close"), this);
+    const HelpWords words;
+    back_ = new QPushButton(QString::fromStdString(words.back), this);
+    index_ = new QPushButton(QString::fromStdString(words.index), this);
+    close_ = new QPushButton(QString::fromStdString(words.close), this);
     back_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(back_);
-    buttons->addWidget(index);
+    buttons->addWidget(index_);
     buttons->addStretch();
-    buttons->addWidget(close);
+    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     layout->addLayout(buttons);
@@ -45,8 +46,18 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt
         Follow(key);
         goingBack_ = false;
     });
-    connect(index, &QPushButton::clicked, this, [this] { Follow(kIndexKey); });
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(index_, &QPushButton::clicked, this, [this] { Follow(kIndexKey); });
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void HelpWindow::SetWords(const std::string& title, const HelpWords& words) {
+    if (!title.empty()) {  // a library given no title keeps the window's own
+        setWindowTitle(QString::fromStdString(title));
+        browser_->setAccessibleName(windowTitle());
+    }
+    back_->setText(QString::fromStdString(words.back));
+    index_->setText(QString::fromStdString(words.index));
+    close_->setText(QString::fromStdString(words.close));
 }
 
 QString HelpWindow::PageHtml(const HelpPage& page) {

@@ -27,6 +27,7 @@ class HelpWindow : public QWidget, public HelpViewer {
     void ShowPage(const HelpPage& page,
                   const std::function<void(const std::string&)>& follow) override;
     void CloseHelp() override;
+    void SetWords(const std::string& title, const HelpWords& words) override;
 
     // The page shown as HTML (what the browser holds).
     static QString PageHtml(const HelpPage& page);
@@ -38,6 +39,8 @@ class HelpWindow : public QWidget, public HelpViewer {
 
     QTextBrowser* browser_;
     QPushButton* back_;
+    QPushButton* index_;
+    QPushButton* close_;
     std::function<void(const std::string&)> follow_;
     std::vector<std::string> history_;
     std::string shownKey_;
