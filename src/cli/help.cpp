@@ -5,6 +5,10 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "common/editdistance.h"
 
 namespace zemo {
 
@@ -13,7 +17,8 @@ std::string_view EmbeddedDoc(std::string_view name);
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kPages = {"scripts.md", "catalogue.md", "pricing.md"};
+constexpr std::array<std::string_view, 4> kPages = {"scripts.md", "catalogue.md", "pricing.md",
+                                                    "part-lists.md"};
 
 // The fenced block that follows the marker of TOPIC in PAGE; empty when the page has none.
 std::string_view SummaryIn(std::string_view page, std::string_view topic) {
@@ -63,6 +68,32 @@ int PrintHelpText(std::string_view text, std::ostream& out, std::ostream& err, i
 
 bool IsHelpOption(std::string_view arg) {
     return arg == "-h" || arg == "--help";
+}
+
+int RunHelpCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    // The topics and the summaries they show.
+    static constexpr std::pair<std::string_view, std::string_view> kTopics[] = {
+        {"run", "run"},         {"catalogue", "catalogue"}, {"prices", "prices check"},
+        {"reprice", "reprice"}, {"export", "export"},       {"build", "build"},
+        {"fit", "fit"},         {"scripts", "scripts"},     {"formulas", "formulas"},
+    };
+    if (argc > 3) {
+        err << "zemo: help takes at most one topic\n" << HelpUsage("help");
+        return 2;
+    }
+    if (argc < 3 || IsHelpOption(argv[2]))
+        return PrintHelpText(HelpSummary("help"), out, err);
+    const std::string_view topic = argv[2];
+    std::vector<std::string> names;
+    for (const auto& [name, summary] : kTopics) {
+        if (name == topic)
+            return PrintHelpText(HelpSummary(summary), out, err);
+        names.emplace_back(name);
+    }
+    err << "zemo: help: no topic '" << topic << "'" << DidYouMean(NearestWords(topic, names))
+        << "\n"
+        << HelpUsage("help");
+    return 2;
 }
 
 }  // namespace zemo

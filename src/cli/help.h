@@ -21,4 +21,9 @@ int PrintHelpText(std::string_view text, std::ostream& out, std::ostream& err, i
 // True when ARG asks for help (-h, --help).
 bool IsHelpOption(std::string_view arg);
 
+// `zemo help [TOPIC]`: the topic's summary (run, catalogue, prices, reprice, scripts,
+// formulas), the same text as the --help of its command; without TOPIC the list of topics.
+// 0, or 2 for a topic that does not exist (with the nearest on `err`).
+int RunHelpCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+
 }  // namespace zemo

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/help.h"
 #include "cli/run.h"
 #include "common/atomicfile.h"
@@ -32,12 +33,8 @@ namespace {
 
 constexpr char kTool[] = "zemo: reprice: ";
 
-struct RepriceOptions {
-    std::string dataDirectory;
-    std::string outputDirectory;     // -o; empty: nothing is written
-    int pricingOption = -1;          // -p; -1: the option start-up makes active (0)
-    std::string hw = "0", sw = "0";  // -d, for an option that takes a discount
-    bool discountGiven = false;
+struct RepriceOptions : BatchOptions {
+    std::string outputDirectory;  // -o; empty: nothing is written
     std::vector<std::string> files;
 };
 
@@ -99,38 +96,17 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
         } else if (IsHelpOption(a)) {
             status = PrintHelpText(HelpSummary("reprice"), out, err);
             return std::nullopt;
-        } else if (a == "-C" || a == "-o" || a == "-p" || a == "-d") {
-            if (i + 1 == argc) {
-                UsageError(err, a + (a == "-p"   ? " needs an option number"
-                                     : a == "-d" ? " needs HW,SW"
-                                                 : " needs a directory"));
+        } else if (std::string why; ParseBatchOption(argc, argv, i, o, why) != 0) {
+            if (!why.empty()) {
+                UsageError(err, why);
                 return std::nullopt;
             }
-            const std::string value = argv[++i];
-            if (a == "-C") {
-                o.dataDirectory = value;
-            } else if (a == "-o") {
-                o.outputDirectory = value;
-            } else if (a == "-p") {
-                int k = 0;
-                if (!ScanInt(value, k) ||
-                    value.find_first_not_of("0123456789") != std::string::npos) {
-                    UsageError(err, "-p needs an option number, not '" + value + "'");
-                    return std::nullopt;
-                }
-                o.pricingOption = k;
-            } else {
-                const size_t comma = value.find(',');
-                const std::string hw = value.substr(0, comma);
-                const std::string sw = comma == std::string::npos ? "" : value.substr(comma + 1);
-                if (!ReadTypedNumber(hw, false) || !ReadTypedNumber(sw, false)) {
-                    UsageError(err, "-d needs two percentages HW,SW, not '" + value + "'");
-                    return std::nullopt;
-                }
-                o.hw = hw;
-                o.sw = sw;
-                o.discountGiven = true;
+        } else if (a == "-o") {
+            if (i + 1 == argc) {
+                UsageError(err, "-o needs a directory");
+                return std::nullopt;
             }
+            o.outputDirectory = argv[++i];
         } else {
             UsageError(err, "unknown option '" + a + "'");
             return std::nullopt;
@@ -144,13 +120,6 @@ std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& 
     return o;
 }
 
-// The words of a refused or unreadable file.
-std::string LoadFailureText(int refusal) {
-    return refusal == cffmsg::kOldRelease
-               ? "was saved by a release older than 700 and cannot be loaded"
-               : "is not a saved configuration, or it is damaged";
-}
-
 std::string BaseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -159,15 +128,7 @@ std::string BaseName(const std::string& path) {
 class Repricer {
   public:
     Repricer(const RepriceOptions& o, std::ostream& out, std::ostream& err, bool terminal)
-        : o_(o),
-          out_(out),
-          err_(err),
-          terminal_(terminal),
-          events_(shown_),
-          ui_(events_, nullptr),
-          program_(ui_, env_, windows_) {
-        ui_.SetBoxesWait(false);
-    }
+        : o_(o), out_(out), err_(err), terminal_(terminal), program_(batch_.program()) {}
 
     int Run() {
         if (int rc = Start(); rc != 0)
@@ -208,45 +169,7 @@ class Repricer {
   private:
     enum class Outcome { Unchanged = 0, Changed = 1, Error = 2 };
 
-    int Start() {
-        SessionOptions so{o_.dataDirectory, "", false};
-        so.helpCreationBox = false;
-        Session& session = program_.session();
-        if (program_.Start(so) != 0) {
-            err_ << kTool << ExplainStartupFailure(session.startup().szDefPath, session.status())
-                 << "\n";
-            return 2;
-        }
-        const int options = session.pricing().TotPriceDescs();
-        if (o_.pricingOption >= options)
-            return UsageError(
-                err_,
-                "there is no pricing option " + std::to_string(o_.pricingOption) + "; " +
-                    (options == 1 ? std::string("the profile has option 0 only")
-                                  : "the profile has options 0 to " + std::to_string(options - 1)));
-        const int k = o_.pricingOption < 0 ? 0 : o_.pricingOption;
-        const int command = kCmdPricing + k;
-        const bool asks = session.pricing().AsksForDiscount(command);
-        if (o_.discountGiven && !asks)
-            return UsageError(err_,
-                              "-d: pricing option " + std::to_string(k) + " takes no discount");
-        if (o_.pricingOption < 0 && !asks)
-            return 0;  // start-up's option, already active
-        // As `pricing K HW SW` in a script: the option chosen, its discount dialog answered.
-        ui_.AnswerNextDialog(
-            kDiscountDialog,
-            {ScriptLine{0, {"type", std::to_string(discountdlg::Hardware), o_.hw}, ""},
-             ScriptLine{0, {"type", std::to_string(discountdlg::Software), o_.sw}, ""},
-             ScriptLine{0, {"ok"}, ""}});
-        program_.Command(command);
-        ui_.ClearPendingAnswers();
-        if (session.PriceType() != k || shown_.str().find("box: ") != std::string::npos) {
-            err_ << kTool << "pricing option " << k
-                 << " cannot be used: its price lists cannot be read\n";
-            return 2;
-        }
-        return 0;
-    }
+    int Start() { return batch_.Start(o_, err_, kTool, Usage()); }
 
     bool MakeOutputDirectory() {
         std::error_code ec;
@@ -379,13 +302,8 @@ class Repricer {
     std::ostream& out_;
     std::ostream& err_;
     bool terminal_;
-    // What the program shows while it works (boxes, messages): looked at, never printed.
-    std::ostringstream shown_;
-    EventLog events_;
-    HeadlessUi ui_;
-    ProcessEnvironment env_;
-    HeadlessWindowSystem windows_;
-    Program program_;
+    BatchProgram batch_;
+    Program& program_;
     WorkAreas saved_;
     std::unique_ptr<ConfigurationCheck> check_;   // the catalogue indexed once for every file
     std::map<std::string, std::string> clashes_;  // file as given -> why it is not done

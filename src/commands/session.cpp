@@ -130,6 +130,17 @@ void Session::SaveConfiguration(int command) {
     static_cast<void>(cf2_.WriteCF2());
 }
 
+bool Session::ExportQuotation(std::string_view name, ExportFormat format) {
+    const std::string file = ExportFileName(name, format);
+    const std::string text = QuotationText(Quotation(), format);
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    int error = 0;
+    if (SaveFileAtomically(FileSystemPath(file), bytes, &error))
+        return true;
+    ReportSaveFailure(ui_, file, error);
+    return false;
+}
+
 void Session::ShowStartupFailure() {
     ui_.MessageBox(texts_.Program(ProgramText::StartupCaption),
                    texts_.Program(StartupFailureText(status_.InitStatus)), BoxButtons::Ok,

@@ -35,6 +35,7 @@
 #include "output/cf2.h"
 #include "output/cff.h"
 #include "output/print.h"
+#include "output/quoteexport.h"
 #include "output/report.h"
 #include "platform/cursor.h"
 #include "platform/environment.h"
@@ -115,6 +116,12 @@ class Session {
     // Save Configuration (`command` cmd::SaveConfig) or Save Configuration As, then the export,
     // which follows whatever the save gave.
     void SaveConfiguration(int command);
+    // The quotation as the exports read it (the price list's cells, the active pricing).
+    QuotationSource Quotation() { return {cfg_, texts_, list_, pricing_}; }
+    // Writes the quotation as CSV or JSON to `name` (window character set; the format's
+    // extension added to a name without one), replacing the file only once it is wholly
+    // written. True when written; otherwise the error box has named the file and the reason.
+    bool ExportQuotation(std::string_view name, ExportFormat format);
 
     Ui& ui() { return ui_; }
     MainWindow& window() { return window_; }

@@ -85,6 +85,33 @@ enum class ProgramText : uint16_t {
     StartupUnknown = 1115,
     // Dialogs whose caption no other text gives.
     AboutCaption = 1120,
+    // Quotations out and part lists in.
+    MenuExport = 1130,
+    MenuNewFromPartList = 1131,
+    MenuWhichSystemsFit = 1132,
+    ExportTitle = 1133,
+    CsvFilter = 1134,
+    JsonFilter = 1135,
+    PartListTitle = 1136,
+    TextListFilter = 1137,
+    PartListUnreadable = 1138,
+    PartListNoSystem = 1139,
+    PartListBuiltAll = 1140,
+    PartListRefused = 1141,
+    PartListNotAdded = 1142,
+    UnsavedPartList = 1143,
+    UnsavedFit = 1144,
+    FitCaption = 1150,
+    FitHint = 1151,
+    FitAnswerHeading = 1152,
+    FitSystemHeading = 1153,
+    FitDescriptionHeading = 1154,
+    FitTotalHeading = 1155,
+    FitSlotsHeading = 1156,
+    FitBaysHeading = 1157,
+    FitYes = 1158,
+    FitWhy = 1159,
+    FitChoose = 1160,
 };
 
 struct ProgramTextInfo {

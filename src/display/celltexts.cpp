@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/trim.h"
 #include "pricing/numscan.h"
 
 namespace zemo {
@@ -89,8 +90,9 @@ ListCell AmountCell(double value, int width, const MoneyStyle& style) {
     std::array<char, kRawBytes> raw;
     const size_t n = PrintRight(raw, value, width, style.noDecimals ? 0 : 2);
     std::array<char, kGroupedBytes> grouped;
-    const GroupedText g = GroupMoney(std::string_view(raw.data(), n), 1, grouped, style);
-    return {std::string(g.text), g.width};
+    const std::string_view printed(raw.data(), n);
+    const GroupedText g = GroupMoney(printed, 1, grouped, style);
+    return {std::string(g.text), g.width, std::string(StripBlanks(printed))};
 }
 
 }  // namespace zemo

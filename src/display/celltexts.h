@@ -27,10 +27,15 @@ struct MoneyStyle {
     bool noDecimals = false;
 };
 
-// A cell as the list shows it: its text and the width it takes (the gap included).
+// A cell as the list shows it: its text and the width it takes (the gap included), and the
+// same cell as a plain number for exports: the amount as printed before grouping (with "." and
+// the format's decimals, no thousands separators), blanks around it removed; a cell that shows
+// no number (a part without a price) gives its text without the blanks around it, an empty
+// cell "".
 struct ListCell {
     std::string text;
     int32_t width = 0;
+    std::string number;
     bool operator==(const ListCell&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/trim.h"
 #include "display/listpaint.h"
 
 #include "pricing/numscan.h"
@@ -146,7 +147,8 @@ ListCell PriceList::Cell(int row, int col) const {
     if (col < 2) {
         const ColLayout& c = plWin_.Col[static_cast<size_t>(std::max(col, 0))];
         const std::array<char, kLineChars> line = ShownLine(row);
-        return {std::string(line.data() + c.TextPos, static_cast<size_t>(c.TextLth)), 0};
+        const std::string_view text(line.data() + c.TextPos, static_cast<size_t>(c.TextLth));
+        return {std::string(text), 0, std::string(StripBlanks(text))};
     }
     if (col == 3)
         return QuantityCell(row);
@@ -157,7 +159,7 @@ ListCell PriceList::Cell(int row, int col) const {
 }
 
 ListCell PriceList::PriceCell(int row, int col) const {
-    const ListCell blank{" ", plWin_.Gap};
+    const ListCell blank{" ", plWin_.Gap, ""};
     if (row < 0 || row >= kMaxLines)
         return blank;
     const std::string_view field(cfg_.Line(row) + kColPrice, kPriceChars);
@@ -165,7 +167,8 @@ ListCell PriceList::PriceCell(int row, int col) const {
         return blank;
     if (field == kUnpriced) {
         const std::string heading = texts_.Heading(kUnpricedHeading, kUnpricedChars);
-        return {heading, static_cast<int32_t>(heading.size()) * plWin_.CharWidth};
+        return {heading, static_cast<int32_t>(heading.size()) * plWin_.CharWidth,
+                std::string(StripBlanks(heading))};
     }
     // Read as "%8f"; a field that holds no number counts as 0.
     float unit = 0.0f;
@@ -187,12 +190,12 @@ float PriceList::Quantity(int row) const {
 ListCell PriceList::QuantityCell(int row) const {
     const char q = row >= 0 && row < kMaxLines ? cfg_.Line(row)[kColQty] : ' ';
     if (q == ' ')
-        return {"", plWin_.Gap};
+        return {"", plWin_.Gap, ""};
     std::array<char, 64> raw;
-    const size_t n = PrintRight(raw, Quantity(row), kQuantitySrc, 0);
+    const std::string_view printed(raw.data(), PrintRight(raw, Quantity(row), kQuantitySrc, 0));
     std::array<char, 64> grouped;
-    const GroupedText g = GroupMoney(std::string_view(raw.data(), n), 0, grouped, Style(false));
-    return {std::string(g.text), g.width};
+    const GroupedText g = GroupMoney(printed, 0, grouped, Style(false));
+    return {std::string(g.text), g.width, std::string(StripBlanks(printed))};
 }
 
 ListCell PriceList::TotalCell() const {

@@ -431,12 +431,46 @@ int PartAdder::DoOption(const CatEntry& entry, const CatRecord& owner) {
         return 0;
     if (CheckRecursion(r) > 0)
         return 8;
-    CHOOSEOPTIONDLGPROC proc(texts_, prices_, owner, r, CurType, *help_);
-    if (ui_.RunDialog(kOptionDialog, proc) != 1)
-        return 0;
+    if (answers_) {
+        if (!answers_->TakeOption(owner, r))
+            return 0;
+    } else {
+        CHOOSEOPTIONDLGPROC proc(texts_, prices_, owner, r, CurType, *help_);
+        if (ui_.RunDialog(kOptionDialog, proc) != 1)
+            return 0;
+    }
     if (DispDescr(r) > 0 || CompletePartLine(r, entry.Qty()) > 0)
         return 4;
     return WalkEntries(r);
+}
+
+int PartAdder::AnsweredMember(const CatRecord& owner, uint16_t k, ExOptBlock& block) {
+    std::vector<CatRecord> members;
+    bool required = false;
+    for (CatEntry e : owner.entries()) {
+        if (e.EntType() == k)
+            members.push_back(e.Target());
+        else if (e.EntType() == k + 10)
+            required = true;
+    }
+    const int choice = answers_->ChooseMember(owner, k, members, required);
+    if (choice == OptionAnswers::kRefuse) {
+        Refusal r;
+        r.rule = "exclusive option group " + std::to_string(k) + " of " + RecordName(owner) +
+                 " must be answered, and the list holds none of its members";
+        r.record = "entries " + std::to_string(k) + " and " + std::to_string(k + 10) + " of " +
+                   RecordName(owner);
+        for (const CatRecord& m : members)
+            if (m)
+                r.involved.push_back("member: " + RecordName(m));
+        Explain(std::move(r), true);
+        undo_.DoUndo(2);
+        return 4;
+    }
+    if (choice < 0 || choice >= static_cast<int>(members.size()))
+        return 0;
+    block.SelIndex = static_cast<uint16_t>(choice);
+    return LocateExOption(block);
 }
 
 int PartAdder::DoExOption(const CatEntry& entry, const CatRecord& owner) {
@@ -445,9 +479,14 @@ int PartAdder::DoExOption(const CatEntry& entry, const CatRecord& owner) {
     ExOptBlock block;
     block.GroupNum = k;
     block.OwnerRec = owner;
-    CHOOSEEXOPTIONDLGPROC proc(texts_, prices_, block, CurType, *help_);
-    if (ui_.RunDialog(kExOptionDialog, proc) != 1 || LocateExOption(block) == 0)
-        return 0;
+    if (answers_) {
+        if (const int rc = AnsweredMember(owner, k, block); rc != 1)
+            return rc == 4 ? 4 : 0;
+    } else {
+        CHOOSEEXOPTIONDLGPROC proc(texts_, prices_, block, CurType, *help_);
+        if (ui_.RunDialog(kExOptionDialog, proc) != 1 || LocateExOption(block) == 0)
+            return 0;
+    }
     // The units below the member stay those of the group's first entry.
     return AddRecord(block.ChosenRec, block.ChosenEntry.Qty());
 }

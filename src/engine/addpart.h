@@ -28,6 +28,7 @@
 #include "engine/dialoghelp.h"
 #include "engine/enginepricing.h"
 #include "engine/listitems.h"
+#include "engine/optiondlgs.h"
 #include "engine/refusal.h"
 #include "engine/slots.h"
 #include "engine/undo.h"
@@ -42,6 +43,24 @@ inline constexpr int kMaxLevel = 9;      // DoEntry refuses a deeper entry (erro
 inline constexpr int kMaxPathParts = 9;  // part numbers on the walk path (one more: error 15)
 inline constexpr int kMaxPendingGroups = 10;
 inline constexpr int kExclGroups = 5;
+
+// Who answers the two option dialogs in place of the user, while a configuration is built
+// from a list of parts: the dialogs are then not shown.
+class OptionAnswers {
+  public:
+    // ChooseMember's answer when the group must be answered and none of its members will do:
+    // the whole choice is refused.
+    static constexpr int kRefuse = -2;
+
+    virtual ~OptionAnswers() = default;
+    // Whether optional part `option` of `owner` is taken (Yes in dialog 408).
+    virtual bool TakeOption(const CatRecord& owner, const CatRecord& option) = 0;
+    // The member of exclusive group `group` of `owner` taken: its position in `members` (the
+    // records of the group's entries in order), -1 for none (No), or kRefuse. `required`: the
+    // group has no No.
+    virtual int ChooseMember(const CatRecord& owner, int group,
+                             const std::vector<CatRecord>& members, bool required) = 0;
+};
 
 class PartAdder {
   public:
@@ -61,6 +80,8 @@ class PartAdder {
     void SetHelp(DialogHelp& help) { help_ = &help; }
     // Where every refusal's explanation is recorded; without one none is.
     void SetRefusals(RefusalLog* log) { refusals_ = log; }
+    // Who answers the option dialogs instead of the user; nullptr: the dialogs are shown.
+    void SetOptionAnswers(OptionAnswers* answers) { answers_ = answers; }
 
     // Adds record `s` chosen from the list of category `curType`: 0 added, 4 stopped with a
     // message, 8 stopped by error 14 or 15.
@@ -121,6 +142,9 @@ class PartAdder {
     // The part numbers on the walk path, as explanations name them.
     std::vector<std::string> PathParts() const;
     void ExplainEntry(const CatEntry& entry, const CatRecord& owner, int rc);
+    // The member of exclusive group k of `owner` that OptionAnswers takes, into `block`:
+    // 1 taken, 0 none, 4 the choice refused and undone.
+    int AnsweredMember(const CatRecord& owner, uint16_t k, ExOptBlock& block);
 
     WorkConfig& cfg_;
     Texts& texts_;
@@ -134,6 +158,7 @@ class PartAdder {
     NoDialogHelp noHelp_;
     DialogHelp* help_ = &noHelp_;
     RefusalLog* refusals_ = nullptr;
+    OptionAnswers* answers_ = nullptr;
     CatRecord chosen_;
 };
 

@@ -430,4 +430,15 @@ int ConfigFiles::LoadConfigImage(ByteSpan file) {
     return 0;
 }
 
+int ConfigFiles::RestoreConfigImage(ByteSpan image) {
+    const std::string fileName = names_.szFileName;
+    const std::string cfgFileName = names_.szCfgFileName;
+    Bytes lastImage = lastRecorded_;
+    const int rc = LoadConfigImage(image);
+    names_.szFileName = fileName;
+    names_.szCfgFileName = cfgFileName;
+    lastRecorded_ = std::move(lastImage);
+    return rc;
+}
+
 }  // namespace zemo

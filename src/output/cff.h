@@ -162,6 +162,10 @@ class ConfigFiles {
     // The rest of a load, from the file's bytes (read under szFileName): 0 loaded, 4 refused
     // (message 32 or 33, the configuration cleared).
     [[nodiscard]] int LoadConfigImage(ByteSpan file);
+    // Puts back a configuration that SaveImage took (after work done on the areas in between):
+    // loaded as LoadConfigImage loads it, its file name and whether it has changes that are not
+    // saved kept as they were. 0, or 4 when the image is refused.
+    [[nodiscard]] int RestoreConfigImage(ByteSpan image);
 
     // The file that the last load could not open or read, and why (the system's reason when
     // it gave one); nullopt when the last load read its file (or none was tried).

@@ -32,15 +32,39 @@ class MenuHost {
     virtual void RemoveItem(int /*command*/) {}
 };
 
+// A further type of file a file dialog offers in its type list.
+struct FileType {
+    std::string name;       // "JSON files (*.json)"
+    std::string pattern;    // "*.json"
+    std::string extension;  // "json": the default extension while the type is chosen
+};
+
+// A table from which the user chooses a row (a modal window): rows that can be chosen, and
+// rows that cannot, whose explanation the window shows instead.
+struct RowChoice {
+    struct Row {
+        std::vector<std::string> cells;
+        bool choosable = false;
+        std::vector<std::string> why;  // shown for a row that cannot be chosen
+    };
+    std::string caption;
+    std::string hint;          // a line above the table
+    std::string chooseButton;  // the button that chooses the row ("&" marks the mnemonic)
+    std::string closeButton;   // the button that closes the window without a choice
+    std::vector<std::string> headings;
+    std::vector<Row> rows;
+};
+
 // The file-name dialog in its save form (also used for loading).
 struct FileDialogParams {
-    std::string title;             // "Save Config", "Get Config", "Save", ...
-    std::string filterName;        // "Config. Files (*.CFF)"
-    std::string filterPattern;     // "*.CFF"
-    std::string defaultExtension;  // "cff", without the dot
-    std::string initialName;       // the file name field at opening (empty: none)
-    bool pathMustExist = false;    // only a name in an existing directory is accepted
-    bool hideReadOnly = false;     // no "read only" check box
+    std::string title;                     // "Save Config", "Get Config", "Save", ...
+    std::string filterName;                // "Config. Files (*.CFF)"
+    std::string filterPattern;             // "*.CFF"
+    std::string defaultExtension;          // "cff", without the dot
+    std::string initialName;               // the file name field at opening (empty: none)
+    bool pathMustExist = false;            // only a name in an existing directory is accepted
+    bool hideReadOnly = false;             // no "read only" check box
+    std::vector<FileType> moreTypes = {};  // offered after the first type
 };
 
 // A printer of the platform's printer list: its name and its "driver,port" value.
@@ -71,6 +95,10 @@ class Ui {
     virtual std::optional<std::string> FileDialog(const FileDialogParams& /*params*/) {
         return std::nullopt;
     }
+
+    // Shows the table of `choice` modally: the row chosen (one that can be chosen), or -1
+    // when the window was closed without a choice.
+    virtual int ChooseRow(const RowChoice& /*choice*/) { return -1; }
 
     // Replaces the clipboard's contents with text (window character set, CR LF line ends).
     virtual bool SetClipboardText(std::string_view /*text*/) { return false; }

@@ -43,21 +43,6 @@ constexpr MenuEntry Popup(std::string_view text, RuntimeTextKind kind, int runti
             .itemCount = N};
 }
 
-constexpr MenuEntry kFile[] = {Item(206, "Get Configuration..."),
-                               Separator(),
-                               Item(208, "Save Configuration"),
-                               Item(209, "Save Configuration as..."),
-                               Separator(),
-                               Item(201, "Save Text"),
-                               Item(205, "Save Text as..."),
-                               Item(382, "Append Text"),
-                               Item(380, "Append Text to..."),
-                               Separator(),
-                               Item(226, "Select Printer...", false),
-                               Item(224, "Print"),
-                               Separator(),
-                               Item(451, "Exit")};
-
 // An item of the program's own, after the catalogue's: its text stays as it stands.
 constexpr MenuEntry OwnItem(int command, std::string_view text, ProgramText runtimeText) {
     return {.command = command,
@@ -66,6 +51,24 @@ constexpr MenuEntry OwnItem(int command, std::string_view text, ProgramText runt
             .runtimeText = static_cast<int>(runtimeText)};
 }
 
+constexpr MenuEntry kFile[] = {
+    Item(206, "Get Configuration..."),
+    OwnItem(kNewFromPartListCommand, "New from Part ~List...", ProgramText::MenuNewFromPartList),
+    Separator(),
+    Item(208, "Save Configuration"),
+    Item(209, "Save Configuration as..."),
+    Separator(),
+    Item(201, "Save Text"),
+    Item(205, "Save Text as..."),
+    Item(382, "Append Text"),
+    Item(380, "Append Text to..."),
+    OwnItem(kExportCommand, "~Export...", ProgramText::MenuExport),
+    Separator(),
+    Item(226, "Select Printer...", false),
+    Item(224, "Print"),
+    Separator(),
+    Item(451, "Exit")};
+
 constexpr MenuEntry kEdit[] = {
     Item(225, "Delete Mark"),
     Item(222, "Undo"),
@@ -73,7 +76,8 @@ constexpr MenuEntry kEdit[] = {
     Item(223, "Copy"),
     Separator(),
     OwnItem(kExplainRefusalCommand, "~Why Refused...\tShift+F1", ProgramText::MenuWhyRefused),
-    OwnItem(kTracePriceCommand, "~Trace Price...", ProgramText::MenuTracePrice)};
+    OwnItem(kTracePriceCommand, "~Trace Price...", ProgramText::MenuTracePrice),
+    OwnItem(kWhichSystemsFitCommand, "Which Systems ~Fit...", ProgramText::MenuWhichSystemsFit)};
 
 constexpr MenuEntry kView[] = {Item(810, "Prices in selections")};
 

@@ -80,6 +80,11 @@ std::span<const Accelerator> Accelerators();
 // marked group (of the total when nothing is marked).
 inline constexpr int kExplainRefusalCommand = 950;
 inline constexpr int kTracePriceCommand = 951;
+// The program's own items of the quotations and part lists: File > Export..., File > New from
+// Part List... and Edit > Which Systems Fit....
+inline constexpr int kExportCommand = 952;
+inline constexpr int kNewFromPartListCommand = 953;
+inline constexpr int kWhichSystemsFitCommand = 954;
 
 // Keys that send a command wherever the keyboard focus is in the program, also inside its
 // dialogs (a refusal is shown while the parts list is open). `key` is in the portable text

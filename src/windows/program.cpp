@@ -9,6 +9,7 @@
 #include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
+#include "windows/quotationcommands.h"
 #include "windows/whytexts.h"
 
 namespace zemo {
@@ -91,6 +92,8 @@ void Program::Command(int command) {
         return ExplainRefusal();
     if (command == kTracePriceCommand)
         return ShowMarkedTrace();
+    if (RunQuotationCommand(*this, command))
+        return;
     session_->Command(command);
     Settle();
 }

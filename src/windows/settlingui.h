@@ -36,6 +36,7 @@ class SettlingUi : public Ui {
         return host_.FileDialog(params);
     }
     bool SetClipboardText(std::string_view text) override { return host_.SetClipboardText(text); }
+    int ChooseRow(const RowChoice& choice) override { return host_.ChooseRow(choice); }
     bool FontDialog(LogFont& font) override { return host_.FontDialog(font); }
     std::vector<PrinterEntry> Printers() const override { return host_.Printers(); }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,

@@ -26,6 +26,8 @@ class BatchTest : public ::testing::Test {
         ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
         ASSERT_TRUE(temp_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+        // No scheduler answers: the printers are the file devices alone.
+        ::setenv("CUPS_SERVER", (work_ + "no-cups.sock").c_str(), 1);
     }
 
     Outcome Run(const std::string& script) {
@@ -58,12 +60,15 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"command 424",
          "there is no command 424; the commands are 1, 201, 205, 206, 208, 209, 221, 222, 223, "
          "224, 225, 226, 276, 277, 300, 301, 302, 303, 311, 314, 326, 327, 380, 382, 420 to "
-         "423, 431, 451, 706, 721, 722, 723, 810, 820, 830, 950, 951"},
+         "423, 431, 451, 706, 721, 722, 723, 810, 820, 830, 950, 951, 952, 953, 954"},
         {"pricing 1 5", "pricing takes an option number, and may take HW and SW discounts"},
         {"get", "get takes one file name"},
         {"save a b", "save takes at most one file name"},
         {"append-text-to", "append-text-to takes one file name"},
         {"printer", "printer takes one printer name"},
+        {"printer \"Room 2\"",
+         "there is no printer 'Room 2'; the printers are 'PDF file', 'Text file', or a file "
+         "ending in .pdf or .txt"},
         {"report now", "report takes no arguments"},
         {"copy all", "copy takes no arguments"},
         {"command", "command takes one number"},
@@ -167,8 +172,8 @@ TEST_F(BatchTest, AnswersLeftOverByAnAliasAnswerNothingLater) {
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
-TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
-    Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
+TEST_F(BatchTest, AFilesPathJoinsThePrinterList) {
+    Outcome r = Run("printer \"Room 2.TXT\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
 }

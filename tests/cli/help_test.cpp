@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/run.h"
 
@@ -94,6 +96,38 @@ TEST(HelpSummary, RunListsNoWordTheRunnerLacks) {
         RunScript(options, in, out, err);
         EXPECT_EQ(err.str().find("unknown command"), std::string::npos) << word << err.str();
     }
+}
+
+// `zemo help TOPIC` prints the very text of the topic's --help; an unknown topic is a usage
+// error that names the nearest.
+TEST(HelpCommand, TopicsAreTheSummariesOfTheirCommands) {
+    auto help = [](std::vector<std::string> args, std::string* err = nullptr) {
+        args.insert(args.begin(), {"zemo", "help"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        std::ostringstream out, errors;
+        const int rc = RunHelpCommand(static_cast<int>(argv.size()), argv.data(), out, errors);
+        if (err)
+            *err = errors.str();
+        return std::pair{rc, out.str()};
+    };
+    const std::pair<const char*, const char*> topics[] = {
+        {"run", "run"},         {"catalogue", "catalogue"}, {"prices", "prices check"},
+        {"reprice", "reprice"}, {"scripts", "scripts"},     {"formulas", "formulas"},
+    };
+    const auto [listRc, list] = help({});
+    EXPECT_EQ(listRc, 0);
+    for (const auto& [topic, summary] : topics) {
+        const auto [rc, text] = help({topic});
+        EXPECT_EQ(rc, 0) << topic;
+        EXPECT_FALSE(text.empty()) << topic;
+        EXPECT_EQ(text, HelpSummary(summary)) << topic;
+        EXPECT_NE(list.find("  " + std::string(topic) + " "), std::string::npos) << topic;
+    }
+    std::string err;
+    EXPECT_EQ(help({"formula"}, &err).first, 2);
+    EXPECT_EQ(err.rfind("zemo: help: no topic 'formula' (did you mean formulas?)\n", 0), 0u) << err;
+    EXPECT_EQ(help({"run", "catalogue"}, &err).first, 2);
 }
 
 }  // namespace

@@ -10,10 +10,17 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "help/contexthelp.h"
+
 namespace zemo {
 
 Zemow::Zemow(const QString& settings, ScreenSize screen)
-    : windows(ui, fonts), env(screen), program(ui, env, windows, &fonts) {
+    : windows(ui, fonts),
+      env(screen),
+      help(nullptr, QString::fromUtf8(kHelpWindowTitle)),
+      helpLibrary(std::string(ZEMO_BINARY_DIR) + "/data/demo/", help),
+      program(ui, env, windows, &fonts) {
+    program.session().SetHelpLibrary(&helpLibrary);
     SessionOptions options;
     options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
     options.settingsDirectory = (settings.isEmpty() ? settingsDir.path() : settings).toStdString();

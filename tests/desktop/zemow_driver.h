@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "help/helplibrary.h"
+#include "platform/qt/help/helpwindow.h"
 #include "platform/qt/qtenvironment.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qtui.h"
@@ -17,7 +19,8 @@
 
 namespace zemo {
 
-// One zemow run on the demo data, its settings in a directory of its own.
+// One zemow run on the demo data, its settings in a directory of its own, with the demo's help
+// file in a help window as zemow has it.
 class Zemow {
   public:
     // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own); `screen`:
@@ -34,6 +37,8 @@ class Zemow {
     QtUi ui;
     QtWindowSystem windows;
     QtEnvironment env;
+    HelpWindow help;
+    HelpFileLibrary helpLibrary;
     Program program;
     int started = -1;
 };

@@ -448,6 +448,40 @@ class TemplateDialogTest : public QObject {
         }
     }
 
+    void listsShowWholeRows() {
+        // Whatever height the dialog has, a list's rows area holds whole rows, and the last
+        // entry scrolled to shows whole: the list of a parts list, growing with the dialog,
+        // and the four-row list of a form (the slot details' attributes).
+        struct Case {
+            int dialog;
+            int list;
+            int entries;
+        };
+        for (const Case& c :
+             {Case{kPartsDialog, partsdlg::List, 40}, Case{kPartsDialog, partsdlg::List, 3},
+              Case{kSlotsDialog, slotsdlg::Attributes, 10}}) {
+            RecordingProc proc;
+            TemplateDialog d(*FindDialogTemplate(c.dialog), proc, nullptr);
+            for (int i = 0; i < c.entries; ++i)
+                d.ListAdd(c.list, "Entry " + std::to_string(i) + "\t 100.00");
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            auto* list = Control<QListWidget>(d, c.list);
+            const int row = list->sizeHintForRow(0);
+            QVERIFY(row > 0);
+            for (int extra = 0; extra < 2 * row; extra += 3) {
+                d.resize(d.width(), d.minimumSizeHint().height() + extra);
+                QApplication::processEvents();
+                const QString where =
+                    QStringLiteral("dialog %1, %2 pixels more").arg(c.dialog).arg(extra);
+                QVERIFY2(list->viewport()->height() % row == 0, qPrintable(where));
+                list->scrollToBottom();
+                const QRect last = list->visualItemRect(list->item(list->count() - 1));
+                QVERIFY2(list->viewport()->rect().contains(last), qPrintable(where));
+            }
+        }
+    }
+
     void partsListChosenWithTheArrowKeys() {
         SessionWorld w;
         QVERIFY(w.started);

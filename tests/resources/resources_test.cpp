@@ -134,7 +134,7 @@ TEST(Menu900, SixPopupsInOrderWithTheirTitlesAndPanels) {
     // View's only item is at position 0 of the third popup; the Help popup ends with About.
     EXPECT_EQ(bar[2].Items()[0].command, 810);
     EXPECT_EQ(bar[5].Items().back().command, 431);
-    EXPECT_EQ(bar[0].Items().size(), 14u);
+    EXPECT_EQ(bar[0].Items().size(), 16u);  // with New from Part List and Export
 }
 
 TEST(Menu900, EveryCommandOnceAndFoundWhereverItSits) {
@@ -152,8 +152,8 @@ TEST(Menu900, EveryCommandOnceAndFoundWhereverItSits) {
         }
     };
     walk(walk, Menu900());
-    // Edit holds the catalogue's four items and the program's own two.
-    EXPECT_EQ(seen.size(), 10u + 4 + 2 + 1 + 10 + 5 + 5);
+    // File holds the catalogue's ten items and the program's own two, Edit four and three.
+    EXPECT_EQ(seen.size(), 10u + 2 + 4 + 3 + 1 + 10 + 5 + 5);
     EXPECT_EQ(FindMenuCommand(830)->runtimeText, 192);  // inside Options > Fonts
     EXPECT_EQ(FindMenuCommand(423)->runtimeKind, RuntimeTextKind::PriceHeading);
     EXPECT_EQ(FindMenuCommand(423)->runtimeText, 3);

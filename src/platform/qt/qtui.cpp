@@ -12,6 +12,7 @@
 #include "platform/qt/print/qtprint.h"
 #include "platform/qt/qtfonts.h"
 #include "platform/qt/qttext.h"
+#include "platform/qt/rowchoice.h"
 
 namespace zemo {
 
@@ -138,6 +139,12 @@ QString FilterOf(const FileDialogParams& params) {
     QString filter;
     if (!pattern.isEmpty())
         filter = name + QStringLiteral(" (") + patterns + QStringLiteral(");;");
+    for (const FileType& more : params.moreTypes) {
+        FileDialogParams one;
+        one.filterName = more.name;
+        one.filterPattern = more.pattern;
+        filter += FilterOf(one).section(QStringLiteral(";;"), 0, 0) + QStringLiteral(";;");
+    }
     return filter + QFileDialog::tr("All files (*)");
 }
 }  // namespace
@@ -157,6 +164,13 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
     dialog.setNameFilter(FilterOf(params));
     if (!params.defaultExtension.empty())
         dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    // Another type chosen in the list gives its own extension to a name without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        for (const FileType& more : params.moreTypes)
+            if (chosen.startsWith(ToQt(more.name).section(QLatin1Char('('), 0, 0).trimmed()))
+                return dialog.setDefaultSuffix(ToQt(more.extension));
+        dialog.setDefaultSuffix(ToQt(params.defaultExtension));
+    });
     if (!params.initialName.empty())
         dialog.selectFile(ToQt(params.initialName));
     for (;;) {
@@ -172,18 +186,56 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
     }
 }
 
+int QtUi::ChooseRow(const RowChoice& choice) {
+    return RunRowChoice(Parent(), choice);
+}
+
 std::vector<PrinterEntry> QtUi::Printers() const {
     return QtPrinters();
 }
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
                                             std::string_view port) {
-    return CreateQtPrintDevice(driver, device, port,
-                               [this] { return FileDialog(PdfFileDialog()); });
+    return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
+        return FileDialog(params);
+    });
 }
 
+namespace {
+
+// While a print job serves the windows, what the user types or clicks goes nowhere: the windows
+// repaint, but no command can start in the middle of the job (a Delete, a second Print).
+class DropUserInput : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 void QtUi::ServeMessages() {
+    DropUserInput filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
 bool QtUi::SetClipboardText(std::string_view text) {

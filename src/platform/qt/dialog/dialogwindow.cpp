@@ -1,5 +1,6 @@
 #include "platform/qt/dialog/dialogwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,13 +10,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/qt/dialog/cp1252validator.h"
 #include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/dialog/tabbeddelegate.h"
+#include "platform/qt/dialog/wholerowlist.h"
 #include "platform/qt/mnemonics.h"
 #include "platform/qt/qttext.h"
 
@@ -67,16 +69,13 @@ bool IsButton(ControlKind kind) {
     return kind == ControlKind::PushButton || kind == ControlKind::DefaultPushButton;
 }
 
-// A list's least size, by where it stands: the main list of the dialog or a field of a form.
-void SizeList(QWidget* list, bool inForm) {
+// A list's least size, by where it stands: the main list of the dialog (growing with it) or a
+// field of a form; in whole rows either way.
+void SizeList(QWidget* widget, bool inForm) {
+    auto* list = static_cast<WholeRowList*>(widget);
     const QFontMetrics fm = list->fontMetrics();
-    const int frame = 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
     list->setMinimumWidth((inForm ? kFormListMinChars : kListMinChars) * fm.averageCharWidth());
-    if (inForm) {
-        list->setFixedHeight(kFormListRows * fm.lineSpacing() + frame);
-    } else {
-        list->setMinimumHeight(kListMinRows * fm.lineSpacing() + frame);
-    }
+    list->SetRows(inForm ? kFormListRows : kListMinRows, inForm);
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(this);
+            auto* list = new WholeRowList(this);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setItemDelegate(new TabbedDelegate(list));
             list->setUniformItemSizes(true);
@@ -234,6 +233,16 @@ void TemplateDialog::Build() {
                 tabOrder.push_back(controls_[c.id].widget);
     }
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // F1 is the Help button, where the dialog has one that is enabled; otherwise it beeps.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        for (const auto& [id, control] : controls_)
+            if (control.tmpl->role == ButtonRole::Help && control.widget->isEnabled()) {
+                Command(id, Notify::Clicked);
+                return;
+            }
+        QApplication::beep();
+    });
     // Labels name their fields: the mnemonic moves the focus there, and the field is known by
     // the label's text.
     for (const auto& [id, control] : controls_) {

@@ -1,10 +1,13 @@
 #include "platform/qt/help/helpwindow.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace zemo {
 
@@ -48,6 +51,8 @@ HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt
     });
     connect(index_, &QPushButton::clicked, this, [this] { Follow(kIndexKey); });
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
 }
 
 void HelpWindow::SetWords(const std::string& title, const HelpWords& words) {
@@ -89,9 +94,23 @@ void HelpWindow::ShowPage(const HelpPage& page,
     browser_->setAccessibleName(page.title.empty() ? windowTitle()
                                                    : QString::fromStdString(page.title));
     back_->setEnabled(!history_.empty());
+    StandOver(QApplication::activeModalWidget());
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::StandOver(QWidget* modal) {
+    QWindow* over = modal && modal != this ? modal->windowHandle() : nullptr;
+    winId();  // the window exists from here on
+    QWindow* own = windowHandle();
+    if (!own || own->transientParent() == over)
+        return;
+    // A window system takes a new owner, and the program the new modal state, when the window
+    // is shown again.
+    if (isVisible())
+        hide();
+    own->setTransientParent(over);
 }
 
 void HelpWindow::Follow(const std::string& key) {

@@ -1,7 +1,9 @@
 #pragma once
 // The help window of the desktop: the help library's panels in a QTextBrowser, links between
-// panels followed in place, with Back, Index and Close. One window for the run; showing a
-// panel brings it up. Also the information cursor of the price list.
+// panels followed in place, with Back, Index and Close (and Escape). One window for the run;
+// showing a panel brings it up in front of what asked for it: over a dialog that is open, the
+// window belongs to that dialog while it shows, so that it stands in front of it and can be used
+// while the dialog waits. Also the information cursor of the price list.
 //
 //     HelpWindow viewer(mainWindow, "ZEMO Help Window");
 //     HelpFileLibrary library(dataDirectory, viewer);
@@ -36,6 +38,9 @@ class HelpWindow : public QWidget, public HelpViewer {
 
   private:
     void Follow(const std::string& key);
+    // Makes the window the transient child of `modal`'s window (none: of no window), which
+    // exempts it from that dialog's modality; a window shown is hidden for the change.
+    void StandOver(QWidget* modal);
 
     QTextBrowser* browser_;
     QPushButton* back_;

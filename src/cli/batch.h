@@ -1,0 +1,67 @@
+#pragma once
+// What the commands that work on many files or systems at once (reprice, export, build, fit)
+// share: the data directory and pricing option of their command line, and the program started
+// once on them without windows, its boxes and messages looked at but never printed.
+//
+//     BatchOptions o;
+//     ... if (int rc = ParseBatchOption(argc, argv, i, o, why); rc != 0) ...   // -C, -p, -d
+//     BatchProgram batch;
+//     if (batch.Start(o, err, "zemo: export: ", HelpUsage("export")) != 0) return 2;
+//     batch.session().files().LoadConfigImage(image); ...
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+#include "platform/headless/events.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/headless/headless_windows.h"
+#include "windows/program.h"
+
+namespace zemo {
+
+struct BatchOptions {
+    std::string dataDirectory;       // -C
+    int pricingOption = -1;          // -p; -1: the option start-up makes active (0)
+    std::string hw = "0", sw = "0";  // -d, for an option that takes a discount
+    bool discountGiven = false;
+};
+
+// Reads the option at argv[i] when it is -C, -p or -d, with its value (i then stands on the
+// value): 1 read, 0 not one of them, -1 a usage error with `why` set.
+int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string& why);
+
+// The words of a saved configuration that cannot be loaded: `refusal` the message that refused
+// it (33 for an old release).
+std::string LoadFailureText(int refusal);
+
+class BatchProgram {
+  public:
+    BatchProgram();
+    BatchProgram(const BatchProgram&) = delete;
+    BatchProgram& operator=(const BatchProgram&) = delete;
+
+    // Starts the program on the data directory and makes the pricing option active (its
+    // discount dialog answered with -d). 0, or 2 after the reason went to `err` (`tool`
+    // before it; `usage` after a usage error).
+    int Start(const BatchOptions& o, std::ostream& err, std::string_view tool,
+              std::string_view usage);
+
+    Program& program() { return program_; }
+    Session& session() { return program_.session(); }
+    HeadlessUi& ui() { return ui_; }
+    // The events the program has shown so far ("box: ...", "message: ..."), as lines.
+    std::string Shown() const { return shown_.str(); }
+
+  private:
+    std::ostringstream shown_;
+    EventLog events_;
+    HeadlessUi ui_;
+    ProcessEnvironment env_;
+    HeadlessWindowSystem windows_;
+    Program program_;
+};
+
+}  // namespace zemo

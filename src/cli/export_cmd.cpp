@@ -1,0 +1,168 @@
+#include "cli/export_cmd.h"
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/help.h"
+#include "common/atomicfile.h"
+#include "common/charset.h"
+#include "output/cff.h"
+#include "output/quoteexport.h"
+
+namespace zemo {
+
+namespace {
+
+constexpr char kTool[] = "zemo: export: ";
+
+struct ExportOptions : BatchOptions {
+    std::optional<ExportFormat> format;  // --csv, --json
+    std::string outputDirectory;         // -o; empty: beside each file
+    std::vector<std::string> files;
+};
+
+int UsageError(std::ostream& err, const std::string& why) {
+    err << kTool << why << "\n" << HelpUsage("export");
+    return 2;
+}
+
+std::optional<ExportOptions> ParseOptions(int argc, char** argv, std::ostream& out,
+                                          std::ostream& err, int& status) {
+    ExportOptions o;
+    bool optionsEnded = false;
+    status = 2;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        std::string why;
+        if (!option) {
+            o.files.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (IsHelpOption(a)) {
+            out << HelpSummary("export");
+            status = 0;
+            return std::nullopt;
+        } else if (a == "--csv" || a == "--json") {
+            const ExportFormat f = a == "--csv" ? ExportFormat::Csv : ExportFormat::Json;
+            if (o.format && *o.format != f) {
+                UsageError(err, "--csv and --json exclude each other");
+                return std::nullopt;
+            }
+            o.format = f;
+        } else if (a == "-o") {
+            if (i + 1 == argc) {
+                UsageError(err, "-o needs a directory");
+                return std::nullopt;
+            }
+            o.outputDirectory = argv[++i];
+        } else if (const int read = ParseBatchOption(argc, argv, i, o, why); read != 0) {
+            if (read < 0) {
+                UsageError(err, why);
+                return std::nullopt;
+            }
+        } else {
+            UsageError(err, "unknown option '" + a + "'");
+            return std::nullopt;
+        }
+    }
+    if (!o.format) {
+        UsageError(err, "--csv or --json is needed");
+        return std::nullopt;
+    }
+    if (o.files.empty()) {
+        UsageError(err, "no configuration file given");
+        return std::nullopt;
+    }
+    status = 0;
+    return o;
+}
+
+class Exporter {
+  public:
+    Exporter(const ExportOptions& o, std::ostream& out, std::ostream& err)
+        : o_(o), out_(out), err_(err) {}
+
+    int Run() {
+        if (batch_.Start(o_, err_, kTool, HelpUsage("export")) != 0)
+            return 2;
+        if (!o_.outputDirectory.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(o_.outputDirectory, ec);
+            if (ec || !std::filesystem::is_directory(o_.outputDirectory)) {
+                err_ << kTool << o_.outputDirectory << ": cannot be made a folder\n";
+                return 2;
+            }
+        }
+        int errors = 0;
+        for (const std::string& file : o_.files) {
+            if (const std::optional<std::string> why = One(file)) {
+                ++errors;
+                err_ << kTool << file << ": " << *why << "\n";
+            }
+        }
+        out_.flush();
+        return errors > 0 || !out_ ? 2 : 0;
+    }
+
+  private:
+    // The file written for `file`: its name with the format's extension, beside it or in -o.
+    std::string Target(const std::string& file) const {
+        std::filesystem::path p(file);
+        p.replace_extension(*o_.format == ExportFormat::Json ? ".json" : ".csv");
+        if (!o_.outputDirectory.empty())
+            p = std::filesystem::path(o_.outputDirectory) / p.filename();
+        return p.string();
+    }
+
+    // Why `file` was not exported, or nothing when it was.
+    std::optional<std::string> One(const std::string& file) {
+        ReadFailure why = ReadFailure::None;
+        const std::optional<Bytes> image = ReadFilePrefix(file, kCffMaxBytes, &why);
+        if (!image)
+            return ReadFailureText(why, kCffMaxBytes);
+        if (const int refusal = CheckConfigImage(*image); refusal != 0)
+            return LoadFailureText(refusal);
+        const std::string target = Target(file);
+        // Two files of the same name would be written to one file: the second is not done.
+        std::error_code ec;
+        const std::filesystem::path same = std::filesystem::weakly_canonical(target, ec);
+        if (!written_.insert(ec ? target : same.string()).second)
+            return "not done: " + target + " is written from another file of this run";
+        Session& session = batch_.session();
+        if (session.files().LoadConfigImage(*image) != 0)
+            return LoadFailureText(cffmsg::kDamaged);
+        const std::string text = QuotationText(session.Quotation(), *o_.format);
+        int error = 0;
+        if (!SaveFileAtomically(
+                target, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                &error))
+            return "cannot be written to " + target + ": " + std::strerror(error);
+        out_ << file << " -> " << target << "\n";
+        return std::nullopt;
+    }
+
+    const ExportOptions& o_;
+    std::ostream& out_;
+    std::ostream& err_;
+    BatchProgram batch_;
+    std::set<std::string> written_;
+};
+
+}  // namespace
+
+int RunExportCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    const std::optional<ExportOptions> options = ParseOptions(argc, argv, out, err, status);
+    if (!options)
+        return status;
+    Exporter exporter(*options, out, err);
+    return exporter.Run();
+}
+
+}  // namespace zemo
