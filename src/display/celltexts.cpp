@@ -37,9 +37,13 @@ GroupedText GroupMoney(std::string_view src, int flag, std::span<char> dest,
         if (c == ' ')
             break;
         if (!integer) {
-            if (!put(c))
+            // The printed source's decimal point is always "."; the country's separator takes
+            // its place. (Looking for the country's separator in the source instead would
+            // leave a country with a decimal comma without separators, its amounts printed as
+            // "1234567.50".)
+            if (!put(c == '.' ? style.decSep : c))
                 break;
-            if (c == style.decSep) {
+            if (c == '.') {
                 integer = true;
                 count = 0;
                 width += style.decSepW;

@@ -47,8 +47,9 @@ struct GroupedText {
 
 // The number at the end of `src` (from its last character back to the first blank) written
 // backwards into the end of `dest`, a thousands separator before every third digit of the
-// integer part: flag 1 an amount (its decimals written as they are, unless the format has
-// none), 0 a whole number. A `dest` that fills up ends the text there.
+// integer part and the country's decimal separator for the printed ".": flag 1 an amount (its
+// decimals written as they are, unless the format has none), 0 a whole number. A `dest` that
+// fills up ends the text there.
 GroupedText GroupMoney(std::string_view src, int flag, std::span<char> dest,
                        const MoneyStyle& style);
 

@@ -198,6 +198,10 @@ ListCell PriceList::QuantityCell(int row) const {
     return {std::string(g.text), g.width, std::string(StripBlanks(printed))};
 }
 
+std::string PriceList::AmountText(double value) const {
+    return std::string(StripBlanks(AmountCell(value, 0, Style(NoDecimals())).text));
+}
+
 ListCell PriceList::TotalCell() const {
     const float total = static_cast<float>(cfg_.areas().NumSystems()) * pricing_.TotPrice();
     return AmountCell(total, kAmountSrc, Style(totalMask_[4] == '0'));

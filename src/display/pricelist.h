@@ -106,6 +106,9 @@ class PriceList {
     ListCell Cell(int row, int col) const;
     // The total, NumSystems x TotPrice, as a cell.
     ListCell TotalCell() const;
+    // An amount as the list's amount cells show it (grouped, with the country's separators,
+    // the option's decimals), blanks removed.
+    std::string AmountText(double value) const;
     // The quantity of line `row` over all systems: its digit (0 for anything else, 0 for a
     // blank) times NumSystems.
     float Quantity(int row) const;
