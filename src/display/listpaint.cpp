@@ -23,6 +23,10 @@ void PaintPriceList(const PriceList& list, Surface& hdc, bool focused) {
         hdc.SetBkColor(colour.background);
         hdc.SetTextColor(colour.text);
         const int32_t top = win.rcData.top + i * lw;
+        // A marked row is one bar across the list, not a patch behind each text.
+        if (colour.background != kUnmarked.background)
+            hdc.FillRect(Rect{win.rcData.left, top, win.rcData.right, top + lw},
+                         colour.background);
         for (int c = 0; c < kListColumns; ++c) {
             if (!ColumnVisible(win, c))
                 continue;

@@ -404,6 +404,21 @@ void Program::FitListWindow() {
         list->Move(fitted);
 }
 
+void Program::FitSideWindows() {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    if (!main)
+        return;
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays}) {
+        WindowHost* w = windows_.Find(kind);
+        if (!w)
+            continue;
+        const Rect place = w->Place();
+        const Rect fitted = FitInside(place, main->ClientRect());
+        if (fitted != place)
+            w->Move(fitted);
+    }
+}
+
 Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const WindowHost* main = windows_.Find(WindowKind::Main);
     if (!main)
@@ -422,8 +437,7 @@ Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const int32_t left = frame.left + border;
     const int32_t top = frame.bottom - border - client.Height();
     const Rect grid{left + table.left, top + table.top, left + table.right, top + table.bottom};
-    const FontMetrics& m = session_->metrics();
-    return ClearOf(place, grid, area, 2 * m.cxChar, 2 * m.cyChar);
+    return ClearOf(place, grid, frame, area);
 }
 
 bool Program::RaiseCovered(WindowKind kind) {
@@ -482,8 +496,10 @@ void Program::SettleWindows(bool inDialog) {
     settling_ = true;
     // The list window first: where it lies decides its rows. Its size handler notes what a
     // new size changes, which the rest of this settling then takes.
-    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round)
+    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round) {
         FitListWindow();
+        FitSideWindows();
+    }
     constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
     if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
         // The list font's metrics, settled here for the list, the information area and the
