@@ -35,6 +35,7 @@ class SettlingUi : public Ui {
     // While the program tries what the user did not ask for (every system for a list), its
     // refusals do not beep.
     void SetBeepsMuted(bool muted) { beepsMuted_ = muted; }
+    void SetWords(const HostWords& words) override { host_.SetWords(words); }
     void SetHourglass(bool on) override { host_.SetHourglass(on); }
     int RunDialog(int templateId, DialogProc& proc) override;
     MenuHost& Menu() override { return host_.Menu(); }
