@@ -195,10 +195,11 @@ std::vector<PrinterEntry> QtUi::Printers() const {
 }
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
-                                            std::string_view port) {
-    return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
-        return FileDialog(params);
-    });
+                                            std::string_view port,
+                                            const std::optional<PaperSize>& paper) {
+    return CreateQtPrintDevice(
+        driver, device, port, [this](const FileDialogParams& params) { return FileDialog(params); },
+        paper);
 }
 
 namespace {
