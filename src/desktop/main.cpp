@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -198,11 +201,13 @@ Options ParseCommandLine(const QApplication& app) {
         // The program holds paths in the window character set; one it cannot hold is refused.
         // --user-data changes the working directory: a relative name is taken before it.
         const QString name = parser.positionalArguments().first();
-        std::optional<std::string> path =
-            zemo::FromQt(o.userData ? QFileInfo(name).absoluteFilePath() : name);
+        const QString full = o.userData ? QFileInfo(name).absoluteFilePath() : name;
+        std::optional<std::string> path = zemo::FromQtTyped(full);
         if (!path) {
             std::fprintf(stderr,
-                         "zemow: the file name holds a character this program cannot store\n");
+                         "zemow: the file name holds the character %s, which this program cannot "
+                         "store\n",
+                         qPrintable(zemo::RefusedCharacter(full)));
             std::exit(2);
         }
         o.configuration = std::move(path);
@@ -266,6 +271,12 @@ int Main(int argc, char** argv) {
         ShowHelpOrVersion(argc, argv);
     GuardedApplication app(argc, argv);
     SetApplicationNames();
+    // Qt's own dialogs (the file dialog's labels and buttons) in the desktop's language, from
+    // Qt's translations where they are installed; the program's own texts are the catalogue's.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
     QApplication::setWindowIcon(zemo::AppIcon());
     Options options = ParseCommandLine(app);

@@ -137,7 +137,9 @@ void Program::ExplainRefusal() {
 }
 
 std::vector<std::string> Program::LineTrace(int line) {
-    std::vector<std::string> trace = TraceLine(session_->pricing(), session_->cfg(), line);
+    std::vector<std::string> trace =
+        TraceLine(session_->pricing(), session_->cfg(), line,
+                  [this](double v) { return session_->list().AmountText(v); });
     if (!LineIsPriced(session_->cfg(), line))
         return trace;
     // The cells as the list shows them (grouped, with the country's separators), which the
@@ -181,7 +183,8 @@ void Program::FollowTrace() {
 TextWindowParams Program::TraceWindow(const TraceTarget& target) {
     TextWindowParams window{TextWindowKind::PriceTrace, target.caption, {}};
     if (target.total) {
-        window.lines = TraceTotal(session_->pricing(), session_->cfg());
+        window.lines = TraceTotal(session_->pricing(), session_->cfg(),
+                                  [this](double v) { return session_->list().AmountText(v); });
         window.lines.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
         return window;
     }
@@ -334,6 +337,21 @@ void Program::FitListWindow() {
         list->Move(fitted);
 }
 
+void Program::FitSideWindows() {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    if (!main)
+        return;
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays}) {
+        WindowHost* w = windows_.Find(kind);
+        if (!w)
+            continue;
+        const Rect place = w->Place();
+        const Rect fitted = FitInside(place, main->ClientRect());
+        if (fitted != place)
+            w->Move(fitted);
+    }
+}
+
 Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const WindowHost* main = windows_.Find(WindowKind::Main);
     if (!main)
@@ -352,8 +370,7 @@ Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const int32_t left = frame.left + border;
     const int32_t top = frame.bottom - border - client.Height();
     const Rect grid{left + table.left, top + table.top, left + table.right, top + table.bottom};
-    const FontMetrics& m = session_->metrics();
-    return ClearOf(place, grid, area, 2 * m.cxChar, 2 * m.cyChar);
+    return ClearOf(place, grid, frame, area);
 }
 
 bool Program::RaiseCovered(WindowKind kind) {
@@ -412,8 +429,10 @@ void Program::SettleWindows(bool inDialog) {
     settling_ = true;
     // The list window first: where it lies decides its rows. Its size handler notes what a
     // new size changes, which the rest of this settling then takes.
-    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round)
+    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round) {
         FitListWindow();
+        FitSideWindows();
+    }
     constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
     if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {

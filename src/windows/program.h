@@ -78,7 +78,7 @@ class Program : public MainWindow {
     // information area (whose height follows the list font). Empty before the main window.
     Rect ListArea();
     // Where side window `kind` opens when asked for `place`: inside the main window's client
-    // area, and never wholly over the other side window's table.
+    // area, and never over most of the other side window's table (placement.h, ClearOf).
     Rect SidePlace(WindowKind kind, const Rect& place);
 
     // The explanation of the refusal that the message line shows: its lines, or nothing when
@@ -99,6 +99,8 @@ class Program : public MainWindow {
     int MarkedLine() const;
 
     Session& session() { return *session_; }
+    // Refusals beep or not (SettlingUi::SetBeepsMuted).
+    void SetBeepsMuted(bool muted) { ui_.SetBeepsMuted(muted); }
     WindowSystem& windows() { return windows_; }
     // The side window procedure of kind Slots or Bays.
     ResourceWndProc& SideWindow(WindowKind kind) {
@@ -135,6 +137,9 @@ class Program : public MainWindow {
     bool RaiseCovered(WindowKind kind);
     // The price list window moved (or made smaller) into ListArea when it reaches outside.
     void FitListWindow();
+    // The open side windows moved into the main window's client area when they reach outside
+    // it (a main window made smaller), so that they stay within reach.
+    void FitSideWindows();
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
     // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the

@@ -58,6 +58,10 @@ class HeadlessUi : public Ui {
     void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
+    // Prints the table ("table: CAPTION", then "row K: CELL | CELL ..." with the explanation
+    // of a row that cannot be chosen as "why K: LINE" lines) and takes "pick #K" or "pick
+    // TEXT" (the first row whose second cell is TEXT) or "cancel" from the script.
+    int ChooseRow(const RowChoice& choice) override;
     // The platform's printers (SetQueues; until then two recording printers, "Quotation
     // printer" and "File printer", stand in for them), then the file devices
     // (platform/filedevices.h), then the ones AddPrinter added.
@@ -128,6 +132,9 @@ class HeadlessUi : public Ui {
     // Called after every event that an open dialog has handled, while it stays open: where a
     // window system repaints the windows that the dialog uncovers.
     std::function<void()> InsideDialog;
+    // Told (with the script line) what the run did to a line without stopping: a text cut to
+    // what its field keeps. The scripted runs print it on standard error.
+    std::function<void(int line, const std::string& note)> Note;
     EventLog& events() { return events_; }
 
   private:
