@@ -39,9 +39,10 @@ ProgramText PrintErrorText(int code);
 
 class QuotationPrint {
   public:
-    QuotationPrint(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,
-                   const Startup& startup, Ui& ui, const std::string& szSelPtrName,
-                   const std::string& szSelPtrInfo, const std::string& paper)
+    QuotationPrint(WorkConfig& cfg, Texts& texts, const PriceList& list,
+                   const DisplayPricing& pricing, const Startup& startup, Ui& ui,
+                   const std::string& szSelPtrName, const std::string& szSelPtrInfo,
+                   const std::string& paper)
         : cfg_(cfg),
           texts_(texts),
           list_(list),
@@ -95,7 +96,7 @@ class QuotationPrint {
 
     WorkConfig& cfg_;
     Texts& texts_;
-    PriceList& list_;
+    const PriceList& list_;
     const DisplayPricing& pricing_;
     const Startup& startup_;
     Ui& ui_;
