@@ -7,11 +7,14 @@
 
 #include <optional>
 
+#include "cli/printbackend.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/paper.h"
 
 namespace zemo {
 
-void InstallPrintDevices(HeadlessUi& ui, const std::optional<PaperSize>& paper);
+// `backend` gives the queues, the PDF device and the queue jobs (DefaultPrintBackend()).
+void InstallPrintDevices(HeadlessUi& ui, const std::optional<PaperSize>& paper,
+                         PrintBackendSource backend);
 
 }  // namespace zemo

@@ -580,7 +580,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
 
     EventLog events(out);
     HeadlessUi ui(events, &*script);
-    InstallPrintDevices(ui, options.paper);
+    InstallPrintDevices(ui, options.paper, DefaultPrintBackend());
     ui.SetCommandWords(IsCommandWord, CommandWords());
     ui.SetErrorBoxStops(options.strict);
     ProcessEnvironment env;

@@ -1,0 +1,6 @@
+// The printing module's one export: the table of the printing libraries it is linked with.
+#include "cli/printbackend.h"
+
+extern "C" [[gnu::visibility("default")]] const zemo::PrintBackend* zemo_print_backend() {
+    return &zemo::LinkedPrintBackend();
+}
