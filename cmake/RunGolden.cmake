@@ -25,6 +25,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{SOURCE_DATE_EPOCH} 0)
 set(ENV{LC_ALL} C)
+# No scheduler answers there: the printer list is the file devices alone, whatever the machine
+# has; and the paper is A4, whatever /etc/papersize says.
+set(ENV{CUPS_SERVER} ${WORK}/no-cups.sock)
+set(ENV{PAPERSIZE} a4)
 execute_process(COMMAND ${ZEMO} run -C ${DATA} ${args} ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)

@@ -8,7 +8,7 @@ set -eu
 # preset also needs clang and libclang-rt-14-dev:
 # ZEMO_SETUP_EXTRA="clang libclang-rt-14-dev" ./scripts/setup.sh
 packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libyaml-cpp-dev
-          libcairo2-dev poppler-utils cups printer-driver-cups-pdf
+          libcairo2-dev libcups2-dev libpaper-dev poppler-utils cups printer-driver-cups-pdf
           fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick xdotool openbox
           desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db
           nlohmann-json3-dev python3"

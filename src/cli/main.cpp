@@ -18,12 +18,13 @@
 #include "cli/run.h"
 #include "common/editdistance.h"
 #include "common/filewriter.h"
+#include "platform/paper.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--strict] [--] SCRIPT   SCRIPT is a file, "
-    "or - for standard input\n"
+    "usage: zemo run [-C DIR] [-s DIR] [-a] [--explain] [--strict] [--paper a4|letter] [--] "
+    "SCRIPT   SCRIPT is a file, or - for standard input\n"
     "       zemo catalogue compile SOURCE -o zemow.cfg\n"
     "       zemo catalogue dump zemow.cfg [-o SOURCE]\n"
     "       zemo catalogue check zemow.cfg\n"
@@ -53,6 +54,7 @@ constexpr char kHelp[] =
     "  -a       also write the second export format when saving\n"
     "  --explain  after the event that shows a refusal, print why as \"why: ...\" lines\n"
     "  --strict   end the run at the first error box or refusal message (exit status 5)\n"
+    "  --paper a4|letter  the paper printed on (default: the queue's, or the machine's)\n"
     "\n"
     "Exit status of run: 0 the script ran to its end, 1 start-up failed, 2 usage or script\n"
     "error, 3 script and program out of step, 4 standard output could not be written or the\n"
@@ -81,6 +83,13 @@ int Run(int argc, char** argv) {
             options.explain = true;
         } else if (option && a == "--strict") {
             options.strict = true;
+        } else if (option && a == "--paper") {
+            const std::string paper = i + 1 < argc ? argv[++i] : "";
+            if (paper != "a4" && paper != "letter") {
+                std::cerr << "zemo: --paper takes a4 or letter\n" << kUsage;
+                return 2;
+            }
+            options.paper = zemo::FindPaper(paper);
         } else if (option) {
             std::cerr << "zemo: unknown option '" << a << "'\n" << kUsage;
             return 2;

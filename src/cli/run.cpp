@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/menuview.h"
+#include "cli/printers.h"
 #include "commands/dispatcher.h"
 #include "commands/session.h"
 #include "common/atomicfile.h"
@@ -26,11 +27,11 @@
 #include "engine/refusal.h"
 #include "help/helplibrary.h"
 #include "output/cff.h"
+#include "platform/filedevices.h"
 #include "platform/headless/headless_help.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
-#include "platform/pdf/pdf_device.h"
 #include "pricing/discountdlg.h"
 #include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
@@ -367,9 +368,9 @@ class Runner {
         return 0;
     }
 
-    // The printer NAME is chosen in the printer dialog; a name the host's list lacks joins it
-    // (a run without windows has no real printers to check it against), a path ending in
-    // ".pdf" as the PDF file device printing to that file.
+    // The printer NAME is chosen in the printer dialog: one of the list (the machine's queues,
+    // then the file devices by their names), or a path ending in ".pdf" or ".txt" as the file
+    // device printing to that file. Any other name is a script error that names the printers.
     int Printer(const ScriptLine& line) {
         if (line.words.size() != 2)
             return Usage(line, "printer takes one printer name");
@@ -379,8 +380,19 @@ class Runner {
         std::vector<PrinterEntry> printers = ui_.Printers();
         size_t k = 0;
         while (k < printers.size() && printers[k].name != *name) ++k;
-        if (k == printers.size())
-            ui_.AddPrinter({*name, IsPdfPath(*name) ? kPdfDeviceValue : ""});
+        if (k == printers.size()) {
+            const FileDevice* file = FileDeviceOfPath(*name);
+            if (!file) {
+                std::string known;
+                for (const PrinterEntry& p : printers)
+                    if (!FileDeviceOfPath(p.name))  // not the files chosen so far
+                        known += (known.empty() ? "" : ", ") + ("'" + Cp1252ToUtf8(p.name) + "'");
+                return Usage(line, "there is no printer '" + line.words[1] +
+                                       "'; the printers are " + known +
+                                       ", or a file ending in .pdf or .txt");
+            }
+            ui_.AddPrinter({*name, std::string(file->value)});
+        }
         ui_.AnswerNextDialog(
             kPrinterDialog,
             {Answer(line, {"select", std::to_string(printerdlg::List), std::to_string(k + 1)}),
@@ -566,11 +578,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
 
     EventLog events(out);
     HeadlessUi ui(events, &*script);
-    // The PDF file device writes the PDF file through cairo (paths are window character set
-    // text inside the program).
-    ui.SetPdfDeviceFactory([](const std::string& path) -> std::unique_ptr<PrintDevice> {
-        return std::make_unique<PdfPrintDevice>(Cp1252ToUtf8(path));
-    });
+    InstallPrintDevices(ui, options.paper);
     ui.SetCommandWords(IsCommandWord, CommandWords());
     ui.SetErrorBoxStops(options.strict);
     ProcessEnvironment env;

@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
+
+#include "platform/paper.h"
 
 namespace zemo {
 
@@ -12,12 +15,13 @@ namespace zemo {
 inline constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 struct RunOptions {
-    std::string dataDirectory;      // -C, default the current directory
-    std::string settingsDirectory;  // -s
-    bool altOutput = false;         // -a
-    bool explain = false;           // --explain: "why: ..." lines after each refusal
-    bool strict = false;            // --strict: an error box or a refusal ends the run
-    std::string scriptPath;         // a file, or "-" for standard input
+    std::string dataDirectory;       // -C, default the current directory
+    std::string settingsDirectory;   // -s
+    bool altOutput = false;          // -a
+    bool explain = false;            // --explain: "why: ..." lines after each refusal
+    bool strict = false;             // --strict: an error box or a refusal ends the run
+    std::optional<PaperSize> paper;  // --paper: the paper printed on (default: the machine's)
+    std::string scriptPath;          // a file, or "-" for standard input
 };
 
 // The exit status of a run whose standard output cannot be written (a full disk, a closed

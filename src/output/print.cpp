@@ -1,6 +1,7 @@
 #include "output/print.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "output/report.h"
@@ -19,6 +20,10 @@ constexpr int kPageColumns = 80;
 // A continuation page starts when the line counter reaches these many lines before the last.
 constexpr int kLinesMargin = 6;
 constexpr int kClosingMargin = 10;
+// The least room between the text and the paper's top and bottom edges, in millimetres.
+constexpr double kEdgeMarginMm = 12.0;
+constexpr double kMmPerInch = 25.4;
+constexpr int kFooterRight = 79;
 
 std::string_view Terminated(const char* p, size_t n) {
     return {p, static_cast<size_t>(std::find(p, p + n, '\0') - p)};
@@ -84,29 +89,60 @@ void QuotationPrint::ZEMOPrint() {
 }
 
 void QuotationPrint::Put(Job& job, int line, int column, std::string_view text) {
-    if (!text.empty())
-        job.dc.TextOut(column * job.cw, line * job.lh, text);
+    if (!text.empty() && !job.counting)
+        job.dc.TextOut(job.left + column * job.cw, job.top + line * job.lh, text);
 }
 
 void QuotationPrint::PutRight(Job& job, int line, int column, std::string_view text) {
-    if (text.empty())
+    if (text.empty() || job.counting)
         return;
     job.dc.SetTextAlign(HAlign::Right);
-    job.dc.TextOut(column * job.cw, line * job.lh, text);
+    job.dc.TextOut(job.left + column * job.cw, job.top + line * job.lh, text);
     job.dc.SetTextAlign(HAlign::Left);
 }
 
-int QuotationPrint::PrintConfiguration(PrintDevice& dc) {
-    const TextMetrics tm = dc.GetTextMetrics();
-    Job job{dc};
+bool QuotationPrint::Measure(Job& job) const {
+    const TextMetrics tm = job.dc.GetTextMetrics();
     job.lh = tm.height + tm.externalLeading;
     job.cw = tm.aveCharWidth;
+    const int32_t width = job.dc.PageWidth();
+    const int32_t height = job.dc.PageHeight();
+    const int32_t block = kPageColumns * job.cw;
     // A device without a measurable font has no line to print on.
-    if (job.lh <= 0 || job.cw <= 0 || kPageColumns * job.cw > dc.PageWidth())
+    if (job.lh <= 0 || job.cw <= 0 || block > width)
+        return false;
+    const PaperPlacement paper = job.dc.Placement();
+    // Centred across the sheet, as far as the printable area allows.
+    job.left = std::clamp((paper.paperWidth - block) / 2 - paper.left, 0, width - block);
+    const auto edge =
+        static_cast<int32_t>(std::ceil(kEdgeMarginMm * paper.unitsPerInch / kMmPerInch));
+    const int32_t bottomGap = std::max(0, paper.paperHeight - paper.top - height);
+    job.top = std::max(0, edge - paper.top);
+    const int32_t room = height - job.top - std::max(0, edge - bottomGap);
+    job.lastLine = static_cast<int16_t>(std::max(0, room) / job.lh - 1);
+    return true;
+}
+
+int QuotationPrint::PrintConfiguration(PrintDevice& dc) {
+    Job count{dc};
+    if (!Measure(count))
         return 0;
-    job.lastLine = static_cast<int16_t>(dc.PageHeight() / job.lh - 1);
-    dc.StartPage();
-    job.y = 1;
+    count.counting = true;
+    Layout(count);
+    Job job = count;
+    job.counting = false;
+    job.pages = count.page;
+    job.page = 0;
+    Layout(job);
+    // A document that could not be delivered is not printed: say so rather than keep quiet.
+    const int ended = dc.EndDoc();
+    if (ended < 0)
+        PrintError(ended);
+    return 1;
+}
+
+void QuotationPrint::Layout(Job& job) {
+    StartPage(job);
     PrintHeading(job);
     PrintCustInfo(job);
     PrintSundries(job);
@@ -122,20 +158,38 @@ int QuotationPrint::PrintConfiguration(PrintDevice& dc) {
     if (job.y >= job.lastLine - kClosingMargin)
         NewPage(job);
     PrintDisclaimer(job);
-    dc.EndPage();
-    // A document that could not be delivered is not printed: say so rather than keep quiet.
-    const int ended = dc.EndDoc();
-    if (ended < 0)
-        PrintError(ended);
-    return 1;
+    EndPage(job);
+}
+
+void QuotationPrint::StartPage(Job& job) {
+    ++job.page;
+    job.y = 1;
+    if (!job.counting)
+        job.dc.StartPage();
+}
+
+void QuotationPrint::EndPage(Job& job) {
+    if (job.counting)
+        return;
+    PrintFooter(job);
+    job.dc.EndPage();
 }
 
 void QuotationPrint::NewPage(Job& job) {
-    job.dc.EndPage();
-    job.dc.StartPage();
-    job.y = 1;
+    EndPage(job);
+    StartPage(job);
     PrintHeading(job);
     PrintColumnHeads(job);
+}
+
+void QuotationPrint::PrintFooter(Job& job) {
+    const std::string number =
+        "Page " + std::to_string(job.page) + " of " + std::to_string(job.pages);
+    PutRight(job, job.lastLine, kFooterRight, number);
+    const char* configId = reinterpret_cast<const char*>(cfg_.areas().ptrCus());
+    std::string_view id = Terminated(configId, kCustomerTextChars);
+    id = id.substr(0, id.find_last_not_of(' ') + 1);
+    Put(job, job.lastLine, 0, id);
 }
 
 void QuotationPrint::PrintHeading(Job& job) {
@@ -183,7 +237,9 @@ void QuotationPrint::PrintColumnHeads(Job& job) {
     Put(job, job.y, 60, HeadingText(texts_, 10, 7));
     Put(job, job.y, 68, HeadingText(texts_, 11, 15));
     job.y += 1;
-    job.dc.DrawLine(0, job.y * job.lh, 79 * job.cw, job.y * job.lh, kBlack);
+    if (!job.counting)
+        job.dc.DrawLine(job.left, job.top + job.y * job.lh, job.left + 79 * job.cw,
+                        job.top + job.y * job.lh, kBlack);
 }
 
 void QuotationPrint::PrintLine(Job& job, int line) {

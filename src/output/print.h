@@ -3,7 +3,12 @@
 // information, the pricing option, free slots, dates and version, the column headings with a
 // rule, one line per configuration line, the total and the closing lines, drawn in the
 // printer's default font at positions measured in its average character width, over as many
-// pages as needed; each continuation page repeats the title and the column headings.
+// pages as needed; each continuation page repeats the title and the column headings, and every
+// page ends with its number of the whole ("Page 2 of 3") and the configuration's id.
+//
+// The 80 characters' block is placed on the sheet: centred across the paper within the
+// printable area, and at least 12 mm from the paper's top and bottom edges (a device of
+// character cells keeps no margins); the lines a page holds follow from the room left.
 //
 //     QuotationPrint print(cfg, texts, list, pricing, startup, ui, choice.szSelPtrName,
 //                          choice.szSelPtrInfo);
@@ -54,14 +59,27 @@ class QuotationPrint {
     [[nodiscard]] int PrintConfiguration(PrintDevice& dc);
 
   private:
-    // One print job's state.
+    // One print job's state. A job is laid out twice: first only counting its pages (nothing
+    // reaches the device), so that every page's footer can name their number.
     struct Job {
         PrintDevice& dc;
         int16_t y = 1;
         int32_t lh = 0;
         int32_t cw = 0;
         int16_t lastLine = 0;
+        int32_t left = 0;  // where column 0 and line 0 are on the device
+        int32_t top = 0;
+        bool counting = false;
+        int page = 0;
+        int pages = 0;  // the whole job's, once counted
     };
+    // Places the block on `dc`'s sheet and measures the job; false when the page is too narrow.
+    bool Measure(Job& job) const;
+    // The pages of the job, from the first page's start to the last page's end.
+    void Layout(Job& job);
+    void StartPage(Job& job);
+    void EndPage(Job& job);
+    void PrintFooter(Job& job);
     void Put(Job& job, int line, int column, std::string_view text);
     void PutRight(Job& job, int line, int column, std::string_view text);
     void PrintHeading(Job& job);

@@ -26,6 +26,8 @@ class BatchTest : public ::testing::Test {
         ASSERT_TRUE(std::filesystem::exists(data_ + "/zemow.cfg"));
         ASSERT_TRUE(temp_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+        // No scheduler answers: the printers are the file devices alone.
+        ::setenv("CUPS_SERVER", (work_ + "no-cups.sock").c_str(), 1);
     }
 
     Outcome Run(const std::string& script) {
@@ -64,6 +66,9 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"save a b", "save takes at most one file name"},
         {"append-text-to", "append-text-to takes one file name"},
         {"printer", "printer takes one printer name"},
+        {"printer \"Room 2\"",
+         "there is no printer 'Room 2'; the printers are 'PDF file', 'Text file', or a file "
+         "ending in .pdf or .txt"},
         {"report now", "report takes no arguments"},
         {"copy all", "copy takes no arguments"},
         {"command", "command takes one number"},
@@ -167,8 +172,8 @@ TEST_F(BatchTest, AnswersLeftOverByAnAliasAnswerNothingLater) {
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
-TEST_F(BatchTest, APrinterNameTheHostLacksJoinsItsList) {
-    Outcome r = Run("printer \"Room 2\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
+TEST_F(BatchTest, AFilesPathJoinsThePrinterList) {
+    Outcome r = Run("printer \"Room 2.TXT\"\ncommand 226\nselect 269 3\nok\ncommand 451\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "dialog 268: Printer Selection\ndialog 268: Printer Selection\n");
 }

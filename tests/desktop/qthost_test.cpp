@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -270,6 +271,45 @@ struct MainAndList {
     NothingProc mainProc;
     QtWindowHost* list = nullptr;
 };
+
+// A main window that counts its keys and paints.
+class KeyAndPaintCounter : public NothingProc {
+  public:
+    void OnPaint(WindowHost& w, Surface& s, const Rect& r) override {
+        ++paints;
+        NothingProc::OnPaint(w, s, r);
+    }
+    bool OnKey(WindowHost&, Key, unsigned) override {
+        ++keys;
+        return true;
+    }
+    int paints = 0;
+    int keys = 0;
+};
+
+TEST(QtUiTest, ADeleteWhileAPrintJobServesTheWindowsGoesNowhere) {
+    KeyAndPaintCounter mainProc;
+    QtFonts fonts;
+    QtUi ui;
+    QtWindowSystem windows{ui, fonts};
+    WindowHost* main =
+        windows.CreateWindow({WindowKind::Main, "Main", Rect{0, 0, 600, 400}}, mainProc);
+    ASSERT_NE(main, nullptr);
+    QWidget* client = static_cast<QtWindowHost*>(main)->client();
+    QCoreApplication::processEvents();
+    // What the job's abort procedure serves: a Delete the user pressed, and a repaint.
+    const int painted = mainProc.paints;
+    QCoreApplication::postEvent(client, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+    QCoreApplication::postEvent(client, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, {}));
+    main->Invalidate();
+    ui.ServeMessages();
+    EXPECT_EQ(mainProc.keys, 0);
+    EXPECT_GT(mainProc.paints, painted);
+    // Once the job is over the window takes its keys again.
+    QCoreApplication::postEvent(client, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mainProc.keys, 1);
+}
 
 TEST(QtWindowsTest, ScrollBarsReportActionsThenTheEndAndMoveOnlyWhenTheProgramSaysSo) {
     ScrollRecorder listProc;

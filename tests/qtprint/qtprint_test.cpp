@@ -1,11 +1,11 @@
 // The desktop's print devices and help window: a quotation printed to a PDF file and to a
 // CUPS queue (when the test runs under scripts/cups-private.sh), the printer list holding that
-// queue, and the help window following links.
+// queue, and the help window following links. The queue's PDF is compared with a straight one
+// as a reader sees both, so the fonts installed on the machine do not matter.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPrinterInfo>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "cli/pdf_reader.h"
 #include "commands/session.h"
 #include "help/helplibrary.h"
+#include "platform/cups/cups_queue.h"
 #include "platform/headless/events.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/headless/headless_windows.h"
 #include "platform/headless/script.h"
+#include "platform/pdf/pdf_device.h"
 #include "platform/qt/help/helpwindow.h"
 #include "platform/qt/print/qtprint.h"
 #include "publisher/builder.h"
@@ -32,54 +35,6 @@
 namespace zemo {
 namespace {
 
-std::string Command(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    if (!pipe)
-        return text;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-    ::pclose(pipe);
-    return text;
-}
-
-// A grey image as pdftoppm writes it (binary PGM); empty when it cannot be read.
-struct Grey {
-    int width = 0, height = 0;
-    std::string pixels;
-};
-Grey Raster(const std::string& pdf, const std::string& prefix) {
-    Command("pdftoppm -r 40 -gray -singlefile '" + pdf + "' '" + prefix + "' 2>/dev/null");
-    const std::optional<Bytes> bytes = ReadWholeFile(prefix + ".pgm");
-    Grey g;
-    if (!bytes)
-        return g;
-    std::istringstream in(std::string(bytes->begin(), bytes->end()));
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> g.width >> g.height >> maxval;
-    in.get();
-    if (magic != "P5" || maxval != 255 || g.width <= 0 || g.height <= 0)
-        return Grey{};
-    g.pixels.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
-    in.read(g.pixels.data(), static_cast<std::streamsize>(g.pixels.size()));
-    return in ? g : Grey{};
-}
-// The share of pixels that differ clearly between two images of the same size.
-double Difference(const Grey& a, const Grey& b) {
-    if (a.width != b.width || a.height != b.height || a.pixels.empty())
-        return 1.0;
-    size_t differ = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        const int d =
-            static_cast<unsigned char>(a.pixels[i]) - static_cast<unsigned char>(b.pixels[i]);
-        if (d > 96 || d < -96)
-            ++differ;
-    }
-    return static_cast<double>(differ) / static_cast<double>(a.pixels.size());
-}
-
 // A scripted host whose printers are the desktop's: the CUPS queues, then the PDF file device,
 // whose file dialog gives `pdfPath` (empty: cancelled).
 class DesktopPrintUi : public HeadlessUi {
@@ -88,11 +43,12 @@ class DesktopPrintUi : public HeadlessUi {
     std::vector<PrinterEntry> Printers() const override { return QtPrinters(); }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
                                           std::string_view port) override {
-        return CreateQtPrintDevice(driver, device, port, [this]() -> std::optional<std::string> {
-            if (pdfPath.empty())
-                return std::nullopt;
-            return pdfPath;
-        });
+        return CreateQtPrintDevice(driver, device, port,
+                                   [this](const FileDialogParams&) -> std::optional<std::string> {
+                                       if (pdfPath.empty())
+                                           return std::nullopt;
+                                       return pdfPath;
+                                   });
     }
     std::string pdfPath;
 };
@@ -102,6 +58,7 @@ class QtPrintTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(data_.ok());
         ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+        ::setenv("PAPERSIZE", "letter", 1);
         CatalogueBuilder b;
         auto sys = b.Record(0, 300, "D386", "Desktop 386");
         b.Text(sys, "Four megabytes of memory");
@@ -149,20 +106,34 @@ size_t Position(const std::string& name) {
 }
 
 TEST_F(QtPrintTest, ThePdfFileDevicePrintsTheQuotation) {
-    const size_t pdf = Position(kQtPdfDeviceName);
-    ASSERT_EQ(pdf, QtPrinters().size());  // the PDF file device comes last
-    EXPECT_EQ(QtPrinters().back().value, "PDF,FILE:");
+    const size_t pdf = Position("PDF file");
+    ASSERT_EQ(pdf + 1, QtPrinters().size());  // the file devices come last
+    EXPECT_EQ(QtPrinters()[pdf - 1].value, "PDF,FILE:");
+    EXPECT_EQ(QtPrinters().back().value, "TXT,FILE:");
     Start("select 269 " + std::to_string(pdf) + "\npress 402\n");
     ui_->pdfPath = dir_ + "quote.pdf";
     session_->Command(224);
     ASSERT_TRUE(std::filesystem::exists(dir_ + "quote.pdf")) << out_.str();
-    const std::string text = Command("pdftotext -layout '" + dir_ + "quote.pdf' -");
+    const std::string text = Output("pdftotext -layout '" + dir_ + "quote.pdf' -");
     EXPECT_NE(text.find("Configuration Quotation"), std::string::npos) << text;
     EXPECT_NE(text.find("Desktop 386"), std::string::npos) << text;
     EXPECT_NE(text.find("Four megabytes of memory"), std::string::npos) << text;
     EXPECT_NE(text.find("Thank you for your enquiry."), std::string::npos) << text;
-    EXPECT_NE(Command("pdfinfo '" + dir_ + "quote.pdf'").find("ZEMO Configuration"),
+    EXPECT_NE(text.find("Page 1 of 1"), std::string::npos) << text;
+    EXPECT_NE(Output("pdfinfo '" + dir_ + "quote.pdf'").find("ZEMO Configuration"),
               std::string::npos);
+    // The machine's paper (PAPERSIZE), the 80 columns centred on it: the title starts at
+    // column 27 of 80 and "Page 1 of 1" ends at column 79.
+    EXPECT_EQ(PdfInfo(dir_ + "quote.pdf", "Page size"), "612 x 792 pts (letter)");
+    double titleLeft = 0, footerRight = 0;
+    for (const Word& w : Words(dir_ + "quote.pdf")) {
+        if (w.text == "Configuration")
+            titleLeft = w.xMin;
+        if (w.text == "1" && w.yMin > 700)
+            footerRight = w.xMax;
+    }
+    const double cw = (footerRight - titleLeft) / (79 - 27);
+    EXPECT_NEAR(titleLeft - 27 * cw, 612 - (titleLeft - 27 * cw) - 80 * cw, 1.0);
     // No temporary file is left beside it; a cancelled file dialog prints nothing.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4);
     std::filesystem::remove(dir_ + "quote.pdf");
@@ -189,36 +160,43 @@ TEST_F(QtPrintTest, TheCupsQueueIsListedAndAJobToItGivesThePdf) {
         for (const auto& e : std::filesystem::directory_iterator(outDir))
             if (e.path().extension() == ".pdf")
                 pdf = e.path().string();
-        if (!pdf.empty() && !Command(std::string("lpstat -o ") + queue).empty())
+        if (!pdf.empty() && !Output(std::string("lpstat -o ") + queue).empty())
             pdf.clear();
         if (pdf.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(pdf.empty()) << "no PDF from the queue in " << outDir;
-    const std::string info = Command("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
-    EXPECT_NE(info.find("ZEMO Configuration"), std::string::npos) << info;
-    // The queue's PDF is re-rendered by Ghostscript with fonts whose text does not extract:
-    // its page must look like the same quotation printed straight to a PDF file with the
-    // queue's page layout, whose text does.
-    auto printer =
-        std::make_unique<QPrinter>(QPrinterInfo::printerInfo(queue), QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_NE(PdfInfo(pdf, "Title").find("ZEMO Configuration"), std::string::npos);
+    // What a reader sees of the queue's page against the same quotation printed straight to a
+    // PDF file on the queue's paper: the same words in the same places, the same ink. The job
+    // carries its font, so the fonts of the machine do not matter.
+    const std::optional<PaperSize> paper = CupsQueuePaper(queue, nullptr);
+    ASSERT_TRUE(paper);
     const std::string reference = dir_ + "reference.pdf";
-    QtPrintDevice direct(std::move(printer), reference);
+    PdfPrintDevice direct(reference, *paper);
     ASSERT_EQ(direct.StartDoc(kPrintDocName), 1);
     ASSERT_EQ(session_->print().PrintConfiguration(direct), 1);
-    const std::string text = Command("pdftotext -layout '" + reference + "' -");
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Configuration Quotation"), std::string::npos) << text;
     EXPECT_NE(text.find("Desktop 386"), std::string::npos) << text;
-    const Grey queued = Raster(pdf, dir_ + "queued");
-    const Grey straight = Raster(reference, dir_ + "straight");
-    EXPECT_GT(straight.width, 0);
-    EXPECT_LT(Difference(queued, straight), 0.002)
-        << queued.width << "x" << queued.height << " against " << straight.width << "x"
-        << straight.height;
+    EXPECT_NE(text.find("Page 1 of 1"), std::string::npos) << text;
+    const std::vector<Word> got = Words(pdf);
+    const std::vector<Word> want = Words(reference);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].text, want[i].text);
+        // Within half a millimetre: the queue rounds the paper to whole points.
+        EXPECT_NEAR(got[i].xMin, want[i].xMin, 1.5) << want[i].text;
+        EXPECT_NEAR(got[i].yMin, want[i].yMin, 1.5) << want[i].text;
+    }
+    const InkBox a = PageInk(pdf, 1, 50, dir_ + "queued");
+    const InkBox b = PageInk(reference, 1, 50, dir_ + "straight");
+    EXPECT_GE(b.left, 0);
+    EXPECT_NEAR(a.left, b.left, 2);
+    EXPECT_NEAR(a.top, b.top, 2);
+    EXPECT_NEAR(a.right, b.right, 2);
+    EXPECT_NEAR(a.bottom, b.bottom, 2);
 }
 
 TEST(HelpWindowTest, PanelsShowAndLinksAreFollowed) {

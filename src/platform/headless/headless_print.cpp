@@ -60,7 +60,7 @@ std::vector<std::string> HeadlessPrintDevice::PageText(int page) const {
 }
 
 int ReportingPrintDevice::EndDoc() {
-    const int r = d_->EndDoc();
+    const int r = ForwardingPrintDevice::EndDoc();
     if (r > 0)
         events_.Line("printed: ", name_ + ": " + std::to_string(pages_) + " pages");
     return r;

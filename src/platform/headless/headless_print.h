@@ -75,49 +75,19 @@ class HeadlessPrintDevice : public PrintDevice {
     bool inPage_ = false;
 };
 
-class ReportingPrintDevice : public PrintDevice {
+class ReportingPrintDevice : public ForwardingPrintDevice {
   public:
     ReportingPrintDevice(std::unique_ptr<PrintDevice> device, std::string name, EventLog& events)
-        : d_(std::move(device)), name_(std::move(name)), events_(events) {}
+        : ForwardingPrintDevice(std::move(device)), name_(std::move(name)), events_(events) {}
 
-    void SelectFont(FontHandle font) override { d_->SelectFont(font); }
-    TextMetrics GetTextMetrics() override { return d_->GetTextMetrics(); }
-    int32_t TextWidth(std::string_view text) override { return d_->TextWidth(text); }
-    void FillRect(const Rect& r, Colour c) override { d_->FillRect(r, c); }
-    void DrawText(const Rect& r, std::string_view t, HAlign h, VAlign v) override {
-        Device().DrawText(r, t, h, v);
-    }
-    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour c) override {
-        d_->DrawLine(x1, y1, x2, y2, c);
-    }
-    int32_t PageWidth() const override { return d_->PageWidth(); }
-    int32_t PageHeight() const override { return d_->PageHeight(); }
-    void SetAbortProc(std::function<bool()> proc) override { d_->SetAbortProc(std::move(proc)); }
-    int StartDoc(std::string_view docName) override { return d_->StartDoc(docName); }
     int StartPage() override {
         ++pages_;
-        return d_->StartPage();
+        return ForwardingPrintDevice::StartPage();
     }
-    int EndPage() override { return d_->EndPage(); }
     // The event once the document is delivered (the name's text is the window character set's).
     int EndDoc() override;
-    void AbortDoc() override { d_->AbortDoc(); }
-
-  protected:
-    void TextAt(int32_t x, int32_t y, std::string_view t, HAlign align) override {
-        Device().SetTextAlign(align);
-        d_->TextOut(x, y, t);
-    }
 
   private:
-    // The device, drawing in this one's colours.
-    PrintDevice& Device() {
-        d_->SetTextColor(TextColor());
-        d_->SetBkColor(BkColor());
-        return *d_;
-    }
-
-    std::unique_ptr<PrintDevice> d_;
     std::string name_;
     EventLog& events_;
     int pages_ = 0;

@@ -8,6 +8,7 @@
 #include "common/charset.h"
 #include "common/editdistance.h"
 #include "common/trim.h"
+#include "platform/filedevices.h"
 #include "platform/headless/headless_dialog.h"
 #include "platform/headless/headless_print.h"
 #include "resources/dialogids.h"
@@ -257,38 +258,39 @@ int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxB
     return refusal;
 }
 
-bool IsPdfPath(std::string_view name) {
-    if (name.size() < 5)
-        return false;
-    std::string ext(name.substr(name.size() - 4));
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".pdf";
+std::vector<PrinterEntry> HeadlessUi::Printers() const {
+    std::vector<PrinterEntry> list = queues_();
+    for (const FileDevice& d : kFileDevices) list.push_back(d.Entry());
+    list.insert(list.end(), added_.begin(), added_.end());
+    return list;
 }
 
 std::unique_ptr<PrintDevice> HeadlessUi::CreateDC(std::string_view driver, std::string_view device,
                                                   std::string_view) {
-    if (driver != kPdfDriver)
-        return std::make_unique<ReportingPrintDevice>(std::make_unique<HeadlessPrintDevice>(),
-                                                      std::string(device), events_);
+    const auto factory = factories_.find(driver);
+    const FileDevice* file = FileDeviceOfDriver(driver);
+    if (!file) {
+        if (factory == factories_.end())
+            return std::make_unique<ReportingPrintDevice>(std::make_unique<HeadlessPrintDevice>(),
+                                                          std::string(device), events_);
+        std::unique_ptr<PrintDevice> queue = factory->second(std::string(device));
+        if (!queue)
+            return nullptr;
+        return std::make_unique<ReportingPrintDevice>(std::move(queue), std::string(device),
+                                                      events_);
+    }
     std::string path(device);
-    if (!IsPdfPath(path)) {
-        FileDialogParams params;
-        params.title = "Print to File";
-        params.filterName = "PDF files (*.pdf)";
-        params.filterPattern = "*.pdf";
-        params.defaultExtension = "pdf";
-        params.pathMustExist = true;
-        const std::optional<std::string> chosen = FileDialog(params);
+    if (!file->Names(path)) {
+        const std::optional<std::string> chosen = FileDialog(file->Dialog());
         if (!chosen)
             return nullptr;
         path = *chosen;
     }
-    std::unique_ptr<PrintDevice> pdf = pdfFactory_ ? pdfFactory_(path) : nullptr;
-    if (!pdf)
+    std::unique_ptr<PrintDevice> made =
+        factory != factories_.end() ? factory->second(path) : nullptr;
+    if (!made)
         return nullptr;
-    return std::make_unique<ReportingPrintDevice>(std::move(pdf), path, events_);
+    return std::make_unique<ReportingPrintDevice>(std::move(made), path, events_);
 }
 
 std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params) {

@@ -41,13 +41,6 @@ struct OutOfStep {
     bool strict = false;  // not out of step: a strict run stopped at an error
 };
 
-// The PDF file device of the printer list, and its driver.
-inline constexpr char kPdfDeviceName[] = "PDF file";
-inline constexpr char kPdfDeviceValue[] = "PDF,FILE:";
-inline constexpr char kPdfDriver[] = "PDF";
-// Whether a printer name is a PDF file's path (it ends in ".pdf", in any case).
-bool IsPdfPath(std::string_view name);
-
 class HeadlessUi : public Ui {
   public:
     HeadlessUi(EventLog& events, Script* script) : events_(events), script_(script) {}
@@ -65,19 +58,28 @@ class HeadlessUi : public Ui {
     void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
-    // A fixed list of two printers and the PDF file device, and the ones AddPrinter added.
-    std::vector<PrinterEntry> Printers() const override { return printers_; }
-    // The PDF file device ("PDF" driver) prints to the file its name ends in ".pdf", or asks
-    // for the file in a file dialog; the other printers are recording devices. Every job that
-    // ends prints "printed: DEVICE: N pages".
+    // The platform's printers (SetQueues; until then two recording printers, "Quotation
+    // printer" and "File printer", stand in for them), then the file devices
+    // (platform/filedevices.h), then the ones AddPrinter added.
+    std::vector<PrinterEntry> Printers() const override;
+    // A file device prints to the file its name ends in (".pdf", ".txt"), or asks for the file
+    // in a file dialog; a queue's device is made by its driver's factory; a printer whose
+    // driver has none is a recording device. Every job that ends prints "printed: DEVICE: N
+    // pages" (DEVICE: the printer's name, or the file's path).
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
                                           std::string_view port) override;
-    // How the PDF device for a path (window character set) is made; without it the PDF file
-    // device cannot be created.
-    using PdfDeviceFactory = std::function<std::unique_ptr<PrintDevice>(const std::string&)>;
-    void SetPdfDeviceFactory(PdfDeviceFactory factory) { pdfFactory_ = std::move(factory); }
-    // Adds a printer to the list (the scripts' "printer NAME" with a name not in it).
-    void AddPrinter(PrinterEntry printer) { printers_.push_back(std::move(printer)); }
+    // How the devices of `driver` are made: for a file device from the file's path, for a
+    // queue from its name (window character set); nullptr when it cannot be. A file device
+    // without a factory cannot be created.
+    using DeviceFactory = std::function<std::unique_ptr<PrintDevice>(const std::string&)>;
+    void SetDeviceFactory(std::string driver, DeviceFactory factory) {
+        factories_[std::move(driver)] = std::move(factory);
+    }
+    // Where the platform's printers come from, asked each time the list is read.
+    using QueueList = std::function<std::vector<PrinterEntry>()>;
+    void SetQueues(QueueList queues) { queues_ = std::move(queues); }
+    // Adds a printer to the end of the list (a file device's entry for a path).
+    void AddPrinter(PrinterEntry printer) { added_.push_back(std::move(printer)); }
     // The next file dialog is answered with `path` without reading the script (the aliases
     // that carry their FILE).
     void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
@@ -149,10 +151,12 @@ class HeadlessUi : public Ui {
     int currentLine_ = 0;
     std::function<bool(const ScriptLine&)> inspect_;
     std::optional<std::string> clipboard_;
-    PdfDeviceFactory pdfFactory_;
-    std::vector<PrinterEntry> printers_{{"Quotation printer", "TEXT,LPT1:"},
-                                        {"File printer", "TEXT,FILE:"},
-                                        {kPdfDeviceName, kPdfDeviceValue}};
+    std::map<std::string, DeviceFactory, std::less<>> factories_;
+    QueueList queues_ = [] {
+        return std::vector<PrinterEntry>{{"Quotation printer", "RECORD,LPT1:"},
+                                         {"File printer", "RECORD,FILE:"}};
+    };
+    std::vector<PrinterEntry> added_;
 };
 
 // The entry of list `listId` that a script's selector names: "#K" the K-th (K from 1), else

@@ -1,14 +1,14 @@
 #include "platform/pdf/pdf_device.h"
 
 #include <cairo-pdf.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "platform/filedevices.h"
 
 namespace zemo {
 
@@ -16,11 +16,20 @@ namespace {
 
 constexpr char kFontFace[] = "Liberation Mono";
 constexpr double kPointsPerInch = 72.0;
-// A4 in points, and the margin in device units.
-constexpr double kPageWidthPt = 595.28;
-constexpr double kPageHeightPt = 841.89;
-constexpr int32_t kMargin = PdfPrintDevice::kDpi / 2;
 constexpr double kLineWidth = 2.0;
+// The page group cairo gives every page. The drawing is opaque, so the page needs none, and a
+// queue whose filters turn PDF into PostScript renders a page with one as an image.
+constexpr std::string_view kPageGroup =
+    "/Group <<\n      /Type /Group\n      /S /Transparency\n      /I true\n"
+    "      /CS /DeviceRGB\n   >>";
+
+// Blanks out every page group of `pdf`: the same number of bytes, so the offsets of the cross
+// reference table stay right.
+void RemovePageGroups(std::string& pdf) {
+    for (size_t at = pdf.find(kPageGroup); at != std::string::npos;
+         at = pdf.find(kPageGroup, at + kPageGroup.size()))
+        pdf.replace(at, kPageGroup.size(), kPageGroup.size(), ' ');
+}
 
 void SetFont(cairo_t* cr) {
     cairo_select_font_face(cr, kFontFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -31,9 +40,14 @@ int32_t Round(double v) {
     return static_cast<int32_t>(std::lround(v));
 }
 
+int32_t Units(double points) {
+    return Round(points * PdfPrintDevice::kDpi / kPointsPerInch);
+}
+
 }  // namespace
 
-PdfPrintDevice::PdfPrintDevice(std::string path) : path_(std::move(path)) {
+PdfPrintDevice::PdfPrintDevice(std::string path, PaperSize paper)
+    : path_(std::move(path)), paper_(std::move(paper)) {
     measureSurface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     measure_ = cairo_create(measureSurface_);
     SetFont(measure_);
@@ -71,11 +85,16 @@ cairo_status_t PdfPrintDevice::Append(void* closure, const unsigned char* data,
 }
 
 int32_t PdfPrintDevice::PageWidth() const {
-    return Round(kPageWidthPt * kDpi / kPointsPerInch) - 2 * kMargin;
+    return Units(paper_.widthPt - paper_.leftPt - paper_.rightPt);
 }
 
 int32_t PdfPrintDevice::PageHeight() const {
-    return Round(kPageHeightPt * kDpi / kPointsPerInch) - 2 * kMargin;
+    return Units(paper_.heightPt - paper_.topPt - paper_.bottomPt);
+}
+
+PaperPlacement PdfPrintDevice::Placement() const {
+    return {Units(paper_.widthPt), Units(paper_.heightPt), Units(paper_.leftPt),
+            Units(paper_.topPt), kDpi};
 }
 
 int32_t PdfPrintDevice::TextWidth(std::string_view text) {
@@ -89,15 +108,10 @@ int PdfPrintDevice::StartDoc(std::string_view docName) {
     Close();
     bytes_.clear();
     // The file is only written at the end: a directory it cannot go to fails the job now.
-    std::filesystem::path dir = std::filesystem::path(path_).parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::error_code ec;
-    if (path_.empty() || !std::filesystem::is_directory(dir, ec) ||
-        ::access(dir.c_str(), W_OK) != 0 || std::filesystem::is_directory(path_, ec))
+    if (!PrintFileCanBeWritten(path_))
         return kSpErrorGeneral;
-    surface_ = cairo_pdf_surface_create_for_stream(&PdfPrintDevice::Append, this, kPageWidthPt,
-                                                   kPageHeightPt);
+    surface_ = cairo_pdf_surface_create_for_stream(&PdfPrintDevice::Append, this, paper_.widthPt,
+                                                   paper_.heightPt);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         Close();
         return kSpErrorOutOfMemory;
@@ -106,7 +120,8 @@ int PdfPrintDevice::StartDoc(std::string_view docName) {
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cr_ = cairo_create(surface_);
     cairo_scale(cr_, kPointsPerInch / kDpi, kPointsPerInch / kDpi);
-    cairo_translate(cr_, kMargin, kMargin);
+    // Device coordinates start at the printable area's corner.
+    cairo_translate(cr_, Units(paper_.leftPt), Units(paper_.topPt));
     SetFont(cr_);
     cairo_set_line_width(cr_, kLineWidth);
     return 1;
@@ -135,10 +150,12 @@ int PdfPrintDevice::EndDoc() {
         return kSpErrorOutOfMemory;
     if (status != CAIRO_STATUS_SUCCESS)
         return kSpErrorGeneral;
-    errno = 0;
+    RemovePageGroups(bytes_);
+    int error = 0;
     if (!SaveFileAtomically(
-            path_, ByteSpan(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size())))
-        return errno == ENOSPC ? kSpErrorOutOfDisk : kSpErrorGeneral;
+            path_, ByteSpan(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()),
+            &error))
+        return error == ENOSPC ? kSpErrorOutOfDisk : kSpErrorGeneral;
     return 1;
 }
 

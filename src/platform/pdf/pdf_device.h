@@ -1,11 +1,15 @@
 #pragma once
 // A print device that writes the document as a PDF file (cairo's PDF surface, the text in
-// Liberation Mono as fontconfig finds it, standing in for a printer's fixed-pitch default
-// font). Device units are 1/300 inch on an A4 page with half an inch of margin all round. The
-// file is written when the document ends, through a temporary file renamed over the old one,
-// so an aborted or failed job leaves any earlier file as it was.
+// Liberation Mono as fontconfig finds it and embedded, standing in for a printer's fixed-pitch
+// default font). Device units are 1/300 inch; the sheet of the paper given (the machine's,
+// platform/paper.h, by default) less the edges it names as unprintable (a print queue's) is the
+// printable area, so whoever draws keeps the margins. The
+// pages hold opaque drawing only and are written without a transparency group, which would make
+// a print queue's PostScript step turn every page into an image. The file is written when the
+// document ends, through a temporary file renamed over the old one, so an aborted or failed job
+// leaves any earlier file as it was.
 //
-//     PdfPrintDevice pdf("/tmp/quote.pdf");
+//     PdfPrintDevice pdf("/tmp/quote.pdf", *FindPaper("letter"));
 //     pdf.StartDoc("ZEMO Configuration");   // -1 when the file's directory cannot be written
 //     pdf.StartPage(); pdf.TextOut(0, 50, "text"); pdf.EndPage();
 //     pdf.EndDoc();                         // > 0 written; -1, -4 or -5 when it could not be
@@ -16,6 +20,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/paper.h"
 #include "platform/print.h"
 
 namespace zemo {
@@ -25,7 +30,7 @@ class PdfPrintDevice : public PrintDevice {
     static constexpr int32_t kDpi = 300;
     static constexpr double kFontPoints = 10.0;
 
-    explicit PdfPrintDevice(std::string path);
+    explicit PdfPrintDevice(std::string path, PaperSize paper = SystemPaper());
     ~PdfPrintDevice() override;
     PdfPrintDevice(const PdfPrintDevice&) = delete;
     PdfPrintDevice& operator=(const PdfPrintDevice&) = delete;
@@ -39,6 +44,7 @@ class PdfPrintDevice : public PrintDevice {
 
     int32_t PageWidth() const override;
     int32_t PageHeight() const override;
+    PaperPlacement Placement() const override;
     void SetAbortProc(std::function<bool()> proc) override { abort_ = std::move(proc); }
     int StartDoc(std::string_view docName) override;
     int StartPage() override;
@@ -47,6 +53,7 @@ class PdfPrintDevice : public PrintDevice {
     void AbortDoc() override;
 
     const std::string& path() const { return path_; }
+    const PaperSize& paper() const { return paper_; }
 
   protected:
     void TextAt(int32_t x, int32_t y, std::string_view text, HAlign align) override;
@@ -57,6 +64,7 @@ class PdfPrintDevice : public PrintDevice {
     void Close();
 
     std::string path_;
+    PaperSize paper_;
     std::string bytes_;  // the PDF as cairo writes it
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

@@ -196,12 +196,46 @@ std::vector<PrinterEntry> QtUi::Printers() const {
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
                                             std::string_view port) {
-    return CreateQtPrintDevice(driver, device, port,
-                               [this] { return FileDialog(PdfFileDialog()); });
+    return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
+        return FileDialog(params);
+    });
 }
 
+namespace {
+
+// While a print job serves the windows, what the user types or clicks goes nowhere: the windows
+// repaint, but no command can start in the middle of the job (a Delete, a second Print).
+class DropUserInput : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 void QtUi::ServeMessages() {
+    DropUserInput filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
     QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
 bool QtUi::SetClipboardText(std::string_view text) {

@@ -38,7 +38,8 @@ class QtUi : public Ui {
     // A CUPS queue's device, or the PDF file device, which asks for its file.
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
                                           std::string_view port) override;
-    // The windows keep painting while a job prints.
+    // The windows keep painting while a job prints; what the user types or clicks meanwhile
+    // goes nowhere.
     void ServeMessages() override;
 
     // The next file dialog is answered with `path` without being shown (a file named on the
