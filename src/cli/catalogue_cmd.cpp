@@ -1,6 +1,7 @@
 #include "cli/catalogue_cmd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cataloguetest.h"
 #include "cli/help.h"
 #include "common/atomicfile.h"
 #include "common/owninput.h"
@@ -290,6 +292,49 @@ int Check(int argc, char** argv, std::istream& in, std::ostream& out, std::ostre
     return Finished(report.ExitStatus(), out, err);
 }
 
+// Runs the catalogue tests of a folder: `test DIR [-C DATA] [--update] [-j N]`.
+int Test(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    CatalogueTestOptions options;
+    bool optionsEnded = false;
+    const auto usage = [&](const std::string& why) {
+        err << "zemo: catalogue test: " << why << "\n" << Usage();
+        return 2;
+    };
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
+        if (option && a == "--") {
+            optionsEnded = true;
+        } else if (option && IsHelpOption(a)) {
+            return PrintHelp("catalogue test", out, err);
+        } else if (option && a == "--update") {
+            options.update = true;
+        } else if (option && a == "-C") {
+            if (i + 1 >= argc || !options.data.empty())
+                return usage(options.data.empty() ? "-C needs a directory" : "-C given twice");
+            options.data = argv[++i];
+        } else if (option && a == "-j") {
+            constexpr int kMostJobs = 256;
+            const char* n = i + 1 < argc ? argv[++i] : "";
+            char* end = nullptr;
+            const long jobs = std::strtol(n, &end, 10);
+            if (*n == 0 || *end != 0 || jobs < 1 || jobs > kMostJobs)
+                return usage("-j takes a number of runs at a time, 1 to " +
+                             std::to_string(kMostJobs));
+            options.jobs = static_cast<int>(jobs);
+        } else if (option) {
+            return usage("unknown option '" + a + "'");
+        } else if (options.directory.empty()) {
+            options.directory = a;
+        } else {
+            return usage("more than one folder of tests");
+        }
+    }
+    if (options.directory.empty())
+        return usage("needs the folder of its scripts");
+    return RunCatalogueTests(options, out, err);
+}
+
 // Writes the starter into a new folder, then the commands that compile it and quote from it.
 int Init(int argc, char** argv, std::ostream& out, std::ostream& err) {
     int rc = 0;
@@ -305,7 +350,8 @@ int Init(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& path : written) out << "wrote " << path << "\n";
     out << "next: cd " << args.input
-        << " && zemo catalogue compile catalogue.yaml -o zemow.cfg && zemo run quote.zrun\n";
+        << " && zemo catalogue compile catalogue.yaml -o zemow.cfg && zemo run quote.zrun\n"
+        << "after a change: zemo catalogue test . (the quotation against quote.out)\n";
     return Finished(0, out, err);
 }
 
@@ -332,6 +378,8 @@ int RunCatalogueCommand(int argc, char** argv, std::istream& in, std::ostream& o
         return Check(argc, argv, in, out, err);
     if (tool == "init")
         return Init(argc, argv, out, err);
+    if (tool == "test")
+        return Test(argc, argv, out, err);
     err << "zemo: catalogue: unknown tool '" << tool << "'\n" << Usage();
     return 2;
 }

@@ -467,12 +467,13 @@ class Runner {
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::vector<std::string> text;
         int n = 0;
+        const AmountText shown = [this](double v) { return session_.list().AmountText(v); };
         if (lower == "total") {
-            text = TraceTotal(pricing, cfg);
+            text = TraceTotal(pricing, cfg, shown);
         } else if (ParseNumber(what, n)) {
-            text = TraceLine(pricing, cfg, n - 1);
+            text = TraceLine(pricing, cfg, n - 1, shown);
         } else if (const int found = FindTraceLine(cfg, what); found >= 0) {
-            text = TraceLine(pricing, cfg, found);
+            text = TraceLine(pricing, cfg, found, shown);
         } else {
             text = {"no line has part number " + what};
         }

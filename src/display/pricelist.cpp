@@ -359,9 +359,13 @@ void PriceList::AdjustMoney(int flag) {
         if (c == ' ')
             break;
         if (!integer) {
-            if (!put(c))
+            // The printed source's decimal point is always "."; the country's separator takes
+            // its place. (Looking for the country's separator in the source instead would
+            // leave a country with a decimal comma without separators, its amounts printed as
+            // "1234567.50".)
+            if (!put(c == '.' ? m.DecSep : c))
                 break;
-            if (c == m.DecSep) {
+            if (c == '.') {
                 integer = true;
                 count = 0;
                 m.Width += m.DecSepW;
@@ -403,6 +407,15 @@ void PriceList::FormatGrouped(int16_t srcLth, int flag) {
 
 // Prints `value` right-aligned into chRawPrice and groups it into chTotPrice. The source
 // length is the printed text's: the field width, or more for a number that needs more.
+std::string PriceList::AmountText(double value) {
+    FormatAmount(value, 0, NoDecimals());
+    const std::string_view cell = CellText();
+    const size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+}
+
 void PriceList::FormatAmount(double value, int width, bool noDecimals) {
     FormatGrouped(PrintRaw(value, width, noDecimals ? 0 : 2), 1);
 }

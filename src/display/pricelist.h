@@ -176,6 +176,9 @@ class PriceList {
 
     // The text of the last formatting call: Money.Dest, Money.DestLth characters.
     std::string_view CellText() const;
+    // An amount as the list's amount cells show it (grouped, with the country's separators,
+    // the option's decimals), blanks removed.
+    std::string AmountText(double value);
     // The same cell as a plain number: the amount as printed before grouping (with "." and
     // the format's decimals, no thousands separators), blanks around it removed; a cell that
     // shows no number (a part without a price) gives its text as it stands, an empty cell "".

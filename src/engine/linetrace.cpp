@@ -43,7 +43,8 @@ int FindTraceLine(const WorkConfig& cfg, std::string_view partNum) {
     return -1;
 }
 
-std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line) {
+std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line,
+                                   const AmountText& shown) {
     std::vector<std::string> lines;
     if (line < 0 || line >= cfg.areas().curline || line >= kMaxLines) {
         lines.push_back("line " + std::to_string(line + 1) + ": the configuration has " +
@@ -57,12 +58,13 @@ std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg
     }
     const PriceTrace t = pricing.TracePart(cfg.ColPartNum(line), LineCategory(cfg, line));
     const std::vector<std::string> text =
-        TraceText(t, LineQuantity(cfg, line), cfg.areas().NumSystems());
+        TraceText(t, LineQuantity(cfg, line), cfg.areas().NumSystems(), shown);
     lines.insert(lines.end(), text.begin(), text.end());
     return lines;
 }
 
-std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg) {
+std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg,
+                                    const AmountText& shown) {
     std::vector<TotalTerm> terms;
     for (int i = 0; i < cfg.areas().curline && i < kMaxLines; ++i) {
         if (!Priceable(cfg.ColPartNum(i)))
@@ -72,7 +74,7 @@ std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cf
             terms.push_back(
                 {i + 1, std::string(TrimBlanks(cfg.ColPartNum(i))), LineQuantity(cfg, i), t.unit});
     }
-    return TotalTraceText(terms, cfg.areas().NumSystems());
+    return TotalTraceText(terms, cfg.areas().NumSystems(), pricing.ActiveDesc().Decimals(), shown);
 }
 
 }  // namespace zemo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/workcfg.h"
+#include "pricing/pricetrace.h"
 #include "pricing/pricing.h"
 
 namespace zemo {
@@ -23,9 +24,12 @@ bool LineIsPriced(const WorkConfig& cfg, int line);
 
 // The trace of configuration line `line` (from 0): "line N: PART", then the price's trace, or
 // why the line has none.
-std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line);
+// `shown` gives the text the list shows for an amount (see TraceText).
+std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line,
+                                   const AmountText& shown = {});
 
 // The total: every priced line's quantity times its unit price, summed as pricing sums them.
-std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg);
+std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg,
+                                    const AmountText& shown = {});
 
 }  // namespace zemo

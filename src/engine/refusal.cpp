@@ -165,13 +165,34 @@ void ResourceLines(const WorkConfig& cfg, uint16_t kind, std::string_view noun, 
 
 }  // namespace
 
+namespace {
+
+// "1 slot, ", or "6 slots (1 for each of 6 units), each " when there are several: the count a
+// part needs, said for someone who has not seen the entries that make it.
+std::string NeededCount(int resCount, int units, std::string_view noun) {
+    const int needed = resCount * units;
+    std::string text = Plural(needed, noun);
+    if (units > 1)
+        text += " (" + std::to_string(resCount) + " for each of " + Plural(units, "unit") + ")";
+    return text + (needed > 1 ? ", each " : ", ");
+}
+
+// ", with attribute "I"", ", with attributes "IE"", or nothing.
+std::string WithAttributes(std::string_view field) {
+    const std::string codes = Codes(field);
+    if (codes.empty())
+        return {};
+    return std::string(", with attribute") + (codes.size() > 1 ? "s " : " ") + Quoted(codes);
+}
+
+}  // namespace
+
 std::vector<std::string> SlotDetails(const WorkConfig& cfg, const SlotDescriptor& card, int units) {
     const int needed = card.ResCount * units;
     std::vector<std::string> lines;
-    lines.push_back("needs: " + Plural(needed, "slot") + " (" + std::to_string(card.ResCount) +
-                    " a unit x " + Plural(units, "unit") + "), each of width at least " +
-                    std::to_string(card.SlotWidth) + ", size " + SizeName(card.SlotSize) +
-                    ", attributes " + Quoted(Codes(card.SlotAttrs)));
+    lines.push_back("needs: " + NeededCount(card.ResCount, units, "slot") +
+                    (card.SlotSize == 'F' ? "full size" : "short or full size") + ", at least " +
+                    std::to_string(card.SlotWidth) + " bits wide" + WithAttributes(card.SlotAttrs));
     ResourceLines(
         cfg, kResSlot, "slot", needed, [&](int i) { return SlotShape(cfg, i); },
         [&](int i) { return SlotMismatch(cfg, i, card); }, lines);
@@ -181,11 +202,9 @@ std::vector<std::string> SlotDetails(const WorkConfig& cfg, const SlotDescriptor
 std::vector<std::string> BayDetails(const WorkConfig& cfg, const BayDescriptor& device, int units) {
     const int needed = device.ResCount * units;
     std::vector<std::string> lines;
-    lines.push_back("needs: " + Plural(needed, "bay") + " (" + std::to_string(device.ResCount) +
-                    " a unit x " + Plural(units, "unit") + "), each accepting width " +
-                    Quoted(FirstCode(device.BayWidths)) + ", height " +
-                    Quoted(FirstCode(device.BayHeights)) + ", attributes " +
-                    Quoted(Codes(device.BayAttrs)));
+    lines.push_back("needs: " + NeededCount(device.ResCount, units, "bay") + "taking width " +
+                    Quoted(FirstCode(device.BayWidths)) + " and height " +
+                    Quoted(FirstCode(device.BayHeights)) + WithAttributes(device.BayAttrs));
     ResourceLines(
         cfg, kResBay, "bay", needed, [&](int i) { return BayShape(cfg, i); },
         [&](int i) { return BayMismatch(cfg, i, device); }, lines);

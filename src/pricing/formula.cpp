@@ -144,11 +144,11 @@ void FormulaEvaluator::Emit(uint8_t acc, uint8_t x, char op) {
     start_[acc] = kNoStart;
 }
 
-void FormulaEvaluator::Apply(float& accumulator, float x, char op) {
+void FormulaEvaluator::Apply(float& accumulator, float x, char op, bool loads) {
     const float left = accumulator;
     Calculate(accumulator, x, op);
     if (steps_ != nullptr)
-        steps_->push_back({left, op, x, accumulator});
+        steps_->push_back({left, op, x, accumulator, loads});
 }
 
 uint8_t FormulaEvaluator::CompileFactor(char& nextOp, bool& closed) {
@@ -261,7 +261,7 @@ float FormulaEvaluator::RunRecorded() {
     for (size_t k = 0; k < stepCount_; ++k) {
         const Step s = program_[k];
         float acc = registers_[s.left];
-        Apply(acc, registers_[s.x], s.op);
+        Apply(acc, registers_[s.x], s.op, s.left == kOneReg || s.left == kZeroReg);
         registers_[s.acc] = acc;
     }
     fNumber_ = registers_[number_];

@@ -35,6 +35,9 @@ struct FormulaStep {
     char op = '+';
     float right = 0.0f;
     float result = 0.0f;
+    // The first step of a term or a sum: `left` is the value it starts from (1 for a term's
+    // factors, 0 for a sum's terms), so the step only takes its operand in.
+    bool loads = false;
 };
 
 class alignas(64) FormulaEvaluator {
@@ -52,7 +55,7 @@ class alignas(64) FormulaEvaluator {
 
   private:
     // Calculate, with the step recorded.
-    void Apply(float& accumulator, float x, char op);
+    void Apply(float& accumulator, float x, char op, bool loads);
 
     // The formula compiled once: the evaluation's steps in the order it takes them, over
     // registers. Which steps an evaluation takes depends only on the formula, never on the

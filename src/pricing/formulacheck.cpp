@@ -89,7 +89,7 @@ FormulaReading ReadFormula(std::string_view value, int valueColumn) {
                 float v = 0.0f;
                 const size_t taken = ScanFloatLength(text, kFormulaConstantChars, v);
                 const std::string read = taken == 0 ? std::string() : FloatText(v);
-                r.constants.push_back({std::string(text), read});
+                r.constants.push_back({std::string(text), read, taken > 0 && taken < text.size()});
                 if (taken == 0)
                     note(FormulaNote::Kind::NotNumber, t.from,
                          Quoted(text) +

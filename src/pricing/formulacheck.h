@@ -24,7 +24,8 @@ struct FormulaReading {
     // Each number of `used` as written and as read ("1.2345678" as "1.2345").
     struct Constant {
         std::string written;
-        std::string read;
+        std::string read;  // empty when it does not read as a number
+        bool cut = false;  // only its first 6 characters are read
     };
     std::vector<Constant> constants;
     std::vector<FormulaNote> notes;

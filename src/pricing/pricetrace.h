@@ -8,6 +8,7 @@
 //     PriceTrace t = pricing.TracePart(partNum, groupType);
 //     for (const std::string& l : TraceText(t, quantity, systems)) show(l);
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,17 @@ namespace zemo {
 // same value.
 std::string FloatText(float v);
 
+// The text the price list shows for an amount ("3,501.00", with the country's separators);
+// without one, the amount with the option's decimals ("3501.00").
+using AmountText = std::function<std::string(double)>;
+
 // The lines of a line's trace; `quantity` is the line's quantity digit, `systems` the number
-// of systems.
-std::vector<std::string> TraceText(const PriceTrace& t, int quantity, int systems);
+// of systems. The formula is shown as it is worked out (the characters used, a tail past the
+// window marked, numbers cut to 6 characters as read), its steps without the ones that only
+// load a value (1 x v, 0 + v); a computed amount that the list shows rounded is followed by
+// what it shows ("225.15001, shown 225.15").
+std::vector<std::string> TraceText(const PriceTrace& t, int quantity, int systems,
+                                   const AmountText& shown = {});
 
 // One line's part of the total: its quantity and the unit price pricing added.
 struct TotalTerm {
@@ -32,6 +41,8 @@ struct TotalTerm {
 };
 // The total as pricing sums it (each term added in double, the sum kept in single precision),
 // then times the number of systems.
-std::vector<std::string> TotalTraceText(const std::vector<TotalTerm>& terms, int systems);
+// `decimals` and `shown` as for TraceText.
+std::vector<std::string> TotalTraceText(const std::vector<TotalTerm>& terms, int systems,
+                                        int decimals = 2, const AmountText& shown = {});
 
 }  // namespace zemo

@@ -134,6 +134,7 @@ PriceTrace Pricing::TracePart(std::string_view partNum, uint16_t partType) const
     t.software = partType == kSoftwareType;
     t.discountPct = t.software ? d.SwDiscount : d.HwDiscount;
     t.taxMode = d.TaxMode;
+    t.decimals = d.Decimals();
     t.column = kUnpriced;
     const int i = table_.Find(partNum);
     if (i < 0)

@@ -50,6 +50,7 @@ struct PriceTrace {
     bool priced = false;
     float unit = 0.0f;
     std::string column;  // the price column as GetPrice writes it
+    int decimals = 2;    // of the amounts the option shows: 2, or 0 with NoDecimals
 };
 
 class Pricing : public PricingStartup {

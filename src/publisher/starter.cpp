@@ -11,8 +11,10 @@ namespace zemo {
 std::string_view EmbeddedStarterFile(std::string_view name);
 
 namespace {
-constexpr std::array<std::string_view, 4> kNames = {"catalogue.yaml", "pricing.pro", "PRICES.DAT",
-                                                    "quote.zrun"};
+// quote.out is what quote.zrun prints: `zemo catalogue test .` checks the quotation still comes
+// out the same after a change.
+constexpr std::array<std::string_view, 5> kNames = {"catalogue.yaml", "pricing.pro", "PRICES.DAT",
+                                                    "quote.zrun", "quote.out"};
 }  // namespace
 
 std::vector<StarterFile> StarterFiles() {

@@ -137,7 +137,9 @@ void Program::ExplainRefusal() {
 }
 
 std::vector<std::string> Program::LineTrace(int line) {
-    std::vector<std::string> trace = TraceLine(session_->pricing(), session_->cfg(), line);
+    std::vector<std::string> trace =
+        TraceLine(session_->pricing(), session_->cfg(), line,
+                  [this](double v) { return session_->list().AmountText(v); });
     if (!LineIsPriced(session_->cfg(), line))
         return trace;
     // The cells as the list shows them (grouped, with the country's separators), which the
@@ -181,7 +183,8 @@ void Program::FollowTrace() {
 TextWindowParams Program::TraceWindow(const TraceTarget& target) {
     TextWindowParams window{TextWindowKind::PriceTrace, target.caption, {}};
     if (target.total) {
-        window.lines = TraceTotal(session_->pricing(), session_->cfg());
+        window.lines = TraceTotal(session_->pricing(), session_->cfg(),
+                                  [this](double v) { return session_->list().AmountText(v); });
         window.lines.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
         return window;
     }

@@ -14,15 +14,15 @@
 
 namespace zemo {
 
-Zemow::Zemow(const QString& settings, ScreenSize screen)
+Zemow::Zemow(const QString& settings, ScreenSize screen, const std::string& data)
     : windows(ui, fonts),
       env(screen),
       help(nullptr, QString::fromUtf8(kHelpWindowTitle)),
-      helpLibrary(std::string(ZEMO_BINARY_DIR) + "/data/demo/", help),
+      helpLibrary(std::string(ZEMO_BINARY_DIR) + "/data/" + data + "/", help),
       program(ui, env, windows, &fonts) {
     program.session().SetHelpLibrary(&helpLibrary);
     SessionOptions options;
-    options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+    options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/" + data;
     options.settingsDirectory = (settings.isEmpty() ? settingsDir.path() : settings).toStdString();
     started = program.Start(options);
     if (QWidget* main = windows.MainWidget()) {

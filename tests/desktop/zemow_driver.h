@@ -24,8 +24,10 @@ namespace zemo {
 class Zemow {
   public:
     // `settings`: where ZEMOW.PRM is kept (empty: a directory of this run's own); `screen`:
-    // the screen size the program's scale factors follow.
-    explicit Zemow(const QString& settings = {}, ScreenSize screen = ScreenSize{1024, 768});
+    // the screen size the program's scale factors follow; `data`: the data directory's name
+    // in the build's data folder.
+    explicit Zemow(const QString& settings = {}, ScreenSize screen = ScreenSize{1024, 768},
+                   const std::string& data = "demo");
 
     QMainWindow* Main() const { return qobject_cast<QMainWindow*>(windows.MainWidget()); }
     QtWindowHost* Window(WindowKind kind) const { return windows.Host(kind); }

@@ -347,10 +347,6 @@ TEST(ZemowWhy, ARefusedChoiceIsExplainedFromTheMessageLineByTooltipKeyAndClick) 
 }
 
 // The value a trace line ends on ("... = 1795").
-double EndValue(const QString& line) {
-    return line.mid(line.lastIndexOf(QStringLiteral(" = ")) + 3).toDouble();
-}
-
 TEST(ZemowTrace, APriceLinesTraceOpensByTooltipDoubleClickAndKeyboard) {
     Zemow z;
     ASSERT_EQ(z.started, 0);
@@ -377,12 +373,14 @@ TEST(ZemowTrace, APriceLinesTraceOpensByTooltipDoubleClickAndKeyboard) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("line 1: D325SX"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("in the list: unit price ") + cell.trimmed() + ","))
         << text.toStdString();
-    QString lastStep;
+    // The unit price the formula worked out (a formula that only takes P has no step).
+    QString unitLine;
     for (const QString& l : text.split(QLatin1Char('\n')))
-        if (l.startsWith(QStringLiteral("step ")))
-            lastStep = l;
-    EXPECT_DOUBLE_EQ(EndValue(lastStep), QString(cell).remove(QLatin1Char(',')).toDouble())
-        << lastStep.toStdString() << " / " << cell.toStdString();
+        if (l.startsWith(QStringLiteral("unit price: ")))
+            unitLine = l;
+    const QString unit = unitLine.mid(12, unitLine.indexOf(QLatin1Char(',')) - 12);
+    EXPECT_DOUBLE_EQ(unit.toDouble(), QString(cell).remove(QLatin1Char(',')).toDouble())
+        << unitLine.toStdString() << " / " << cell.toStdString();
     EXPECT_TRUE(z.session().cfg().IsMarked(0));
     EscapeTextWindow(z, TextWindowKind::PriceTrace);
 

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdjustMoneyTest,
     ::testing::Values(
         MoneyCase{"DotDecimalGroups", "  1234567.50", kDot, 1, "%8.2f", "1,234,567.50"},
-        MoneyCase{"CommaDecimalNeverGroups", "  1234567.50", kComma, 1, "%8.2f", "1234567.50"},
+        MoneyCase{"CommaDecimalGroupsWithTheCountrysSeparators", "  1234567.50", kComma, 1,
+                  "%8.2f", "1.234.567,50"},
         MoneyCase{"NoDecimalsGroupsFromLastDigit", "     1234567", kDot, 1, "%8.0f", "1,234,567"},
         MoneyCase{"NoDecimalsGroupsWhateverTheSeparator", "     1234567", kComma, 1, "%8.0f",
                   "1.234.567"},
@@ -178,12 +179,15 @@ TEST_F(CellTexts, ExtendedPriceIsTakenInSinglePrecision) {
     EXPECT_EQ(Extended(4), "0.30");
 }
 
-TEST(CellTextsCountry, CommaDecimalSeparatorLeavesTheNumberAsPrinted) {
+// A country with a decimal comma (de_DE) groups with its point: "1.234,50".
+TEST(CellTextsCountry, CommaDecimalSeparatorGroupsWithTheCountrysPoint) {
     DisplayWorld w(nullptr, CountrySeparators{',', '.'});
     w.Line(0, "SYS100 ", "A system", '1', " 1234.50");
+    w.pricing.total = 1234.5f;
     w.Paint();
     w.list->GetPriceDisplay(0, 2);
-    EXPECT_EQ(w.list->CellText(), "1234.50");
+    EXPECT_EQ(w.list->CellText(), "1.234,50");
+    EXPECT_EQ(w.list->TotalText(), "1.234,50");
 }
 
 TEST(CellTextsNoDecimals, WholeNumbersEverywhereAfterAPaint) {

@@ -603,9 +603,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"Takes the slot and the bay\"\nslots: 1 in all, 0 free, 0 of them fitting; 1 "
                  "needed\n"},
         RuleCase{"NoBay", "BAY", "No free bay",
-                 "needs: 1 bay (1 a unit x 1 unit), each accepting width \"3\", height \"H\", "
-                 "attributes \"E\"\nbay 1 (widths \"3\", heights \"H\", attributes \"E\"): taken"},
-        RuleCase{"DeviceWithoutAttributes", "NOATTR", "No free bay", "attributes \"\"\n"}),
+                 "needs: 1 bay, taking width \"3\" and height \"H\", with attribute \"E\"\n"
+                 "bay 1 (widths \"3\", heights \"H\", attributes \"E\"): taken"},
+        // A device that asks for no attribute says nothing of attributes.
+        RuleCase{"DeviceWithoutAttributes", "NOATTR", "No free bay",
+                 "needs: 1 bay, taking width \"3\" and height \"H\"\n"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AddTest, ExhaustedResourceRecordsAndUsesUndoTheChoiceWithMessage8) {

@@ -193,8 +193,7 @@ const Case kCases[] = {
      {{303, {{"CARD", "Network card"}}}, {303, {{"CARD", "Network card"}}}},
      {"broken: line 3: every unit of CARD needs a free slot that fits it (entry 329 of CARD "
       "\"Network card\")",
-      "  needs: 1 slot (1 a unit x 1 unit), each of width at least 16, size S (short), "
-      "attributes \"I\"",
+      "  needs: 1 slot, short or full size, at least 16 bits wide, with attribute \"I\"",
       "  slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 2: CARD \"Network "
       "card\"",
       "  slots: 1 in all, 0 free, 0 of them fitting; 1 needed"}},
@@ -211,8 +210,8 @@ const Case kCases[] = {
      {{303, {{"KIT", "Network kit"}, {"PAIR", "Card pair", '2'}, {"CARD", "Network card", '3'}}}},
      {"broken: line 4: every unit of CARD needs a free slot that fits it (entry 329 of CARD "
       "\"Network card\")",
-      "  needs: 6 slots (1 a unit x 6 units), each of width at least 16, size S (short), "
-      "attributes \"I\"",
+      "  needs: 6 slots (1 for each of 6 units), each short or full size, at least 16 bits "
+      "wide, with attribute \"I\"",
       "  slot 1 (width 16, size F (full size), attributes \"I\"): taken, line 4: CARD \"Network "
       "card\"",
       "  slots: 1 in all, 0 free, 0 of them fitting; 6 needed"}},
