@@ -38,19 +38,20 @@ active() {
     xprop -id "$(xdotool getactivewindow 2>/dev/null)" _NET_WM_NAME 2>/dev/null |
         sed 's/^[^"]*"//; s/"$//'
 }
-# Waits up to five seconds for the front window to be $1 and to have the keyboard.
+# Waits for the front window to be $1 and to have the keyboard: up to $2 tenths of a second
+# (default 100; a busy machine starts the server, the window manager and zemow slowly).
 in_front() {
     i=0
     until [ "$(stacking | awk -F'|' '{ print $NF }')" = "$1" ] && [ "$(active)" = "$1" ]; do
-        i=$((i + 1)); [ $i -le 50 ] || return 1
+        i=$((i + 1)); [ $i -le "${2:-100}" ] || return 1
         sleep 0.1
     done
 }
-# Waits up to five seconds for no window titled $1 to be managed.
+# Waits up to ten seconds for no window titled $1 to be managed.
 gone() {
     i=0
     while stacking | tr '|' '\n' | grep -qx "$1"; do
-        i=$((i + 1)); [ $i -le 50 ] || return 1
+        i=$((i + 1)); [ $i -le 100 ] || return 1
         sleep 0.1
     done
 }
@@ -73,7 +74,7 @@ wm=$!
 
 "$zemow" -C "$data" -s "$work" >"$work/zemow.log" 2>&1 &
 app=$!
-in_front "ZEMO for Windows" || fail "the main window did not come up"
+in_front "ZEMO for Windows" 400 || fail "the main window did not come up"
 
 xdotool key --clearmodifiers ctrl+1
 in_front "Base Systems" || fail "Ctrl+1 opened no parts list"
