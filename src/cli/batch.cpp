@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include <optional>
+
 #include "commands/dispatcher.h"
 #include "output/cff.h"
 #include "pricing/discountdlg.h"
@@ -8,6 +10,21 @@
 #include "resources/dialogids.h"
 
 namespace zemo {
+
+namespace {
+
+// Why the discount dialog would refuse `percent`, in words; empty when it takes it.
+std::string DiscountRefusal(const std::string& percent) {
+    const std::optional<double> value = ReadTypedNumber(percent, false);
+    if (!value || *value < 0 || *value > 100)
+        return "a discount is a percentage from 0 to 100, not '" + percent + "'";
+    if (percent.size() > discountdlg::kMaxChars)
+        return "a discount takes at most " + std::to_string(discountdlg::kMaxChars) +
+               " characters, not '" + percent + "'";
+    return "";
+}
+
+}  // namespace
 
 int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string& why) {
     const std::string a = argv[i];
@@ -29,6 +46,7 @@ int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string
             return -1;
         }
         o.pricingOption = k;
+        o.pricingOptionText = value;
     } else {
         const size_t comma = value.find(',');
         const std::string hw = value.substr(0, comma);
@@ -36,6 +54,13 @@ int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string
         if (!ReadTypedNumber(hw, false) || !ReadTypedNumber(sw, false)) {
             why = "-d needs two percentages HW,SW, not '" + value + "'";
             return -1;
+        }
+        // What the discount dialog takes: a percentage from 0 to 100 that fits its field.
+        for (const std::string& percent : {hw, sw}) {
+            if (const std::string refused = DiscountRefusal(percent); !refused.empty()) {
+                why = "-d: " + refused;
+                return -1;
+            }
         }
         o.hw = hw;
         o.sw = sw;
@@ -70,7 +95,7 @@ int BatchProgram::Start(const BatchOptions& o, std::ostream& err, std::string_vi
     };
     const int options = s.pricing().TotPriceDescs();
     if (o.pricingOption >= options)
-        return usageError("there is no pricing option " + std::to_string(o.pricingOption) + "; " +
+        return usageError("there is no pricing option " + o.pricingOptionText + "; " +
                           (options == 1
                                ? std::string("the profile has option 0 only")
                                : "the profile has options 0 to " + std::to_string(options - 1)));

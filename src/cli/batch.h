@@ -25,6 +25,7 @@ namespace zemo {
 struct BatchOptions {
     std::string dataDirectory;       // -C
     int pricingOption = -1;          // -p; -1: the option start-up makes active (0)
+    std::string pricingOptionText;   // -p as given (a number beyond int is named as typed)
     std::string hw = "0", sw = "0";  // -d, for an option that takes a discount
     bool discountGiven = false;
 };

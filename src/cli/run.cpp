@@ -249,13 +249,14 @@ class Runner {
             return 0;
         }
         if (kDialogWords.count(kw)) {
-            err_ << "zemo: " << script_.name << ":" << line.number << ": '" << line.text
+            err_ << "zemo: " << script_.name << ":" << line.number << ": '" << Echoed(line.text)
                  << "' answers a dialog, but no dialog is open\n";
             return 3;
         }
         std::vector<std::string> known = CommandWords();
         known.insert(known.end(), kDialogWords.begin(), kDialogWords.end());
-        return Usage(line, "unknown command '" + kw + "'" + DidYouMean(NearestWords(kw, known)));
+        return Usage(line,
+                     "unknown command '" + Echoed(kw) + "'" + DidYouMean(NearestWords(kw, known)));
     }
 
     // A line an alias gives the dialog it opens, named after the alias's own script line.
@@ -515,7 +516,7 @@ class Runner {
     // Exit ends the program; a script that goes on is out of step with it.
     int AfterExit(const ScriptLine& exitLine) {
         if (const ScriptLine* next = script_.Peek()) {
-            err_ << "zemo: " << script_.name << ":" << next->number << ": '" << next->text
+            err_ << "zemo: " << script_.name << ":" << next->number << ": '" << Echoed(next->text)
                  << "' follows Exit (line " << exitLine.number << ")\n";
             return 3;
         }
@@ -586,6 +587,10 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     HeadlessWindowSystem windows;
     // As a window system does, windows invalidated while a dialog is open are painted then.
     ui.InsideDialog = [&] { windows.PaintInvalid(); };
+    // What the run did to a line without stopping (a text cut to what its field keeps).
+    ui.Note = [&](int line, const std::string& note) {
+        err << "zemo: " << script->name << ":" << line << ": " << note << "\n";
+    };
     // Help from the data directory's help file, when it has one that the library reads.
     HeadlessHelpViewer helpViewer(events);
     HelpFileLibrary helpLibrary(

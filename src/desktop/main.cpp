@@ -198,11 +198,13 @@ Options ParseCommandLine(const QApplication& app) {
         // The program holds paths in the window character set; one it cannot hold is refused.
         // --user-data changes the working directory: a relative name is taken before it.
         const QString name = parser.positionalArguments().first();
-        std::optional<std::string> path =
-            zemo::FromQt(o.userData ? QFileInfo(name).absoluteFilePath() : name);
+        const QString full = o.userData ? QFileInfo(name).absoluteFilePath() : name;
+        std::optional<std::string> path = zemo::FromQtTyped(full);
         if (!path) {
             std::fprintf(stderr,
-                         "zemow: the file name holds a character this program cannot store\n");
+                         "zemow: the file name holds the character %s, which this program cannot "
+                         "store\n",
+                         qPrintable(zemo::RefusedCharacter(full)));
             std::exit(2);
         }
         o.configuration = std::move(path);

@@ -1,8 +1,14 @@
 #include "pricing/startupwhy.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -117,6 +123,23 @@ std::string DirName(std::string_view directory) {
     if (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;
+}
+
+// Why the file NAME of DIR could not be read, after what names it: " is not in DIR" when it is
+// missing, else what is wrong with what is there (not a plain file, the open's own reason).
+std::string WhyUnread(const std::string& dir, const std::string& name) {
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? " is not in " + dir
+                               : " in " + dir + " cannot be opened (" + std::strerror(errno) + ")";
+    if (!S_ISREG(st.st_mode))
+        return " in " + dir + " is not a plain file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return " in " + dir + " cannot be opened (" + std::strerror(errno) + ")";
+    ::close(fd);
+    return " in " + dir + " cannot be read";
 }
 
 // The refused columns of the option in force at LINE, read as far as the profile goes.
@@ -271,11 +294,10 @@ std::string ExplainPriceListFailure(const Bytes* profile, const LoadStatus& stat
     if (status.fName.empty())
         return std::string(PricingProfile::kProfileName) +
                ": the active option names no price list (Filename = FILE)";
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(dir) / status.fName, ec))
-        return status.fName + named + ", cannot be read";
-    return status.fName + named + ", is not in " + dir +
-           " (file names are matched with their letter case)";
+    const std::string why = WhyUnread(dir, status.fName);
+    if (why.rfind(" is not in ", 0) != 0)
+        return status.fName + named + "," + why;
+    return status.fName + named + "," + why + " (file names are matched with their letter case)";
 }
 
 std::string ExplainStartupFailure(const std::string& directory, const LoadStatus& status) {
@@ -284,8 +306,8 @@ std::string ExplainStartupFailure(const std::string& directory, const LoadStatus
     switch (status.InitStatus) {
         case kInitProfile:
             if (!profile)
-                return std::string(PricingProfile::kProfileName) + " is not in " +
-                       DirName(directory) + " (or cannot be read)";
+                return PricingProfile::kProfileName +
+                       WhyUnread(DirName(directory), PricingProfile::kProfileName);
             return ExplainProfileFailure(*profile, status);
         case kInitPriceList:
             return ExplainPriceListFailure(profile ? &*profile : nullptr, status, directory);
@@ -294,7 +316,7 @@ std::string ExplainStartupFailure(const std::string& directory, const LoadStatus
         case kInitSystems:
             switch (status.InitError) {
                 case 0:
-                    return "zemow.cfg is not in " + DirName(directory) + " (or cannot be opened)";
+                    return "zemow.cfg" + WhyUnread(DirName(directory), "zemow.cfg");
                 case 2:
                     return "zemow.cfg: not a systems configuration file of version V7.02, "
                            "release 602 or later";

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "cli/run.h"
+#include "common/atomicfile.h"
 #include "support/temp_dir.h"
 
 namespace zemo {
@@ -48,7 +50,7 @@ class BatchTest : public ::testing::Test {
 
 TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* why;
     } cases[] = {
         {"customer 9 x", "there is no customer field 9"},
@@ -76,6 +78,18 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"customer 2 \"Tanaka \u65e5\u672c\"",
          "the character '\u65e5' is not in the window character set"},
         {"save-as \u2603.CFF", "the character '\u2603' is not in the window character set"},
+        // control characters would reach the saved file, the report and the terminal; a byte
+        // that is not UTF-8 is no character: each is named by its code, never echoed raw
+        {std::string("customer 2 \"a\0b\"", 16),
+         "the control character 0x00 may not stand in a text"},
+        {"customer 2 \"a\x1b[31m\"", "the control character 0x1B may not stand in a text"},
+        {"customer 3 \"ring\x07\"", "the control character 0x07 may not stand in a text"},
+        {"customer 3 \"tab\there\"", "the control character 0x09 may not stand in a text"},
+        {"customer 3 \"del\x7f\"", "the control character 0x7F may not stand in a text"},
+        {"customer 2 \"a\xff"
+         "b\"",
+         "the byte 0xFF is not UTF-8"},
+        {"save-as \"q\xc3\"", "the byte 0xC3 is not UTF-8"},
         // values the dialog refuses: the alias's line is wrong, not the script's next line
         {"systems 99999", "'systems 99999': dialog 278 refuses the value and stays open"},
         {"systems -2", "'systems -2': dialog 278 refuses the value and stays open"},
@@ -83,7 +97,7 @@ TEST_F(BatchTest, AliasLinesWithTheWrongArguments) {
         {"pricing 1 5 1e308", "'pricing 1 5 1e308': dialog 270 refuses the value and stays open"},
     };
     for (const Case& c : cases) {
-        Outcome r = Run(std::string("state\n") + c.line + "\nstate\n");
+        Outcome r = Run("state\n" + c.line + "\nstate\n");
         EXPECT_EQ(r.rc, 2) << c.line;
         EXPECT_EQ(r.err, std::string("zemo: -:2: ") + c.why + "\n") << c.line;
     }
@@ -152,6 +166,63 @@ TEST_F(BatchTest, DialogAnswersThatCannotBeParsed) {
         Outcome r = Run(c.script);
         EXPECT_EQ(r.rc, 2) << c.script;
         EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
+
+// A text longer than its field keeps is cut to the field, as the desktop's field stops, and one
+// line on standard error names the field and its limit; the run goes on.
+TEST_F(BatchTest, TextsLongerThanTheirFieldAreCutAndSaid) {
+    struct Case {
+        std::string script;
+        std::string err;
+        std::string kept;  // what "state" or the saved text shows
+    } cases[] = {
+        {"customer 2 \"" + std::string(34, 'N') + "\"\nsave-as " + work_ + "q\n",
+         "zemo: -:1: Customer name (control 699) keeps 30 characters: the text is cut to \"" +
+             std::string(30, 'N') + "\"\n",
+         std::string(30, 'N')},
+        {"command 276\ntype 279 0000012\nok\nstate\n",
+         "zemo: -:2: Number of systems (control 279) keeps 6 characters: the text is cut to "
+         "\"000001\"\n",
+         "NumSystems=1 "},
+        {"pricing 1 10.250 5\nstate\n",
+         "zemo: -:1: Hardware discount (control 271) keeps 5 characters: the text is cut to "
+         "\"10.25\"\n",
+         "PriceType=1"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Run(c.script);
+        EXPECT_EQ(r.rc, 0) << c.script << r.err;
+        EXPECT_EQ(r.err, c.err) << c.script;
+        if (c.script.find("save-as") != std::string::npos) {
+            const std::optional<Bytes> saved = ReadWholeFile(work_ + "q.CFF");
+            ASSERT_TRUE(saved);
+            const std::string bytes(saved->begin(), saved->end());
+            EXPECT_NE(bytes.find(c.kept + std::string(1, '\0')), std::string::npos);
+            EXPECT_EQ(bytes.find(c.kept + "N"), std::string::npos);
+        } else {
+            EXPECT_NE(r.out.find(c.kept), std::string::npos) << r.out;
+        }
+    }
+}
+
+// Standard error never echoes more than 200 bytes of a script line (a line of a megabyte).
+TEST_F(BatchTest, EchoedLinesAreShortAndReadable) {
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        std::string script;
+        std::string err;
+    } cases[] = {
+        {huge + "\n", "zemo: -:1: unknown command '" + std::string(200, 'x') + "...'\n"},
+        {"command 276\n" + huge + "\n",
+         "zemo: -:2: unknown command '" + std::string(200, 'x') + "...'\n"},
+        {"ok " + huge + "\n", "zemo: -:1: 'ok " + std::string(197, 'x') +
+                                  "...' answers a dialog, but no dialog is open\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Run(c.script);
+        EXPECT_NE(r.rc, 0);
+        EXPECT_EQ(r.err, c.err) << c.script.substr(0, 40);
     }
 }
 

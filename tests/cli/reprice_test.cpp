@@ -145,6 +145,29 @@ TEST_F(RepriceCommandTest, ACopyNeverReachesAnInputThroughALink) {
     }
 }
 
+// A pricing option or a discount the run cannot use is named as it was given, with what would
+// be taken instead, before any file is read.
+TEST_F(RepriceCommandTest, OptionsThatCannotBeUsedSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string why;
+    } cases[] = {
+        {{"-p", "4294967297"},
+         "there is no pricing option 4294967297; the profile has options 0 to 3"},
+        {{"-p", "1", "-d", "150,5"}, "-d: a discount is a percentage from 0 to 100, not '150'"},
+        {{"-p", "1", "-d", "100.5,0"}, "-d: a discount is a percentage from 0 to 100, not '100.5'"},
+        {{"-p", "1", "-d", "12.345,0"}, "-d: a discount takes at most 5 characters, not '12.345'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(work_ + "Q1.CFF");
+        const Outcome o = Reprice(args, false);
+        EXPECT_EQ(o.rc, 2);
+        EXPECT_EQ(o.err.rfind("zemo: reprice: " + c.why + "\n", 0), 0u) << o.err;
+    }
+    EXPECT_EQ(Reprice({"-p", "1", "-d", "100,0.5", work_ + "Q1.CFF"}, false).rc, 1);
+}
+
 TEST_F(RepriceCommandTest, AnOutputFolderThatCannotBeMadeStopsTheRun) {
     const Outcome o = Reprice({"-o", work_ + "Q1.CFF", work_ + "Q2.CFF"}, false);
     EXPECT_EQ(o.rc, 2);

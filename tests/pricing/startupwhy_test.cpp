@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "pricing/profile.h"
+#include "support/temp_dir.h"
 
 namespace zemo {
 namespace {
@@ -98,6 +102,35 @@ TEST(StartupWhy, AMissingPriceListIsNamedWithTheProfileLineThatNamesIt) {
     EXPECT_EQ(ExplainPriceListFailure(&profile, status, "/nowhere/"),
               "PRICES.DAT:9709: the price table is full: the price list and its addenda hold "
               "more than 9708 lines of parts together");
+}
+
+// A data file that is there but is not a plain file (a named pipe, a folder) is named as such,
+// never as missing.
+TEST(StartupWhy, AFileThatIsThereButNotPlainIsNamedAsSuch) {
+    TempDir dir("zemo-startupwhy");
+    ASSERT_TRUE(dir.ok());
+    const std::string shown = dir.path().substr(0, dir.path().size() - 1);
+    LoadStatus status;
+    struct Case {
+        int initStatus;
+        const char* name;
+    } cases[] = {{kInitSystems, "zemow.cfg"}, {kInitProfile, "pricing.pro"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status.InitStatus = static_cast<int16_t>(c.initStatus);
+        status.InitError = 0;
+        EXPECT_EQ(ExplainStartupFailure(dir.path(), status),
+                  std::string(c.name) + " is not in " + shown);
+        ASSERT_EQ(::mkfifo((dir.path() + c.name).c_str(), 0600), 0);
+        EXPECT_EQ(ExplainStartupFailure(dir.path(), status),
+                  std::string(c.name) + " in " + shown + " is not a plain file");
+    }
+    const Bytes profile(kOption, kOption + sizeof kOption - 1);
+    status.InitStatus = kInitPriceList;
+    status.fName = "PRICES.DAT";
+    std::filesystem::create_directory(dir.path() + "PRICES.DAT");
+    EXPECT_EQ(ExplainPriceListFailure(&profile, status, dir.path()),
+              "PRICES.DAT, named by pricing.pro line 2, in " + shown + " is not a plain file");
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ QWidget* Focused() {
     return QApplication::focusWidget();
 }
 
-// Types `text` into `widget` key by key, also characters beyond ASCII.
+// Types `text` into `widget` key by key, also control characters and characters beyond ASCII.
 void Type(QWidget* widget, const QString& text) {
     for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F)
             QTest::keyClick(widget, static_cast<char>(ch.unicode()));
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -317,6 +317,9 @@ class TemplateDialogTest : public QObject {
             {QStringLiteral("a\u20ACb"), QStringLiteral("a\u20ACb")},  // the euro sign is 0x80
             {QStringLiteral("a\u0100b"), QStringLiteral("ab")},        // A with macron is not
             {QStringLiteral("x\u2192y"), QStringLiteral("xy")},        // nor an arrow
+            // nor a control character, which would reach the file and the report
+            {QStringLiteral("a\u0007b\u001bc"), QStringLiteral("abc")},
+            {QStringLiteral("d\u007fe"), QStringLiteral("de")},
         };
         for (const auto& c : cases) {
             RecordingProc proc;
@@ -327,6 +330,8 @@ class TemplateDialogTest : public QObject {
             // Pasted text goes through the same rule.
             edit->clear();
             edit->insert(QStringLiteral("p\u0100"));
+            QCOMPARE(edit->text(), QString());
+            edit->insert(QStringLiteral("p\tq"));
             QCOMPARE(edit->text(), QString());
             QCOMPARE(edit->maxLength(), 30);
         }

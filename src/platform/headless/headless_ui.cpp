@@ -170,7 +170,8 @@ const ScriptLine* HeadlessUi::NextAnswer(std::string_view waitingFor) {
         std::vector<std::string> known = commandWords_;
         known.insert(known.end(), std::begin(kAnswerWords), std::end(kAnswerWords));
         MarkOutOfStep(line->number,
-                      "unknown command '" + kw + "'" + DidYouMean(NearestWords(kw, known)), true);
+                      "unknown command '" + Echoed(kw) + "'" + DidYouMean(NearestWords(kw, known)),
+                      true);
         return nullptr;
     }
     currentLine_ = line->number;
@@ -192,7 +193,7 @@ const ScriptLine* HeadlessUi::NextDialogAnswer(int templateId, std::string_view 
     // refused what it typed (a number of systems, a discount): the alias's own line is wrong.
     if (aliasDialog_ == templateId) {
         MarkOutOfStep(aliasLine_.number,
-                      "'" + aliasLine_.text + "': dialog " + std::to_string(templateId) +
+                      "'" + Echoed(aliasLine_.text) + "': dialog " + std::to_string(templateId) +
                           " refuses the value and stays open",
                       true);
         return nullptr;
@@ -221,7 +222,7 @@ bool HeadlessUi::FontDialog(LogFont&) {
     if (line->words.size() == 1 && line->words[0] == "ok")
         return true;
     if (line->words.size() != 1 || line->words[0] != "cancel")
-        MarkOutOfStep(line->number, "'" + line->text + "' does not answer the font dialog");
+        MarkOutOfStep(line->number, "'" + Echoed(line->text) + "' does not answer the font dialog");
     return false;
 }
 
@@ -254,7 +255,7 @@ int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxB
         return kIdYes;
     if (w == "no" && yesNo)
         return kIdNo;
-    MarkOutOfStep(line->number, "'" + line->text + "' does not answer the message box");
+    MarkOutOfStep(line->number, "'" + Echoed(line->text) + "' does not answer the message box");
     return refusal;
 }
 
@@ -305,7 +306,8 @@ std::optional<std::string> HeadlessUi::FileDialog(const FileDialogParams& params
         if (line->words[0] == "cancel" && line->words.size() == 1)
             return std::nullopt;
         if (line->words[0] != "file" || line->words.size() != 2) {
-            MarkOutOfStep(line->number, "'" + line->text + "' does not answer the file dialog");
+            MarkOutOfStep(line->number,
+                          "'" + Echoed(line->text) + "' does not answer the file dialog");
             return std::nullopt;
         }
         path = line->words[1];
@@ -391,7 +393,7 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
             const int index = FindListEntry(dlg, words->listId, proc.ListedEntries(words->listId),
                                             ToWindowText(selector));
             if (index < 0) {
-                bad("'" + selector + "' matches no entry" +
+                bad("'" + Echoed(selector) + "' matches no entry" +
                     NearestEntries(proc.ListedEntries(words->listId), ToWindowText(selector)));
                 return false;
             }
@@ -422,7 +424,19 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         } else if (kw == "press" && w.size() == 2 && ParseIndex(w[1], id)) {
             proc.OnCommand(dlg, id, Notify::Clicked);
         } else if (kw == "type" && w.size() == 3 && ParseIndex(w[1], id)) {
-            dlg.SetText(id, ToWindowText(w[2]));
+            std::string text = ToWindowText(w[2]);
+            // A field takes no more than the desktop's field does; the rest is dropped, and said.
+            const ControlTemplate* field = form ? form->Find(id) : nullptr;
+            if (field && field->maxChars > 0 &&
+                text.size() > static_cast<size_t>(field->maxChars)) {
+                text.resize(static_cast<size_t>(field->maxChars));
+                if (Note)
+                    Note(line->number, std::string(field->name) + " (control " + w[1] + ") keeps " +
+                                           std::to_string(field->maxChars) +
+                                           " characters: the text is cut to \"" +
+                                           Echoed(Cp1252ToUtf8(text)) + "\"");
+            }
+            dlg.SetText(id, text);
             proc.OnCommand(dlg, id, Notify::Changed);
         } else if ((kw == "select" || kw == "dblclick") && w.size() == 3 && ParseIndex(w[1], id) &&
                    ParseIndex(w[2], k)) {
@@ -445,7 +459,7 @@ int HeadlessUi::RunDialog(int templateId, DialogProc& proc) {
         } else if (kw == "no" && w.size() == 1 && words && words->noId) {
             proc.OnCommand(dlg, words->noId, Notify::Clicked);
         } else {
-            bad("'" + line->text + "' does not answer the dialog");
+            bad("'" + Echoed(line->text) + "' does not answer the dialog");
         }
         if (outOfStep_ && !dlg.ended())
             return proc.CancelId();

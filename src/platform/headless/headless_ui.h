@@ -125,6 +125,9 @@ class HeadlessUi : public Ui {
     // Called after every event that an open dialog has handled, while it stays open: where a
     // window system repaints the windows that the dialog uncovers.
     std::function<void()> InsideDialog;
+    // Told (with the script line) what the run did to a line without stopping: a text cut to
+    // what its field keeps. The scripted runs print it on standard error.
+    std::function<void(int line, const std::string& note)> Note;
     EventLog& events() { return events_; }
 
   private:

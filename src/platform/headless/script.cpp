@@ -49,17 +49,52 @@ std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line
     return words;
 }
 
+namespace {
+
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// The length of the UTF-8 character at the start of `text`, 0 when its bytes are not one.
+size_t Utf8CharLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const size_t n = lead < 0x80                   ? 1
+                     : lead >= 0xC2 && lead < 0xE0 ? 2
+                     : lead >= 0xE0 && lead < 0xF0 ? 3
+                     : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                   : 0;
+    if (n == 0 || n > text.size())
+        return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and code points beyond U+10FFFF are no characters either.
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
+        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90))
+        return 0;
+    return n;
+}
+
+std::string Hex(unsigned char c) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string{'\\', 'x', kDigits[c >> 4], kDigits[c & 15]};
+}
+
+}  // namespace
+
 std::optional<std::string> UnmappableCharacter(const ScriptLine& line) {
     for (const std::string& word : line.words) {
-        if (Utf8ToCp1252(word))
+        const bool control = std::any_of(word.begin(), word.end(), [](char c) {
+            return IsControl(static_cast<unsigned char>(c));
+        });
+        if (!control && Utf8ToCp1252(word))
             continue;
         // One character at a time: a lead byte and its continuation bytes.
         for (size_t i = 0; i < word.size();) {
-            size_t n = 1;
-            while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80)
-                ++n;
+            const size_t n = std::max<size_t>(Utf8CharLength(std::string_view(word).substr(i)), 1);
             const std::string ch = word.substr(i, n);
-            if (!Utf8ToCp1252(ch))
+            if (IsControl(static_cast<unsigned char>(ch[0])) || !Utf8ToCp1252(ch))
                 return ch;
             i += n;
         }
@@ -69,7 +104,32 @@ std::optional<std::string> UnmappableCharacter(const ScriptLine& line) {
 }
 
 std::string CharacterError(const std::string& character) {
+    const auto first = static_cast<unsigned char>(character.empty() ? 0 : character[0]);
+    if (character.size() <= 1 && IsControl(first))
+        return "the control character 0" + Hex(first).substr(1) + " may not stand in a text";
+    if (Utf8CharLength(character) != character.size())
+        return "the byte 0" + Hex(first).substr(1) + " is not UTF-8";
     return "the character '" + character + "' is not in the window character set";
+}
+
+std::string Echoed(std::string_view text) {
+    std::string shown;
+    size_t i = 0;
+    while (i < text.size() && i < kEchoedBytes) {
+        const size_t n = Utf8CharLength(text.substr(i));
+        if (n == 0 || IsControl(static_cast<unsigned char>(text[i]))) {
+            shown += Hex(static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        if (i + n > kEchoedBytes)
+            break;
+        shown.append(text.substr(i, n));
+        i += n;
+    }
+    if (i < text.size())
+        shown += "...";
+    return shown;
 }
 
 namespace {

@@ -56,13 +56,22 @@ class Script {
 // `max`; false for anything else. A number beyond the range is refused, never wrapped.
 bool ParseScriptNumber(const std::string& word, int min, int max, int& value);
 
-// The first character of the line's words that the window character set lacks (as UTF-8, or
-// the bytes that are not UTF-8), for the script error that names it; nullopt when every word
-// converts.
+// The first character of the line's words that a text may not hold: one the window character
+// set lacks (as UTF-8), a control character (0 to 31, 127: NUL, ESC, BEL would reach the saved
+// file, the report and the terminal) or a byte that is not UTF-8; for the script error that
+// names it; nullopt when every word converts.
 std::optional<std::string> UnmappableCharacter(const ScriptLine& line);
 
-// The script error for such a character.
+// The script error for such a character; control characters and bytes that are not UTF-8 are
+// named by their code, never written as they are.
 std::string CharacterError(const std::string& character);
+
+// The most bytes of a script line (or word) that a message echoes.
+inline constexpr size_t kEchoedBytes = 200;
+
+// `text` as a message on standard error shows it: at most kEchoedBytes of it (cut at a
+// character, "..." after), bytes that are not UTF-8 and control characters as "\xNN".
+std::string Echoed(std::string_view text);
 
 // Splits one line into words; nullopt (with `why`) on an unterminated quote.
 std::optional<std::vector<std::string>> SplitScriptWords(const std::string& line, std::string& why);

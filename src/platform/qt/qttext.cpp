@@ -1,5 +1,7 @@
 #include "platform/qt/qttext.h"
 
+#include <QList>
+
 #include "common/charset.h"
 
 namespace zemo {
@@ -12,6 +14,25 @@ QString ToQt(std::string_view text) {
 std::optional<std::string> FromQt(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString RefusedCharacter(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    for (const uint code : characters) {
+        const auto c = static_cast<char32_t>(code);
+        const bool control = c < 0x20 || c == 0x7F;
+        if (control || !FromQt(QString::fromUcs4(&c, 1)))
+            return QStringLiteral("U+%1")
+                .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                .toUpper();
+    }
+    return {};
+}
+
+std::optional<std::string> FromQtTyped(const QString& text) {
+    if (!RefusedCharacter(text).isEmpty())
+        return std::nullopt;
+    return FromQt(text);
 }
 
 QString MnemonicText(std::string_view text) {

@@ -177,12 +177,12 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString path = dialog.selectedFiles().first();
-        if (std::optional<std::string> bytes = FromQt(path))
+        if (std::optional<std::string> bytes = FromQtTyped(path))
             return bytes;
         ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
-                     QFileDialog::tr("The name %1 holds a character that this program "
+                     QFileDialog::tr("The name %1 holds the character %2, which this program "
                                      "cannot store. Choose another name.")
-                         .arg(path));
+                         .arg(path, RefusedCharacter(path)));
     }
 }
 

@@ -5,7 +5,7 @@
 namespace zemo {
 
 QValidator::State Cp1252Validator::validate(QString& input, int& /*pos*/) const {
-    return FromQt(input) ? Acceptable : Invalid;
+    return FromQtTyped(input) ? Acceptable : Invalid;
 }
 
 }  // namespace zemo
