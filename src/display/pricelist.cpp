@@ -169,6 +169,10 @@ void PriceList::Paint(Surface& hdc, bool focused) {
         hdc.SetBkColor(colour.background);
         hdc.SetTextColor(colour.text);
         const int32_t top = plWin.rcData.top + i * lw;
+        // A marked row is one bar across the list, not a patch behind each text.
+        if (colour.background != kUnmarked.background)
+            hdc.FillRect(Rect{plWin.rcData.left, top, plWin.rcData.right, top + lw},
+                         colour.background);
         const std::array<char, kLineChars> line = ShownLine(row);
         for (int c = 0; c < kListColumns; ++c) {
             if (!ColumnVisible(c))

@@ -14,24 +14,31 @@ Rect FitInside(const Rect& place, const Rect& area) {
     return Rect{left, top, left + width, top + height};
 }
 
-bool Covers(const Rect& outer, const Rect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
+double CoveredShare(const Rect& outer, const Rect& inner) {
+    const int64_t area = int64_t{std::max(inner.Width(), 0)} * std::max(inner.Height(), 0);
+    if (area == 0)
+        return 0.0;
+    const int64_t w =
+        std::max(0, std::min(outer.right, inner.right) - std::max(outer.left, inner.left));
+    const int64_t h =
+        std::max(0, std::min(outer.bottom, inner.bottom) - std::max(outer.top, inner.top));
+    return static_cast<double>(w * h) / static_cast<double>(area);
 }
 
-Rect ClearOf(const Rect& place, const Rect& grid, const Rect& area, int32_t stepX, int32_t stepY) {
+Rect ClearOf(const Rect& place, const Rect& grid, const Rect& other, const Rect& area) {
+    auto readable = [&grid](const Rect& r) { return CoveredShare(r, grid) <= 0.5; };
     const Rect fitted = FitInside(place, area);
-    if (!Covers(fitted, grid))
+    if (readable(fitted))
         return fitted;
-    Rect down = place;
-    down.top = grid.top + stepY;
-    down.bottom = down.top + place.Height();
-    if (const Rect r = FitInside(down, area); !Covers(r, grid))
+    Rect beside = place;
+    beside.left = other.right;
+    beside.right = beside.left + place.Width();
+    if (const Rect r = FitInside(beside, area); readable(r))
         return r;
-    Rect right = place;
-    right.left = grid.left + stepX;
-    right.right = right.left + place.Width();
-    if (const Rect r = FitInside(right, area); !Covers(r, grid))
+    Rect below = place;
+    below.top = grid.bottom;
+    below.bottom = below.top + place.Height();
+    if (const Rect r = FitInside(below, area); readable(r))
         return r;
     return fitted;
 }

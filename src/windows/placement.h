@@ -2,11 +2,11 @@
 // Where the child windows of the main window may lie. The price list window lies wholly inside
 // the main window's client area below the information area, so that its scroll bars are on
 // screen and every row can be reached; a side window opens inside the client area too, and
-// never wholly over the table of the other side window.
+// never over most of the table of the other side window.
 //
 //     Rect area = mainClient; area.top = info.InfoRect().bottom;
 //     Rect list = FitInside(listPlace, area);            // moved first, made smaller if it must
-//     Rect bays = ClearOf(baysPlace, slotsGrid, mainClient, cellX * 2, cellY * 2);
+//     Rect bays = ClearOf(baysPlace, slotsTable, slotsFrame, mainClient);
 
 #include <cstdint>
 
@@ -18,13 +18,13 @@ namespace zemo {
 // the area. An empty area leaves a window of no size at its top-left corner.
 Rect FitInside(const Rect& place, const Rect& area);
 
-// Whether `outer` covers every point of `inner`.
-bool Covers(const Rect& outer, const Rect& inner);
+// How much of `inner` `outer` covers, from 0 (nothing) to 1 (all of it).
+double CoveredShare(const Rect& outer, const Rect& inner);
 
-// A side window's place that leaves some of `grid` (the other side window's table) in sight:
-// `place` itself when it does not cover the whole grid, else moved down to `stepY` below the
-// grid's top (or, where that leaves the area, right to `stepX` beyond its left edge), the
-// headings and the number column then showing; always fitted into `area`.
-Rect ClearOf(const Rect& place, const Rect& grid, const Rect& area, int32_t stepX, int32_t stepY);
+// A side window's place that leaves the other side window's table readable: `place` fitted
+// into `area` when it covers at most half of `grid` (the other window's headings and rows);
+// else beside the other window (`other`, its frame) at the same height, or else just below
+// the grid, whichever of these covers at most half of it; else `place` fitted as it is.
+Rect ClearOf(const Rect& place, const Rect& grid, const Rect& other, const Rect& area);
 
 }  // namespace zemo

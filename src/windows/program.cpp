@@ -355,8 +355,7 @@ Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const int32_t left = frame.left + border;
     const int32_t top = frame.bottom - border - client.Height();
     const Rect grid{left + table.left, top + table.top, left + table.right, top + table.bottom};
-    const FontMetrics& m = session_->metrics();
-    return ClearOf(place, grid, area, 2 * m.cxChar, 2 * m.cyChar);
+    return ClearOf(place, grid, frame, area);
 }
 
 bool Program::RaiseCovered(WindowKind kind) {

@@ -78,7 +78,7 @@ class Program : public MainWindow {
     // information area (whose height follows the list font). Empty before the main window.
     Rect ListArea();
     // Where side window `kind` opens when asked for `place`: inside the main window's client
-    // area, and never wholly over the other side window's table.
+    // area, and never over most of the other side window's table (placement.h, ClearOf).
     Rect SidePlace(WindowKind kind, const Rect& place);
 
     // The explanation of the refusal that the message line shows: its lines, or nothing when

@@ -324,13 +324,16 @@ TEST(ZemowStacking, OpeningAWindowThatIsHiddenBringsItForward) {
     QtWindowHost* bays = z.Window(WindowKind::Bays);
     ASSERT_NE(slots, nullptr);
     ASSERT_NE(bays, nullptr);
-    // The bays open beside the slots' table, never wholly over it.
+    // The bays open beside the slots' table, not over it.
     const QRect slotsTable(slots->client()->mapTo(z.windows.MdiArea()->viewport(), QPoint(0, 0)),
                            QSize(slots->client()->width(),
                                  z.program.SideWindow(WindowKind::Slots).cells().byChar * 2));
-    EXPECT_FALSE(bays->frame()->geometry().contains(slotsTable));
+    EXPECT_FALSE(bays->frame()->geometry().intersects(slotsTable));
     ASSERT_TRUE(InFront(z, WindowKind::Bays, WindowKind::Slots));
-    ASSERT_TRUE(bays->frame()->geometry().intersects(slots->frame()->geometry()));
+    // Dragged over the slot window by the user.
+    bays->frame()->move(slots->frame()->pos() + QPoint(30, 30));
+    QApplication::processEvents();
+    ASSERT_TRUE(InFront(z, WindowKind::Bays, WindowKind::Slots));
 
     Key(z, Qt::Key_8);  // the slot window lies under the bays: it comes forward
     ASSERT_EQ(z.Window(WindowKind::Slots), slots);

@@ -21,6 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "xvfb_screenshot: $*" >&2; [ -f "$work/zemow.log" ] && cat "$work/zemow.log" >&2; exit 1; }
+. "$(dirname "$0")/xvfb_common.sh"
 
 # The saved configuration: a customer, a desktop with a hard disk, three systems.
 cat > "$work/quote.zrun" <<'SCRIPT'
@@ -37,29 +38,15 @@ SCRIPT
 (cd "$work" && "$zemo" run -C "$data" quote.zrun >/dev/null) || fail "zemo run could not save the configuration"
 [ -s "$work/QUOTE.CFF" ] || fail "no QUOTE.CFF was saved"
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb 1280x960
+xvfb=$started
 XDG_RUNTIME_DIR="$work/xdg"
 export XDG_RUNTIME_DIR
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 "$zemow" -C "$data" -s "$work" "$work/QUOTE.CFF" >"$work/zemow.log" 2>&1 &
 app=$!
-i=0
-until xwininfo -root -tree 2>/dev/null | grep -q '("zemow" '; do
-    i=$((i + 1)); [ $i -le 150 ] || fail "the zemow window did not appear"
-    kill -0 "$app" 2>/dev/null || fail "zemow ended before its window appeared"
-    sleep 0.1
-done
+wait_for_zemow "$app"
 sleep 1
 win=$(xdotool search --classname zemow | head -n 1)
 [ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null || true

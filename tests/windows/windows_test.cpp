@@ -751,9 +751,10 @@ TEST(Placement, AWindowIsMovedInsideItsAreaAndMadeSmallerOnlyWhereItMust) {
         << "an empty area";
 }
 
-TEST(Placement, ASideWindowNeverOpensWhollyOverTheOthersTable) {
+TEST(Placement, ASideWindowNeverOpensOverMostOfTheOthersTable) {
     const Rect area{0, 0, 800, 600};
-    const Rect grid{20, 70, 480, 200};  // the other window's headings and rows
+    const Rect other{10, 40, 490, 300};  // the other window, its table below its caption
+    const Rect grid{14, 70, 486, 200};
     struct Case {
         const char* name;
         Rect place;
@@ -761,12 +762,17 @@ TEST(Placement, ASideWindowNeverOpensWhollyOverTheOthersTable) {
     };
     const Case cases[] = {
         {"beside it stays", {500, 70, 780, 300}, {500, 70, 780, 300}},
-        {"over part of it stays", {40, 90, 500, 300}, {40, 90, 500, 300}},
-        {"wholly over it moves down", {10, 60, 500, 300}, {10, 102, 500, 342}},
-        {"no room below moves right", {10, 60, 500, 600}, {36, 60, 526, 600}},
+        {"over less than half stays", {300, 90, 700, 300}, {300, 90, 700, 300}},
+        {"cascaded over it goes beside it", {26, 72, 306, 332}, {490, 72, 770, 332}},
+        {"beside it, moved back over less than half", {26, 72, 526, 332}, {300, 72, 800, 332}},
+        {"too wide to go beside goes below the table", {26, 72, 726, 332}, {26, 200, 726, 460}},
+        {"no room anywhere stays", {26, 72, 726, 592}, {26, 72, 726, 592}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClearOf(c.place, grid, area, 16, 32), c.expected) << c.name;
+        EXPECT_EQ(ClearOf(c.place, grid, other, area), c.expected) << c.name;
+    EXPECT_DOUBLE_EQ(CoveredShare(Rect{0, 0, 10, 10}, Rect{5, 0, 15, 10}), 0.5);
+    EXPECT_DOUBLE_EQ(CoveredShare(Rect{0, 0, 10, 10}, Rect{20, 20, 30, 30}), 0.0);
+    EXPECT_DOUBLE_EQ(CoveredShare(Rect{0, 0, 10, 10}, Rect{4, 4, 4, 9}), 0.0) << "an empty table";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <type_traits>
 
 #include "platform/qt/dialog/scrollaction.h"
@@ -191,6 +192,63 @@ class SidesInFront : public QObject {
 
   private:
     QtWindowSystem& system_;
+};
+
+// The whole main window, its frame included, on the screen it is on: made smaller and moved
+// only as far as it must be. The frame a window manager adds is known only once the window is
+// on the screen.
+void FitFrameOnScreen(QWidget& frame) {
+    const QScreen* screen = frame.screen();
+    if (!screen || frame.isMaximized() || frame.isFullScreen() || frame.isMinimized())
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QRect outer = frame.frameGeometry();
+    const QRect inner = frame.geometry();
+    const int width = std::min(outer.width(), avail.width());
+    const int height = std::min(outer.height(), avail.height());
+    const int left = std::clamp(outer.left(), avail.left(), avail.left() + avail.width() - width);
+    const int top = std::clamp(outer.top(), avail.top(), avail.top() + avail.height() - height);
+    if (QRect(left, top, width, height) == outer)
+        return;
+    frame.resize(std::max(1, width - (outer.width() - inner.width())),
+                 std::max(1, height - (outer.height() - inner.height())));
+    frame.move(left, top);
+}
+
+// Fits the main window on its screen once the window manager has framed it (its first move or
+// resize with a frame), and again whenever its screen or that screen's free area changes; a
+// place the user gives it afterwards is left alone.
+class FrameOnScreen : public QObject {
+  public:
+    explicit FrameOnScreen(QWidget& frame) : frame_(frame) {
+        if (QWindow* window = frame.windowHandle())
+            QObject::connect(window, &QWindow::screenChanged, this,
+                             [this](QScreen* s) { Watch(s); });
+        Watch(frame.screen());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (!framed_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
+            frame_.frameGeometry().size() != frame_.geometry().size()) {
+            framed_ = true;
+            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(frame_); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void Watch(QScreen* screen) {
+        QObject::disconnect(screenArea_);
+        if (!screen)
+            return;
+        screenArea_ = QObject::connect(screen, &QScreen::availableGeometryChanged, this,
+                                       [this] { FitFrameOnScreen(frame_); });
+        FitFrameOnScreen(frame_);
+    }
+
+    QWidget& frame_;
+    QMetaObject::Connection screenArea_;
+    bool framed_ = false;
 };
 
 // Hands a client area's tooltip and context menu events to its host.
@@ -994,6 +1052,11 @@ WindowHost* QtWindowSystem::CreateWindow(const WindowParams& params, WindowProc&
     windows_[params.kind] = &host;
     proc.OnCreate(host);
     host.frame_->show();
+    if (params.kind == WindowKind::Main && host.alive()) {
+        auto onScreen = std::make_unique<FrameOnScreen>(*host.frame_);
+        host.frame_->installEventFilter(onScreen.get());
+        host.helpers_.push_back(std::move(onScreen));
+    }
     if (host.alive())
         host.Resized(host.client_->size());
     return host.alive() ? &host : nullptr;

@@ -1,0 +1,27 @@
+# What the Xvfb tests share; sourced, with $work a scratch directory and fail() defined.
+
+# start_xvfb SIZE: an X server on a free display of SIZE (WxH, 24 bits); DISPLAY is exported
+# and $started is its process id. Xvfb picks the display and writes its number to descriptor 3.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    started=$!
+    i=0
+    while [ ! -s "$work/display" ]; do
+        i=$((i + 1)); [ $i -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+    rm -f "$work/display"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# wait_for_zemow PID: until the window of zemow, process PID, is on the screen.
+wait_for_zemow() {
+    i=0
+    until xwininfo -root -tree 2>/dev/null | grep -q '("zemow" '; do
+        i=$((i + 1)); [ $i -le 150 ] || fail "the zemow window did not appear"
+        kill -0 "$1" 2>/dev/null || fail "zemow ended before its window appeared"
+        sleep 0.1
+    done
+}
