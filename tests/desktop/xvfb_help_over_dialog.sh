@@ -21,10 +21,13 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+. "$(dirname "$0")/xvfb_common.sh"
 fail() {
     echo "xvfb_help_over_dialog: $*" >&2
     echo "stacking: $(stacking)" >&2
     [ -f "$work/zemow.log" ] && cat "$work/zemow.log" >&2
+    [ -f "$work/openbox.log" ] && cat "$work/openbox.log" >&2
+    [ -f "$work/xvfb.log" ] && cat "$work/xvfb.log" >&2
     exit 1
 }
 
@@ -56,21 +59,13 @@ gone() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb 1280x1024
+xvfb=$started
 XDG_RUNTIME_DIR="$work/xdg"
 export XDG_RUNTIME_DIR
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
+start_openbox "$work/openbox.log"
+wm=$started
 
 "$zemow" -C "$data" -s "$work" >"$work/zemow.log" 2>&1 &
 app=$!
