@@ -346,7 +346,10 @@ class Compiler {
         for (auto it = map.begin(); it != map.end(); ++it) {
             std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
             if (!allowed.count(key))
-                Err(it->first.Mark(), "unknown key " + Quoted(key) + " " + where);
+                Err(it->first.Mark(),
+                    "unknown key " + Quoted(key) + " " + where +
+                        DidYouMean(NearestWords(
+                            key, std::vector<std::string>(allowed.begin(), allowed.end()))));
             else if (!seen.insert(key).second)
                 Err(it->first.Mark(), "key " + Quoted(key) + " given twice");
         }
@@ -759,7 +762,10 @@ class Compiler {
                 kindKey = key;
                 continue;
             }
-            Err(it->first.Mark(), "unknown entry key " + Quoted(key));
+            std::vector<std::string> keys = {"ntext", "qty", "extra", "type", "data"};
+            for (const EntryTypeInfo& t : kEntryTypes) keys.emplace_back(t.key);
+            Err(it->first.Mark(),
+                "unknown entry key " + Quoted(key) + DidYouMean(NearestWords(key, keys)));
             return std::nullopt;
         }
         SrcEntry e;

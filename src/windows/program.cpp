@@ -337,6 +337,21 @@ void Program::FitListWindow() {
         list->Move(fitted);
 }
 
+void Program::FitSideWindows() {
+    const WindowHost* main = windows_.Find(WindowKind::Main);
+    if (!main)
+        return;
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays}) {
+        WindowHost* w = windows_.Find(kind);
+        if (!w)
+            continue;
+        const Rect place = w->Place();
+        const Rect fitted = FitInside(place, main->ClientRect());
+        if (fitted != place)
+            w->Move(fitted);
+    }
+}
+
 Rect Program::SidePlace(WindowKind kind, const Rect& place) {
     const WindowHost* main = windows_.Find(WindowKind::Main);
     if (!main)
@@ -414,8 +429,10 @@ void Program::SettleWindows(bool inDialog) {
     settling_ = true;
     // The list window first: where it lies decides its rows. Its size handler notes what a
     // new size changes, which the rest of this settling then takes.
-    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round)
+    for (int round = 0; round < kFitRounds && changes.Take(kChangeListPlace) != 0; ++round) {
         FitListWindow();
+        FitSideWindows();
+    }
     constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
     if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {

@@ -99,6 +99,8 @@ class Program : public MainWindow {
     int MarkedLine() const;
 
     Session& session() { return *session_; }
+    // Refusals beep or not (SettlingUi::SetBeepsMuted).
+    void SetBeepsMuted(bool muted) { ui_.SetBeepsMuted(muted); }
     WindowSystem& windows() { return windows_; }
     // The side window procedure of kind Slots or Bays.
     ResourceWndProc& SideWindow(WindowKind kind) {
@@ -135,6 +137,9 @@ class Program : public MainWindow {
     bool RaiseCovered(WindowKind kind);
     // The price list window moved (or made smaller) into ListArea when it reaches outside.
     void FitListWindow();
+    // The open side windows moved into the main window's client area when they reach outside
+    // it (a main window made smaller), so that they stay within reach.
+    void FitSideWindows();
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
     // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +242,9 @@ TEST(ZemowListKeys, TheListShowsItHasTheFocusScrollsByKeysAndTabLeavesIt) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_NE(QApplication::focusWidget(), list->client());
     EXPECT_EQ(QApplication::focusWidget()->window(), z.Main()) << "the keys stay in the window";
+    EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()))
+        << "a control that shows the focus: "
+        << QApplication::focusWidget()->metaObject()->className();
     EXPECT_FALSE(ShowsColour(*list, kFocusFrame));
     EXPECT_TRUE(ShowsColour(*list, kMarkedElsewhere.background));
 }
@@ -271,6 +275,14 @@ void Key(Zemow& z, Qt::Key key) {
 
 bool InFront(Zemow& z, WindowKind upper, WindowKind lower) {
     return z.windows.Above(upper, lower);
+}
+
+// The demo's desktop chosen, then Ctrl+8 and Ctrl+7: the slot and the bay window.
+void OpenBothSideWindows(Zemow& z) {
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    Key(z, Qt::Key_8);
+    Key(z, Qt::Key_7);
 }
 
 TEST(ZemowStacking, TheSlotWindowStaysInFrontOfTheList) {
@@ -314,12 +326,27 @@ TEST(ZemowStacking, TheSlotWindowStaysInFrontOfTheList) {
     EXPECT_EQ(z.Window(WindowKind::Slots), nullptr);
 }
 
+TEST(ZemowStacking, SideWindowsStayWithinAMainWindowMadeSmaller) {
+    Zemow z;
+    OpenBothSideWindows(z);
+    QtWindowHost* bays = z.Window(WindowKind::Bays);
+    ASSERT_NE(bays, nullptr);
+    ASSERT_GT(bays->frame()->geometry().right(), 500);
+    z.Main()->resize(520, 420);
+    QApplication::processEvents();
+    QWidget* viewport = z.windows.MdiArea()->viewport();
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays, WindowKind::PriceList}) {
+        const QRect place = z.Window(kind)->frame()->geometry();
+        EXPECT_TRUE(viewport->rect().contains(place))
+            << static_cast<int>(kind) << ": " << place.x() << "," << place.y() << " "
+            << place.width() << "x" << place.height() << " in " << viewport->width() << "x"
+            << viewport->height();
+    }
+}
+
 TEST(ZemowStacking, OpeningAWindowThatIsHiddenBringsItForward) {
     Zemow z;
-    ASSERT_EQ(z.started, 0);
-    ChooseDesktopByKeys(z);
-    Key(z, Qt::Key_8);
-    Key(z, Qt::Key_7);
+    OpenBothSideWindows(z);
     QtWindowHost* slots = z.Window(WindowKind::Slots);
     QtWindowHost* bays = z.Window(WindowKind::Bays);
     ASSERT_NE(slots, nullptr);

@@ -770,8 +770,9 @@ bool QtWindowHost::KeyDown(const QKeyEvent& event) {
     const bool forward = event.key() == Qt::Key_Tab && !(held & kHeldShift);
     for (QWidget* w = forward ? client_->nextInFocusChain() : client_->previousInFocusChain();
          w && w != client_; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        // The main window's background takes keys but shows no focus: its buttons come next.
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
-            w->window() == frame_->window()) {
+            w->window() == frame_->window() && w != system_.MdiArea()) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -887,6 +888,7 @@ void QtWindowSystem::ShowText(const TextWindowParams& params) {
         window = new TextWindow(parent, params.kind == TextWindowKind::Explanation
                                             ? QStringLiteral("explanationWindow")
                                             : QStringLiteral("priceTraceWindow"));
+    window->SetButtons(ui_.words().copy, ui_.words().close);
     window->SetText(params);
     window->show();
     window->raise();
