@@ -5,13 +5,14 @@ set -eu
 # What the build and the tests need (the desktop seen from outside: openbox, dbus-x11,
 # at-spi2-core, python3-pyatspi; the package tests: desktop-file-utils, appstream,
 # shared-mime-info, lintian, and dpkg-dev with file for CPack's library dependencies; locales for
-# the definitions the German tests generate their locale from). The fuzz
+# the definitions the German tests generate their locale from; Qt's translations for its own
+# dialogs in the desktop's language). The fuzz
 # preset also needs clang and libclang-rt-14-dev:
 # ZEMO_SETUP_EXTRA="clang libclang-rt-14-dev" ./scripts/setup.sh
 packages="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libyaml-cpp-dev
           libcairo2-dev libcups2-dev libpaper-dev libdtl-dev poppler-utils cups printer-driver-cups-pdf
-          fonts-liberation qt6-base-dev xvfb xauth x11-utils x11-apps imagemagick xdotool
-          openbox dbus-x11 at-spi2-core python3-pyatspi
+          fonts-liberation qt6-base-dev qt6-translations-l10n xvfb xauth x11-utils x11-apps
+          imagemagick xdotool openbox dbus-x11 at-spi2-core python3-pyatspi
           desktop-file-utils appstream shared-mime-info lintian dpkg-dev file man-db locales
           nlohmann-json3-dev python3"
 [ "${ZEMO_SETUP_EXTRA:-}" ] && packages="$packages $ZEMO_SETUP_EXTRA"

@@ -1,5 +1,9 @@
 #include "cli/export_cmd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -11,6 +15,7 @@
 #include "cli/help.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/filewriter.h"
 #include "output/cff.h"
 #include "output/quoteexport.h"
 
@@ -83,6 +88,30 @@ std::optional<ExportOptions> ParseOptions(int argc, char** argv, std::ostream& o
     return o;
 }
 
+// The file calls of the exports: each file is still written to a temporary file and renamed
+// over the old one, but the flushes to disk are made once for the whole run, at its end, by
+// FlushAll (one flush of each file system written to instead of two for each of a thousand
+// files); the run reports success only after them.
+class DeferredFlushWriter : public FileWriter {
+  public:
+    int Sync(int /*fd*/) override { return 0; }
+
+    // Flushes the file systems of the folders written to: 0, or the errno of the first failure.
+    int FlushAll(const std::set<std::string>& folders) {
+        for (const std::string& folder : folders) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return errno;
+            const int rc = ::syncfs(fd);
+            const int why = errno;
+            ::close(fd);
+            if (rc != 0)
+                return why;
+        }
+        return 0;
+    }
+};
+
 class Exporter {
   public:
     Exporter(const ExportOptions& o, std::ostream& out, std::ostream& err)
@@ -105,6 +134,11 @@ class Exporter {
                 ++errors;
                 err_ << kTool << file << ": " << *why << "\n";
             }
+        }
+        if (const int why = writer_.FlushAll(folders_); why != 0) {
+            ++errors;
+            err_ << kTool << "the files written cannot be flushed to disk: " << std::strerror(why)
+                 << "\n";
         }
         out_.flush();
         return errors > 0 || !out_ ? 2 : 0;
@@ -131,7 +165,7 @@ class Exporter {
         const std::string target = Target(file);
         // Two files of the same name would be written to one file: the second is not done.
         std::error_code ec;
-        const std::filesystem::path same = std::filesystem::weakly_canonical(target, ec);
+        const std::filesystem::path same = std::filesystem::absolute(target, ec).lexically_normal();
         if (!written_.insert(ec ? target : same.string()).second)
             return "not done: " + target + " is written from another file of this run";
         Session& session = batch_.session();
@@ -139,10 +173,11 @@ class Exporter {
             return LoadFailureText(cffmsg::kDamaged);
         const std::string text = QuotationText(session.Quotation(), *o_.format);
         int error = 0;
-        if (!SaveFileAtomically(
-                target, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                &error))
+        const ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        if (SaveFileVia(writer_, target, bytes, &error) != SaveStatus::Saved)
             return "cannot be written to " + target + ": " + std::strerror(error);
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        folders_.insert(folder.empty() ? std::string(".") : folder.string());
         out_ << file << " -> " << target << "\n";
         return std::nullopt;
     }
@@ -152,6 +187,8 @@ class Exporter {
     std::ostream& err_;
     BatchProgram batch_;
     std::set<std::string> written_;
+    DeferredFlushWriter writer_;
+    std::set<std::string> folders_;  // where files were written, flushed at the end
 };
 
 }  // namespace

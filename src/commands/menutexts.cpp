@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/trim.h"
+#include "resources/dialogids.h"
 
 namespace zemo {
 
@@ -73,6 +74,25 @@ void LocaliseEntries(MenuHost& menu, Texts& texts, int pricingOptions,
 void LocaliseMenu(MenuHost& menu, Texts& texts, int pricingOptions,
                   const std::function<std::string(int)>& priceHeading) {
     LocaliseEntries(menu, texts, pricingOptions, priceHeading, Menu900());
+}
+
+HostWords HostWordsOf(Texts& texts) {
+    // A button text the catalogue lacks (one blank) leaves the host's own word.
+    const auto button = [&](int number) {
+        const std::string text = GetButton(texts, number);
+        return text.find_first_not_of(' ') == std::string::npos ? std::string() : text;
+    };
+    HostWords words;
+    words.ok = button(kDlgOk);
+    words.cancel = button(kDlgCancel);
+    words.yes = button(kDlgYes);
+    words.no = button(kDlgNo);
+    words.copy = texts.Program(ProgramText::TextWindowCopy);
+    words.close = texts.Program(ProgramText::TextWindowClose);
+    words.allFiles = texts.Program(ProgramText::AllFilesFilter);
+    words.unsavableName = texts.Program(ProgramText::UnsavableName);
+    words.printToFile = texts.Program(ProgramText::PrintToFileTitle);
+    return words;
 }
 
 }  // namespace zemo

@@ -1,7 +1,8 @@
 #pragma once
 // The texts the program sets on the main menu at start-up: each popup title and item takes its
 // menu text (cut at "\t", its first "~" turned into "&"), its heading, or its pricing option's
-// heading; the pricing items past the profile's options are removed.
+// heading; the pricing items past the profile's options are removed. Also the words of the
+// host's own windows (message box buttons, the text windows' buttons, ...).
 
 #include <functional>
 #include <string>
@@ -19,5 +20,9 @@ std::string MenuItemText(Texts& texts, const MenuEntry& entry, int pricingOption
 // Sets every entry's text on `menu` and removes the pricing items past `pricingOptions`.
 void LocaliseMenu(MenuHost& menu, Texts& texts, int pricingOptions,
                   const std::function<std::string(int)>& priceHeading);
+
+// The words the host's own windows take from the catalogue: the message boxes' buttons are the
+// button texts OK, Cancel, Yes and No; the rest are program texts.
+HostWords HostWordsOf(Texts& texts);
 
 }  // namespace zemo

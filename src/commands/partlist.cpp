@@ -67,6 +67,7 @@ std::optional<PartList> ParseCsv(std::string_view text, std::string& why) {
     // The header: the first record that is not blank.
     int partColumn = -1;
     int quantityColumn = -1;
+    int descriptionColumn = -1;
     while (pos < text.size() && partColumn < 0) {
         if (!ReadCsvRecord(text, pos, fields)) {
             why = "line " + std::to_string(LineAt(text, pos)) + ": a quoted field is not closed";
@@ -78,6 +79,8 @@ std::optional<PartList> ParseCsv(std::string_view text, std::string& why) {
                 partColumn = static_cast<int>(i);
             else if (name == "quantity")
                 quantityColumn = static_cast<int>(i);
+            else if (name == "description")
+                descriptionColumn = static_cast<int>(i);
         }
     }
     while (pos < text.size()) {
@@ -92,8 +95,13 @@ std::optional<PartList> ParseCsv(std::string_view text, std::string& why) {
                        : std::string_view{};
         };
         const std::string_view pn = field(partColumn);
-        if (pn.empty())
-            continue;  // a description line, the total row, a blank line
+        if (pn.empty()) {
+            // A description line (or the total row, or a blank line).
+            const std::string_view descr = field(descriptionColumn);
+            if (const std::optional<std::string> d = Utf8ToCp1252(descr); d && !d->empty())
+                list.descriptions.push_back(*d);
+            continue;
+        }
         int quantity = 1;
         const std::string_view q = field(quantityColumn);
         if (!q.empty() && !ReadQuantity(q, quantity)) {

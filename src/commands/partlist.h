@@ -26,6 +26,10 @@ struct PartListEntry {
 struct PartList {
     // In the list's order; a part number written twice is one entry with both quantities.
     std::vector<PartListEntry> entries;
+    // The descriptions of a CSV list's rows without a part number (window character set,
+    // trailing blanks removed): what an exported quotation shows for a part that is never
+    // priced (a diskette format taken with an operating system), so that it is taken again.
+    std::vector<std::string> descriptions;
 };
 
 // Reads a list (UTF-8 text); nullopt with `why` ("line 3: ...") when it cannot be read.

@@ -186,7 +186,8 @@ bool PartListBuilder::Choose(const Choice& choice, std::vector<std::string>& why
         --s.cfg().PartsActive;
     parts.CatOn = false;
     s.undo().ChangeCntls(1);
-    s.info().DispDynam();
+    if (!trial_)
+        s.info().DispDynam();
     s.cfg().changes.Mark(kChangeListEnd);
     s.window().InvalidatePriceList();
     if (rc == 0) {
@@ -230,10 +231,20 @@ int PartListBuilder::Available(const std::string& pn) const {
     return (r == remaining_.end() ? 0 : r->second) - (p == promised_.end() ? 0 : p->second);
 }
 
+bool PartListBuilder::TakeByDescription(const CatRecord& r) {
+    if (!r || fnIsDispPN(r.PartNum()) != 0)
+        return false;
+    const auto it = std::find(descriptions_.begin(), descriptions_.end(), TrimPadding(r.Descr()));
+    if (it == descriptions_.end())
+        return false;
+    descriptions_.erase(it);
+    return true;
+}
+
 bool PartListBuilder::TakeOption(const CatRecord& /*owner*/, const CatRecord& option) {
     const std::string pn(option.PartNum());
     if (Available(pn) <= 0)
-        return false;
+        return TakeByDescription(option);
     ++promised_[pn];
     return true;
 }
@@ -249,6 +260,9 @@ int PartListBuilder::ChooseMember(const CatRecord& /*owner*/, int /*group*/,
             return static_cast<int>(i);
         }
     }
+    for (size_t i = 0; i < members.size(); ++i)
+        if (TakeByDescription(members[i]))
+            return static_cast<int>(i);
     return required ? kRefuse : -1;
 }
 
@@ -259,6 +273,8 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
     remaining_.clear();
     for (const PartListEntry& e : list.entries)
         remaining_[CatalogueKey(e.partNumber)] += e.quantity;
+    descriptions_ = list.descriptions;
+    trial_ = firstRefusalOnly;
     s.undo().DoClear();
     s.cfg().changes.Mark(kChangeListEnd);
     if (!system)
@@ -313,6 +329,8 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
         }
     }
     s.adder().SetOptionAnswers(nullptr);
+    if (trial_)
+        s.texts().message.DropWaiting();
     return out;
 }
 

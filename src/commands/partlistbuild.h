@@ -53,8 +53,8 @@ class PartListBuilder : private OptionAnswers {
     CatRecord ListedSystem(const PartList& list) const;
 
     // Clears the configuration and builds `list` on `system`. With `firstRefusalOnly` the build
-    // stops at the first part refused; with `skipListedSystems` the list's base systems are
-    // passed over (the list is built on another system).
+    // stops at the first part refused and shows no message (a trial); with `skipListedSystems`
+    // the list's base systems are passed over (the list is built on another system).
     BuildOutcome Build(const PartList& list, const CatRecord& system, bool firstRefusalOnly = false,
                        bool skipListedSystems = false);
 
@@ -82,6 +82,11 @@ class PartListBuilder : private OptionAnswers {
     Session& s_;
     std::map<std::string, int> remaining_;  // part number (7 characters) -> copies still listed
     std::map<std::string, int> promised_;   // options and members taken by the current choice
+    // The list's description lines not yet matched by a never-priced option or member.
+    std::vector<std::string> descriptions_;
+    bool trial_ = false;  // a build of the fit: no message shown, none left waiting
+    // A never-priced option or member whose description the list shows, taken for it.
+    bool TakeByDescription(const CatRecord& r);
 };
 
 // One base system's answer to a list.

@@ -58,6 +58,7 @@ int Session::Start(const SessionOptions& options) {
     help_.UpdateMenu(ui_.Menu());
     LocaliseMenu(ui_.Menu(), texts_, pricing_.TotPriceDescs(),
                  [this](int k) { return std::string(pricing_.Desc(k).HeadingText()); });
+    ui_.SetWords(HostWordsOf(texts_));
     WindowTitle_ = window_.Title().substr(0, kWindowTitleChars);
     ValidButtons(window_.Buttons(), 300, 0);
     list_.LoadColumnHeadings();

@@ -66,8 +66,9 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::AppendToTitle, "Append Text To", "file dialog of Append Text to"},
     {P::AllFilesFilter, "All files (*.*)", "file type of the text file dialogs"},
     {P::UnsavableName,
-     "The name %1 holds a character that this program cannot store. Choose another name.",
-     "box of the desktop's file dialog: %1 is the name chosen"},
+     "The name %1 holds the character %2, which this program cannot store. Choose another "
+     "name.",
+     "box of the desktop's file dialog: %1 is the name chosen, %2 the character"},
     {P::PrinterInitFailed, "Unable to Initialize Printer!", "box when the printer cannot start"},
     {P::PrintErrorCaption, "Print Error", "caption of the printing boxes"},
     {P::PrintFailed, "Could not print", "printing error"},

@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -268,6 +271,12 @@ int Main(int argc, char** argv) {
         ShowHelpOrVersion(argc, argv);
     GuardedApplication app(argc, argv);
     SetApplicationNames();
+    // Qt's own dialogs (the file dialog's labels and buttons) in the desktop's language, from
+    // Qt's translations where they are installed; the program's own texts are the catalogue's.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
     QApplication::setWindowIcon(zemo::AppIcon());
     Options options = ParseCommandLine(app);

@@ -73,9 +73,22 @@ struct PrinterEntry {
     std::string value;
 };
 
+// The words of the host's own windows in the catalogue's language (window character set; "~"
+// before a mnemonic letter). An empty word leaves the host's own.
+struct HostWords {
+    std::string ok, cancel, yes, no;  // the buttons of message boxes
+    std::string copy, close;          // the buttons of the text windows
+    std::string allFiles;             // the file dialogs' last file type, "All files (*.*)"
+    std::string unsavableName;        // a chosen file name the program cannot store; %1 the name
+    std::string printToFile;          // the title of a file printer's file dialog
+};
+
 class Ui {
   public:
     virtual ~Ui() = default;
+
+    // The catalogue is loaded: the host's own windows take its words from now on.
+    virtual void SetWords(const HostWords& /*words*/) {}
 
     // Shows a modal message box and returns the button pressed. An empty caption stands for the
     // platform's default caption of error boxes.

@@ -99,6 +99,8 @@ class Program : public MainWindow {
     int MarkedLine() const;
 
     Session& session() { return *session_; }
+    // Refusals beep or not (SettlingUi::SetBeepsMuted).
+    void SetBeepsMuted(bool muted) { ui_.SetBeepsMuted(muted); }
     WindowSystem& windows() { return windows_; }
     // The side window procedure of kind Slots or Bays.
     ResourceWndProc& SideWindow(WindowKind kind) {

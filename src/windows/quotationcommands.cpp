@@ -141,7 +141,9 @@ void WhichSystemsFit(Program& program) {
     const PartList list = ConfigurationParts(session);
     // Every system is tried on the areas; the configuration comes back as it was.
     const Bytes image = SaveImage(session.areas());
+    program.SetBeepsMuted(true);
     const std::vector<FitRow> rows = FitSystems(session, list);
+    program.SetBeepsMuted(false);
     static_cast<void>(session.files().RestoreConfigImage(image));
     program.Settle();
     const int chosen = session.ui().ChooseRow(FitTable(session, rows));

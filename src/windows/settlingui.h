@@ -28,7 +28,14 @@ class SettlingUi : public Ui {
                    BoxIcon icon) override {
         return host_.MessageBox(caption, text, buttons, icon);
     }
-    void Beep() override { host_.Beep(); }
+    void Beep() override {
+        if (!beepsMuted_)
+            host_.Beep();
+    }
+    // While the program tries what the user did not ask for (every system for a list), its
+    // refusals do not beep.
+    void SetBeepsMuted(bool muted) { beepsMuted_ = muted; }
+    void SetWords(const HostWords& words) override { host_.SetWords(words); }
     void SetHourglass(bool on) override { host_.SetHourglass(on); }
     int RunDialog(int templateId, DialogProc& proc) override;
     MenuHost& Menu() override { return host_.Menu(); }
@@ -49,6 +56,7 @@ class SettlingUi : public Ui {
   private:
     Ui& host_;
     std::function<void()> settle_;
+    bool beepsMuted_ = false;
 };
 
 }  // namespace zemo

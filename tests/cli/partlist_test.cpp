@@ -379,7 +379,8 @@ TEST(PartListRoundTrip, ExportThenBuildGivesTheSameFile) {
         {"QUOTE", "command 300\npick D325SX\nenter\ntake HD210\nno\n"},
         {"TOWER",
          "command 300\npick T433E\nenter\ntake HD340S\nyes\nno\nno\nbutton 2\npick MON17\n"
-         "enter\ntake VGA1MB\nbutton 3\npick LNGUS\nenter\ntake KB101US\n"},
+         "enter\ntake VGA1MB\nbutton 3\npick LNGUS\nenter\ntake KB101US\nbutton 5\n"
+         "pick HDOS50\nenter\ntake $MED35\ncancel\n"},
     };
     for (const auto& [name, script] : quotations) {
         SCOPED_TRACE(name);

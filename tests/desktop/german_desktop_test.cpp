@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTest>
 
 #include "output/report.h"
 #include "platform/qt/qttext.h"
+#include "platform/qt/textwindow.h"
+#include "resources/menu.h"
 #include "zemow_driver.h"
 
 namespace zemo {
@@ -42,6 +46,24 @@ TEST(GermanDesktop, ShowsGermanTextsAndTheCountrysSeparators) {
         info += ToQt(item.Text).trimmed() + QLatin1Char('|');
     EXPECT_TRUE(info.contains(QStringLiteral("Gesamtpreis:|3.790,80|"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Preisliste vom:|01.04.1993|"))) << info.toStdString();
+
+    // The host's own windows in the catalogue's words: a box's buttons, the trace window's
+    // caption and buttons.
+    QStringList boxButtons;
+    WithModals({[&](QWidget& m) {
+                   for (QAbstractButton* b : static_cast<QMessageBox&>(m).buttons())
+                       boxButtons << b->text().remove(QLatin1Char('&'));
+                   QTest::keyClick(Focused(m), Qt::Key_Escape);
+               }},
+               [&] { z.ui.MessageBox("", "?", BoxButtons::YesNoCancel, BoxIcon::Question); });
+    boxButtons.sort();
+    EXPECT_EQ(boxButtons.join(QLatin1Char(' ')), QStringLiteral("Abbrechen Ja Nein"));
+    z.ui.menu().Action(kTracePriceCommand)->trigger();
+    TextWindow* trace = z.windows.TextWindowOf(TextWindowKind::PriceTrace);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->windowTitle(), QStringLiteral("Preisherleitung: Summe"));
+    EXPECT_EQ(trace->copyButton()->text(), QStringLiteral("&Kopieren"));
+    EXPECT_EQ(trace->closeButton()->text(), QStringLiteral("&Schließen"));
 }
 
 }  // namespace

@@ -226,6 +226,46 @@ bool HeadlessUi::FontDialog(LogFont&) {
     return false;
 }
 
+int HeadlessUi::ChooseRow(const RowChoice& choice) {
+    events_.Line("table: ", choice.caption);
+    for (size_t k = 0; k < choice.rows.size(); ++k) {
+        const RowChoice::Row& row = choice.rows[k];
+        std::string cells;
+        for (const std::string& cell : row.cells) {
+            if (!cells.empty())
+                cells += " | ";
+            cells += cell;
+        }
+        const std::string n = std::to_string(k + 1);
+        events_.Line("row " + n + ": ", cells);
+        for (const std::string& why : row.why) events_.Line("why " + n + ": ", why);
+    }
+    const ScriptLine* line = NextAnswer("the table");
+    if (!line)
+        return -1;
+    if (line->words.size() == 1 && line->words[0] == "cancel")
+        return -1;
+    if (line->words.size() != 2 || line->words[0] != "pick") {
+        MarkOutOfStep(line->number, "'" + line->text + "' does not answer the table");
+        return -1;
+    }
+    const std::string& sel = line->words[1];
+    int chosen = -1;
+    if (sel.size() > 1 && sel[0] == '#') {
+        chosen = std::atoi(sel.c_str() + 1) - 1;
+    } else {
+        for (size_t k = 0; k < choice.rows.size() && chosen < 0; ++k)
+            if (choice.rows[k].cells.size() > 1 && choice.rows[k].cells[1] == ToWindowText(sel))
+                chosen = static_cast<int>(k);
+    }
+    if (chosen < 0 || static_cast<size_t>(chosen) >= choice.rows.size() ||
+        !choice.rows[static_cast<size_t>(chosen)].choosable) {
+        MarkOutOfStep(line->number, "'" + line->text + "' names no row that can be chosen");
+        return -1;
+    }
+    return chosen;
+}
+
 int HeadlessUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                            BoxIcon icon) {
     const std::string shown = BoxEventText(caption, text);

@@ -58,6 +58,10 @@ class HeadlessUi : public Ui {
     void FlushClipboard();
     // Answered by the script: "ok" keeps the font, "cancel" cancels.
     bool FontDialog(LogFont& font) override;
+    // Prints the table ("table: CAPTION", then "row K: CELL | CELL ..." with the explanation
+    // of a row that cannot be chosen as "why K: LINE" lines) and takes "pick #K" or "pick
+    // TEXT" (the first row whose second cell is TEXT) or "cancel" from the script.
+    int ChooseRow(const RowChoice& choice) override;
     // The platform's printers (SetQueues; until then two recording printers, "Quotation
     // printer" and "File printer", stand in for them), then the file devices
     // (platform/filedevices.h), then the ones AddPrinter added.

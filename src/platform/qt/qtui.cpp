@@ -89,6 +89,15 @@ int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    // The catalogue's words where it gives them, else Qt's.
+    const std::pair<QMessageBox::StandardButton, const std::string*> named[] = {
+        {QMessageBox::Ok, &words_.ok},
+        {QMessageBox::Cancel, &words_.cancel},
+        {QMessageBox::Yes, &words_.yes},
+        {QMessageBox::No, &words_.no}};
+    for (const auto& [which, word] : named)
+        if (QAbstractButton* button = box.button(which); button && !word->empty())
+            button->setText(MnemonicText(*word));
     GiveMnemonics(box.buttons());
     box.setEscapeButton(buttons == BoxButtons::Ok      ? QMessageBox::Ok
                         : buttons == BoxButtons::YesNo ? QMessageBox::No
@@ -127,7 +136,7 @@ int QtUi::RunDialog(int templateId, DialogProc& proc) {
 namespace {
 // "Config. Files (*.CFF)" with the pattern in both cases: names on this desktop are
 // case-sensitive, and files written here are often lower case.
-QString FilterOf(const FileDialogParams& params) {
+QString FilterOf(const FileDialogParams& params, const std::string& allFiles) {
     QString name = ToQt(params.filterName);
     const qsizetype paren = name.indexOf(QLatin1Char('('));
     if (paren > 0)
@@ -143,9 +152,14 @@ QString FilterOf(const FileDialogParams& params) {
         FileDialogParams one;
         one.filterName = more.name;
         one.filterPattern = more.pattern;
-        filter += FilterOf(one).section(QStringLiteral(";;"), 0, 0) + QStringLiteral(";;");
+        filter +=
+            FilterOf(one, allFiles).section(QStringLiteral(";;"), 0, 0) + QStringLiteral(";;");
     }
-    return filter + QFileDialog::tr("All files (*)");
+    // "All files (*.*)" of the catalogue, its name before the pattern; "*" matches every name.
+    QString all = allFiles.empty() ? QFileDialog::tr("All files") : ToQt(allFiles);
+    if (const qsizetype open = all.indexOf(QLatin1Char('(')); open > 0)
+        all = all.left(open).trimmed();
+    return filter + all + QStringLiteral(" (*)");
 }
 }  // namespace
 
@@ -161,7 +175,7 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(FilterOf(params));
+    dialog.setNameFilter(FilterOf(params, words_.allFiles));
     if (!params.defaultExtension.empty())
         dialog.setDefaultSuffix(ToQt(params.defaultExtension));
     // Another type chosen in the list gives its own extension to a name without one.
@@ -179,10 +193,14 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         const QString path = dialog.selectedFiles().first();
         if (std::optional<std::string> bytes = FromQtTyped(path))
             return bytes;
+        // The name is the user's: put in as it stands, never read for "%" itself.
+        QString why = words_.unsavableName.empty()
+                          ? QFileDialog::tr("The name %1 holds the character %2, which this "
+                                            "program cannot store. Choose another name.")
+                          : ToQt(words_.unsavableName);
+        why.replace(QStringLiteral("%2"), RefusedCharacter(path));
         ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
-                     QFileDialog::tr("The name %1 holds the character %2, which this program "
-                                     "cannot store. Choose another name.")
-                         .arg(path, RefusedCharacter(path)));
+                     why.replace(QStringLiteral("%1"), path));
     }
 }
 
@@ -197,7 +215,10 @@ std::vector<PrinterEntry> QtUi::Printers() const {
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
                                             std::string_view port) {
     return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
-        return FileDialog(params);
+        FileDialogParams asked = params;
+        if (!words_.printToFile.empty())
+            asked.title = words_.printToFile;
+        return FileDialog(asked);
     });
 }
 

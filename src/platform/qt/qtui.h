@@ -41,6 +41,9 @@ class QtUi : public Ui {
     // The windows keep painting while a job prints; what the user types or clicks meanwhile
     // goes nowhere.
     void ServeMessages() override;
+    void SetWords(const HostWords& words) override { words_ = words; }
+    // The catalogue's words for the host's own windows (empty ones: the host's).
+    const HostWords& words() const { return words_; }
 
     // The next file dialog is answered with `path` without being shown (a file named on the
     // command line is opened as Get Configuration opens one).
@@ -53,6 +56,7 @@ class QtUi : public Ui {
     QtMenu menu_;
     int hourglass_ = 0;
     std::optional<std::string> nextFile_;
+    HostWords words_;
 };
 
 // Shows a message box whose texts are shown as they are, never as markup (a file name, a text

@@ -888,6 +888,7 @@ void QtWindowSystem::ShowText(const TextWindowParams& params) {
         window = new TextWindow(parent, params.kind == TextWindowKind::Explanation
                                             ? QStringLiteral("explanationWindow")
                                             : QStringLiteral("priceTraceWindow"));
+    window->SetButtons(ui_.words().copy, ui_.words().close);
     window->SetText(params);
     window->show();
     window->raise();

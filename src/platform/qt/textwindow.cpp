@@ -17,7 +17,7 @@
 namespace zemo {
 
 TextWindow::TextWindow(QWidget* parent, const QString& name)
-    : QDialog(parent), text_(new QPlainTextEdit(this)), copy_(nullptr) {
+    : QDialog(parent), text_(new QPlainTextEdit(this)), copy_(nullptr), close_(nullptr) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -30,16 +30,27 @@ TextWindow::TextWindow(QWidget* parent, const QString& name)
     copy_ = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     copy_->setAccessibleName(QStringLiteral("Copy"));
     copy_->setAutoDefault(false);
-    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
-    close->setText(QStringLiteral("C&lose"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoDefault(false);
+    close_ = buttons->addButton(QDialogButtonBox::Close);
+    close_->setText(QStringLiteral("C&lose"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setAutoDefault(false);
     connect(copy_, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(text_->toPlainText()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     layout->addWidget(buttons);
+}
+
+void TextWindow::SetButtons(const std::string& copy, const std::string& close) {
+    if (!copy.empty()) {
+        copy_->setText(MnemonicText(copy));
+        copy_->setAccessibleName(AccessibleText(copy));
+    }
+    if (!close.empty()) {
+        close_->setText(MnemonicText(close));
+        close_->setAccessibleName(AccessibleText(close));
+    }
 }
 
 void TextWindow::SetText(const TextWindowParams& params) {

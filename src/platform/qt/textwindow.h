@@ -25,12 +25,16 @@ class TextWindow : public QDialog {
     // The caption and the lines (window character set bytes), the window sized to them
     // within the screen, the text scrolled to its start.
     void SetText(const TextWindowParams& params);
+    // The buttons' texts in the catalogue's words ("~" before the mnemonic; empty: kept).
+    void SetButtons(const std::string& copy, const std::string& close);
     QPlainTextEdit* text() const { return text_; }
     QPushButton* copyButton() const { return copy_; }
+    QPushButton* closeButton() const { return close_; }
 
   private:
     QPlainTextEdit* text_;
     QPushButton* copy_;
+    QPushButton* close_;
 };
 
 }  // namespace zemo
