@@ -13,6 +13,7 @@
 #include "commands/partlistbuild.h"
 #include "common/atomicfile.h"
 #include "common/charset.h"
+#include "common/owninput.h"
 #include "common/trim.h"
 #include "output/cff.h"
 #include "output/quoteexport.h"
@@ -130,6 +131,8 @@ int RunBuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     std::optional<std::string> target = Utf8ToCp1252(o->output);
     if (!target || !ApplyCffExtension(*target))
         return UsageError(err, "build", "-o names a configuration file: FILE.CFF");
+    if (o->list != "-" && WritesOntoInput(FileSystemPath(*target), o->list))
+        return UsageError(err, "build", "the output " + o->output + " is the part list itself");
     const std::optional<PartList> list = ReadList(o->list, err, "build");
     if (!list)
         return 2;

@@ -16,6 +16,7 @@
 #include "common/atomicfile.h"
 #include "common/charset.h"
 #include "common/filewriter.h"
+#include "common/owninput.h"
 #include "output/cff.h"
 #include "output/quoteexport.h"
 
@@ -163,6 +164,12 @@ class Exporter {
         if (const int refusal = CheckConfigImage(*image); refusal != 0)
             return LoadFailureText(refusal);
         const std::string target = Target(file);
+        // The export never goes over a file it reads (a link or another name of one).
+        for (const std::string& input : o_.files)
+            if (WritesOntoInput(target, input))
+                return "not done: " + target + " is " +
+                       (WritesOntoInput(input, file) ? std::string("the file itself")
+                                                     : input + ", a file of this run");
         // Two files of the same name would be written to one file: the second is not done.
         std::error_code ec;
         const std::filesystem::path same = std::filesystem::absolute(target, ec).lexically_normal();

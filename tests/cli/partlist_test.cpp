@@ -330,6 +330,38 @@ TEST_F(PartListTest, BuildErrorsAreUsageOrDataErrors) {
     }
 }
 
+// Neither export nor build writes over a file it reads, under any name: a link in the output
+// folder to the configuration itself or to another one of the run, a part list given as the
+// output.
+TEST_F(PartListTest, NoWriterReplacesItsOwnInput) {
+    Script("command 300\npick SYSA\nenter\nsave-as " + data_ + "Q\nsave-as " + data_ + "R\n");
+    const std::optional<Bytes> q = ReadWholeFile(data_ + "Q.CFF");
+    const std::optional<Bytes> r = ReadWholeFile(data_ + "R.CFF");
+    ASSERT_TRUE(q && r);
+    std::filesystem::create_directory(data_ + "out");
+    std::filesystem::create_symlink("../Q.CFF", data_ + "out/Q.csv");
+    std::filesystem::create_symlink("../Q.CFF", data_ + "out/R.csv");
+    const Outcome exported =
+        RunTool(RunExportCommand, "export",
+                {"-C", data_, "--csv", "-o", data_ + "out", data_ + "Q.CFF", data_ + "R.CFF"});
+    EXPECT_EQ(exported.rc, 2);
+    EXPECT_NE(exported.err.find("Q.CFF: not done: " + data_ + "out/Q.csv is the file itself"),
+              std::string::npos)
+        << exported.err;
+    EXPECT_NE(exported.err.find("R.CFF: not done: " + data_ + "out/R.csv is " + data_ +
+                                "Q.CFF, a file of this run"),
+              std::string::npos)
+        << exported.err;
+    EXPECT_EQ(ReadWholeFile(data_ + "Q.CFF"), q);
+    EXPECT_EQ(ReadWholeFile(data_ + "R.CFF"), r);
+
+    const std::string list = List("L.CFF", "SYSA\n");
+    const Outcome built = RunTool(RunBuildCommand, "build", {"-C", data_, list, "-o", list});
+    EXPECT_EQ(built.rc, 2);
+    EXPECT_NE(built.err.find("is the part list itself"), std::string::npos) << built.err;
+    EXPECT_EQ(ReadWholeFile(list), (Bytes{'S', 'Y', 'S', 'A', '\n'}));
+}
+
 TEST_F(PartListTest, FitPutsTheSystemsThatTakeTheListFirstCheapestFirst) {
     const std::string list = List("fit", "CARD\nOS\n$M35\n");
     const Outcome o = RunTool(RunFitCommand, "fit", {"-C", data_, "--json", list});
