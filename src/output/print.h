@@ -38,9 +38,9 @@ ProgramText PrintErrorText(int code);
 
 class QuotationPrint {
   public:
-    QuotationPrint(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,
-                   const Startup& startup, Ui& ui, const std::string& szSelPtrName,
-                   const std::string& szSelPtrInfo)
+    QuotationPrint(WorkConfig& cfg, Texts& texts, const PriceList& list,
+                   const DisplayPricing& pricing, const Startup& startup, Ui& ui,
+                   const std::string& szSelPtrName, const std::string& szSelPtrInfo)
         : cfg_(cfg),
           texts_(texts),
           list_(list),
@@ -93,7 +93,7 @@ class QuotationPrint {
 
     WorkConfig& cfg_;
     Texts& texts_;
-    PriceList& list_;
+    const PriceList& list_;
     const DisplayPricing& pricing_;
     const Startup& startup_;
     Ui& ui_;
