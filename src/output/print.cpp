@@ -71,7 +71,8 @@ void QuotationPrint::ZEMOPrint() {
                        BoxIcon::None);
         return;
     }
-    std::unique_ptr<PrintDevice> dc = ui_.CreateDC(driver, szSelPtrName_, port);
+    std::unique_ptr<PrintDevice> dc = ui_.CreateDC(
+        driver, szSelPtrName_, port, paper_.empty() ? std::nullopt : FindPaper(paper_));
     if (!dc)
         return;
     // PRINTERABORTPROC: the windows keep being served while the job prints; it never stops it.
