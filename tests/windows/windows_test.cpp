@@ -366,7 +366,7 @@ TEST_F(WindowsTest, TheListIsFittedIntoTheMainWindowAndNoChangeIsLeftOver) {
         EXPECT_FALSE(session().cfg().changes.Pending(kChangeAll & ~kChangeSideWindows))
             << width << "x" << height;
         const PriceList& pl = session().list();
-        EXPECT_LE(pl.TopLine, std::max(0, pl.DataLines - pl.plWin.VisLines))
+        EXPECT_LE(pl.TopLine(), std::max(0, pl.DataLines() - pl.layout().VisLines))
             << width << "x" << height;
     }
 }
