@@ -129,6 +129,8 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::FitWhy, "No: Why?",
      "cell of a system that does not; its explanation shows under the table"},
     {P::FitChoose, "~Build on This System", "button of the window of the systems that fit"},
+    {P::PageFooter, "Page %1 of %2",
+     "the printed quotation's page footer: %1 the page, %2 the pages"},
 };
 
 constexpr bool InNumberOrder() {

@@ -112,6 +112,8 @@ enum class ProgramText : uint16_t {
     FitYes = 1158,
     FitWhy = 1159,
     FitChoose = 1160,
+    // The printed quotation.
+    PageFooter = 1170,
 };
 
 struct ProgramTextInfo {

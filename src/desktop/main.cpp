@@ -39,7 +39,6 @@
 #include "platform/qt/qttext.h"
 #include "platform/qt/qtui.h"
 #include "platform/qt/qtwindows.h"
-#include "pricing/pricecheck.h"
 #include "windows/program.h"
 
 namespace {
@@ -256,12 +255,10 @@ void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view n
 // Price lists that read as other prices than written, told once in one box; the prices stay
 // as read.
 void ShowPriceListNotices(zemo::Ui& ui, zemo::Session& session) {
-    const std::vector<std::string> notices =
-        zemo::StartupPriceNotices(session.startup().szDefPath, session.pricing().ActiveDesc());
-    if (notices.empty())
+    const std::string text =
+        zemo::PriceListNoticeBoxText(session.startup().szDefPath, session.pricing().ActiveDesc());
+    if (text.empty())
         return;
-    std::string text;
-    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n\n") + notice;
     const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
     ui.MessageBox("zemow", shown ? *shown : text, zemo::BoxButtons::Ok, zemo::BoxIcon::Exclamation);
 }

@@ -1,5 +1,6 @@
 #include "desktop/startupfailure.h"
 
+#include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
 #include "refdata/startup.h"
 
@@ -14,6 +15,13 @@ std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
         text += "\n\n";
         text += note;
     }
+    return text;
+}
+
+std::string PriceListNoticeBoxText(const std::string& directory, const PriceDesc& desc) {
+    std::string text;
+    for (const std::string& notice : StartupPriceNotices(directory, desc))
+        text += (text.empty() ? "" : "\n\n") + notice;
     return text;
 }
 

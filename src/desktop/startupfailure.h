@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/loadstatus.h"
+#include "pricing/profile.h"
 #include "refdata/texts.h"
 
 namespace zemo {
@@ -16,5 +17,10 @@ namespace zemo {
 // paragraph.
 std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
                                   const std::string& directory, std::string_view note);
+
+// The text of the one box a start shows when the price lists that `desc` reads from
+// `directory` read as other prices than written, or are no price lists (each file named with
+// its count of lines); empty when they read as written. The prices stay as read.
+std::string PriceListNoticeBoxText(const std::string& directory, const PriceDesc& desc);
 
 }  // namespace zemo

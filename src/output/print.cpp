@@ -184,8 +184,8 @@ void QuotationPrint::NewPage(Job& job) {
 }
 
 void QuotationPrint::PrintFooter(Job& job) {
-    const std::string number =
-        "Page " + std::to_string(job.page) + " of " + std::to_string(job.pages);
+    const std::string number = FillIn(texts_.Program(ProgramText::PageFooter),
+                                      {std::to_string(job.page), std::to_string(job.pages)});
     PutRight(job, job.lastLine, kFooterRight, number);
     const char* configId = reinterpret_cast<const char*>(cfg_.areas().ptrCus());
     std::string_view id = Terminated(configId, kCustomerTextChars);

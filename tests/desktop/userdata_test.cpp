@@ -11,6 +11,7 @@
 
 #include "common/loadstatus.h"
 #include "desktop/startupfailure.h"
+#include "pricing/profile.h"
 #include "refdata/startup.h"
 
 namespace zemo {
@@ -177,6 +178,37 @@ TEST(StartupFailureBoxText, NamesTheMissingFileAndWhereItWasLooked) {
     EXPECT_NE(withNote.find("pricing.pro is not in " + tmp.path().string()), std::string::npos)
         << withNote;
     EXPECT_EQ(withNote.substr(withNote.size() - 15), "\n\nNo demo data.");
+}
+
+// A price list whose lines read as other prices than written, or that is no price list: the
+// one box of the start names the file and the count; a clean one shows no box.
+TEST(PriceListNoticeBoxText, NamesTheFileAndTheCount) {
+    TempDir tmp;
+    const std::string dir = tmp.path().string() + "/";
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(tmp.path() / name, std::ios::binary) << text;
+    };
+    write("pricing.pro",
+          "PriceFile\r\nFilename = PRICES.DAT\r\nAddenda = EXTRA.DAT\r\nPartPos = 1\r\n"
+          "PricePos = 11\r\nPriceLth = 9\r\n");
+    write("PRICES.DAT", "HD120     245.00\r\n");
+    PricingProfile profile;
+    LoadStatus status;
+    ASSERT_EQ(profile.GetProfile(dir, status), 0);
+    EXPECT_EQ(PriceListNoticeBoxText(dir, profile.Desc(0)), "");
+
+    write("PRICES.DAT", "HD120     2g5.00\r\nHD240     129,00\r\nHD340     345.00\r\n");
+    std::string noise(2048, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 131 % 256);
+    write("EXTRA.DAT", noise);
+    const std::string text = PriceListNoticeBoxText(dir, profile.Desc(0));
+    EXPECT_EQ(text.rfind("PRICES.DAT: 2 lines read as another price than written; the first, line "
+                         "1, column 12:",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n\nEXTRA.DAT: "), std::string::npos) << text;
+    EXPECT_NE(text.find("it is no text file"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pricing/formula.h"
 #include "pricing/pricetable.h"
 #include "pricing/profile.h"
+#include "publisher/builder.h"
 #include "support/temp_dir.h"
 
 namespace zemo {
@@ -162,6 +163,29 @@ TEST(PriceCheck, ExitsOneOnWarningsAndTwoOnErrors) {
     EXPECT_EQ(CheckPrices(dir.path(), Catalogue{}).ExitStatus(), 1);
     ASSERT_TRUE(dir.Write("pricing.pro", Profile("P * -1")));
     EXPECT_EQ(CheckPrices(dir.path(), Catalogue{}).ExitStatus(), 2);
+}
+
+// A price list that is not there is one error; its consequence for the catalogue's parts is
+// one note, not a warning per part.
+TEST(PriceCheck, AMissingPriceListIsOneErrorAndOneNote) {
+    TempDir dir{"zemo-pricecheck"};
+    ASSERT_TRUE(dir.Write("pricing.pro", Profile("P")));
+    CatalogueBuilder b;
+    b.Record(0, 300, "D386", "Desktop 386");
+    b.Record(2, 303, "HD120", "Hard disk");
+    b.Record(2, 303, "NET16", "Network card");
+    Catalogue catalogue;
+    int16_t initError = 0;
+    ASSERT_EQ(catalogue.Load(b.Build(), initError), 0);
+    const PriceCheckReport report = CheckPrices(dir.path(), catalogue);
+    std::vector<std::string> findings;
+    for (const PriceFinding& f : report.findings) findings.push_back(f.where + ": " + f.message);
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "PRICES.DAT: named by option 0, cannot be read: start-up fails",
+                            "option 0: without its price list, none of the 3 priced parts of the "
+                            "catalogue has a price"}));
+    EXPECT_EQ(report.warnings(), 0);
+    EXPECT_EQ(report.ExitStatus(), 2);
 }
 
 // Random bytes named as the price list: no text file, said by the check (exit 1) and at
