@@ -86,11 +86,11 @@ void BM_PaintAndCellTextsOfAFullConfiguration(benchmark::State& state) {
     for (auto _ : state) {
         f.w.Paint();
         for (int i = 0; i < kUsableLines; ++i) {
-            f.w.list->GetPriceDisplay(i, 2);
-            f.w.list->GetPartQuantity(i);
-            f.w.list->GetPriceDisplay(i, 4);
+            for (int col : {2, 3, 4}) {
+                const ListCell cell = f.w.list->Cell(i, col);
+                benchmark::DoNotOptimize(cell.text.data());
+            }
         }
-        benchmark::DoNotOptimize(f.w.list->Money.Dest);
     }
 }
 BENCHMARK(BM_PaintAndCellTextsOfAFullConfiguration);

@@ -2,7 +2,8 @@
 // The print devices of `zemo run`: the machine's CUPS queues, then the PDF file and the text
 // file devices. A job to a queue is drawn as the PDF device draws it, on the queue's paper and
 // printable area, and submitted to the queue as a PDF document. `paper` (--paper) overrides the
-// queue's default paper and the machine's for the PDF file.
+// queue's default paper and the machine's for the PDF file; the paper chosen in the printer
+// dialog overrides it.
 
 #include <optional>
 

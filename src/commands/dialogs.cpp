@@ -130,6 +130,14 @@ void SELECTPRINTERDLGPROC::InitPrinters(DialogHost& dlg) {
         selected = 0;
     if (position > 0)
         dlg.ListSelect(printerdlg::List, selected);
+    dlg.ListReset(printerdlg::PaperList);
+    int paper = 0;
+    for (int k = 0; k < static_cast<int>(std::size(kPaperChoices)); ++k) {
+        dlg.ListAdd(printerdlg::PaperList, kPaperChoices[k].text);
+        if (choice_.paper == kPaperChoices[k].name)
+            paper = k;
+    }
+    dlg.ListSelect(printerdlg::PaperList, paper);
 }
 
 void SELECTPRINTERDLGPROC::OnInit(DialogHost& dlg) {
@@ -149,6 +157,9 @@ void SELECTPRINTERDLGPROC::Choose(DialogHost& dlg) {
                 break;
             }
         }
+        const int paper = dlg.ListSelection(printerdlg::PaperList);
+        if (paper >= 0 && paper < static_cast<int>(std::size(kPaperChoices)))
+            choice_.paper = kPaperChoices[paper].name;
     }
     dlg.End(0);
 }

@@ -76,10 +76,21 @@ struct PrinterChoice {
     std::string szSelPtrName;  // empty until a printer is chosen
     std::string szSelPtrInfo;  // its "driver,port" value, at most 127 characters
     int16_t PrtSel = 0;        // its position in the list
+    std::string paper;         // "a4", "letter"; empty: the printer's own paper
 };
 
-// Dialog 268: the platform's printers, the chosen one (or the first) selected. OK or a double
-// click on an entry chooses the selected printer; every way out ends with 0.
+// The papers the printer dialog offers after "the printer's own": libpaper's names and the
+// texts the list shows.
+struct PaperEntry {
+    const char* name;
+    const char* text;
+};
+inline constexpr PaperEntry kPaperChoices[] = {
+    {"", "The printer's own"}, {"a4", "A4"}, {"letter", "Letter"}};
+
+// Dialog 268: the platform's printers, the chosen one (or the first) selected, and the paper
+// (the printer's own unless one was chosen). OK or a double click on a printer chooses the
+// selected printer and paper; every way out ends with 0.
 class SELECTPRINTERDLGPROC : public DialogProc {
   public:
     SELECTPRINTERDLGPROC(Texts& texts, const Ui& ui, PrinterChoice& choice)

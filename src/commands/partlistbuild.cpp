@@ -347,10 +347,9 @@ std::vector<FitRow> FitSystems(Session& session, const PartList& list) {
             row.refusal = std::move(o.refusals.front());
         const WorkConfig& cfg = session.cfg();
         row.total = static_cast<float>(session.areas().NumSystems()) * session.TotPrice();
-        PriceList& prices = session.list();
-        prices.FormatTotal();
-        row.totalText = std::string(prices.CellText());
-        row.totalNumber = std::string(prices.UngroupedText());
+        const ListCell total = session.list().TotalCell();
+        row.totalText = total.text;
+        row.totalNumber = total.number;
         row.freeSlots = FreeResources(cfg, kResSlot);
         row.freeBays = FreeResources(cfg, kResBay);
         rows.push_back(std::move(row));

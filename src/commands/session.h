@@ -234,7 +234,8 @@ class Session {
                           startup_,
                           ui_,
                           printer_.szSelPtrName,
-                          printer_.szSelPtrInfo};
+                          printer_.szSelPtrInfo,
+                          printer_.paper};
     PrintLink printLink_{print_};
     std::string WindowTitle_ = kMainWindowTitle;
     bool askToSaveChanges_ = false;

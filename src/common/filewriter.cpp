@@ -187,13 +187,17 @@ SaveStatus AppendFileVia(FileWriter& writer, const std::string& givenPath, ByteS
     }
     bool ok = WriteAllVia(writer, fd, data);
     reason = ok ? 0 : errno;
-    if (!ok && S_ISREG(st.st_mode))
-        (void)::ftruncate(fd, st.st_size);
+    // Taking the partial append back is all that can be tried: the write's own failure is
+    // reported whether or not it works.
+    if (!ok && S_ISREG(st.st_mode)) {
+        [[maybe_unused]] const int undone = ::ftruncate(fd, st.st_size);
+    }
     if (writer.Close(fd) != 0 && ok) {
         ok = false;
         reason = errno;
-        if (S_ISREG(st.st_mode))
-            (void)::truncate(path.c_str(), st.st_size);
+        if (S_ISREG(st.st_mode)) {
+            [[maybe_unused]] const int undone = ::truncate(path.c_str(), st.st_size);
+        }
     }
     if (ok)
         return SaveStatus::Saved;

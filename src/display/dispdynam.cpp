@@ -18,10 +18,10 @@ std::string_view UpToTerminator(std::string_view s) {
 }  // namespace
 
 InfoArea::InfoArea(WorkConfig& cfg, Texts& texts, const Startup& startup,
-                   const DisplayPricing& pricing, const PriceList& list, FontMetrics& metrics,
+                   const DisplayPricing& pricing, const PriceList& list, const FontMetrics& metrics,
                    const Settings& settings)
-    : cfg_(cfg),
-      texts_(texts),
+    : cfg_(&cfg),
+      texts_(&texts),
       startup_(startup),
       pricing_(pricing),
       list_(list),
@@ -48,29 +48,29 @@ void InfoArea::Refresh() {
 }
 
 std::optional<std::string> InfoArea::MessageOnDisplay() const {
-    if (texts_.message.state() != MessageLine::State::Showing)
+    if (texts_->message.state() != MessageLine::State::Showing)
         return std::nullopt;
-    return texts_.message.Shown();
+    return texts_->message.Shown();
 }
 
 void InfoArea::UpdateSlotsText() {
-    const int16_t free = cfg_.areas().FreeSlots();
+    const int16_t free = cfg_->areas().FreeSlots();
     if (free < 0)
         return;
     // The field holds what fits of "%-1d" and its terminator.
     char text[16];
     std::snprintf(text, sizeof text, "%-1d", free);
-    cfg_.dSlots.fill(0);
-    std::memcpy(cfg_.dSlots.data(), text, std::min(std::strlen(text), cfg_.dSlots.size() - 1));
+    cfg_->dSlots.fill(0);
+    std::memcpy(cfg_->dSlots.data(), text, std::min(std::strlen(text), cfg_->dSlots.size() - 1));
 }
 
 void InfoArea::Update(bool afterRepaint) {
     UpdateSlotsText();
-    MessageLine& line = texts_.message;
+    MessageLine& line = texts_->message;
     if (line.Waiting()) {
-        const std::string text(texts_.msg1.data(), kMsgLineChars);
+        const std::string text(texts_->msg1.data(), kMsgLineChars);
         line.Show(text);
-        texts_.ClearMsg1();
+        texts_->ClearMsg1();
         if (MessageShown)
             MessageShown(text);
     } else if (!afterRepaint && !line.ShownByThisAction()) {
@@ -85,8 +85,8 @@ Rect InfoArea::InfoRect() const {
     return Rect{0, t, xClient, t + metrics_.LineWidth + 3 * metrics_.yDesc};
 }
 
-void InfoArea::Paint(Surface& hdc) {
-    metrics_.SetFont(hdc, settings_.hLineFont());
+void InfoArea::Paint(Surface& hdc) const {
+    hdc.SelectFont(settings_.hLineFont());
     const Rect area = InfoRect();
     Rect work = area;
     work.top += metrics_.yDesc;
@@ -101,8 +101,8 @@ void InfoArea::Paint(Surface& hdc) {
 }
 
 void InfoArea::DrawItems(Surface& hdc, const Rect& work) const {
-    const int32_t charWidth = list_.plWin.CharWidth;
-    const int32_t digitW = list_.Money.DigitW;
+    const int32_t charWidth = list_.layout().CharWidth;
+    const int32_t digitW = list_.money().digitW;
     const Rect area = InfoRect();
     int32_t left = work.left;
     const auto items = Info();

@@ -14,11 +14,12 @@
 //     texts.ZEMOGetMessage(5);
 //     info.DispDynam();           // message 5 is on display now; msg1 is blank again
 //     info.Refresh();             // a window was invalidated: message 5 stays
-//     info.Paint(hdc);            // the main window's paint draws it
+//     info.Paint(hdc);            // the main window's paint draws it (const: it changes nothing)
 //     info.DispDynam();           // after the next command: the date, total and systems
 
 #include <array>
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +49,7 @@ struct InfoItem {
 class InfoArea : public InfoLine {
   public:
     InfoArea(WorkConfig& cfg, Texts& texts, const Startup& startup, const DisplayPricing& pricing,
-             const PriceList& list, FontMetrics& metrics, const Settings& settings);
+             const PriceList& list, const FontMetrics& metrics, const Settings& settings);
 
     // Brings the area up to date after a command: a waiting message goes on display, else the
     // six items come back.
@@ -56,9 +57,9 @@ class InfoArea : public InfoLine {
     // The update that a repaint of the main or the price list window brings: a waiting message
     // goes on display; one on display stays.
     void Refresh();
-    // Draws the area as the message line says: the six items, or the message on display.
-    // Reads and never writes the program's state.
-    void Paint(Surface& hdc);
+    // Draws the area as the message line says: the six items, or the message on display, in
+    // the list font whose metrics were settled with the list.
+    void Paint(Surface& hdc) const;
     // Draws the two border lines of the area.
     void DispInfoLines(Surface& hdc) const;
     // Where the area is in the main window's client area, for the line font last set.
@@ -92,12 +93,13 @@ class InfoArea : public InfoLine {
     void DrawMessage(Surface& hdc, const Rect& work, std::string_view text) const;
     void UpdateSlotsText();
 
-    WorkConfig& cfg_;
-    Texts& texts_;
+    // Written by the updates only: a const call (the paint) sees them const.
+    std::experimental::propagate_const<WorkConfig*> cfg_;
+    std::experimental::propagate_const<Texts*> texts_;
     const Startup& startup_;
     const DisplayPricing& pricing_;
     const PriceList& list_;
-    FontMetrics& metrics_;
+    const FontMetrics& metrics_;
     const Settings& settings_;
 };
 

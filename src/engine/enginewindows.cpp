@@ -18,7 +18,8 @@ void EngineWindows::RebuildBays() {
     CreateBaysWindow();
 }
 
-std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, Texts& texts, uint16_t kind) {
+std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, const Texts& texts,
+                                               uint16_t kind) {
     constexpr int kFreeChars = 20;
     std::vector<std::string> out;
     // Without a configuration the windows cannot be opened; the records left behind by Clear
@@ -31,8 +32,7 @@ std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, Texts& tex
             continue;
         const uint16_t occupant = cfg.Occupant(i);
         if (occupant == kOccupantFree) {
-            const int n = texts.GetHeading(67, kFreeChars);
-            out.emplace_back(texts.fBuf(), static_cast<size_t>(n));
+            out.push_back(texts.Heading(67, kFreeChars));
         } else if (occupant >= kLabelOccupant) {
             const int k = occupant - kLabelOccupant;
             out.emplace_back(k < cfg.areas().LabelCount() ? cfg.Label(k) : std::string_view{});

@@ -53,6 +53,7 @@ class NoEngineWindows : public EngineWindows {
 // free one, else 30 characters: the description of the occupying line or the built-in item's
 // label. Trailing blanks are kept; an occupant that points outside the areas shows as blanks.
 // Nothing while the configuration is empty (the windows open only when LastGroup >= 0).
-std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, Texts& texts, uint16_t kind);
+std::vector<std::string> ResourceOccupantTexts(const WorkConfig& cfg, const Texts& texts,
+                                               uint16_t kind);
 
 }  // namespace zemo

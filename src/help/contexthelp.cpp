@@ -150,7 +150,7 @@ void ContextHelp::SetInfoCursor(int32_t x, int32_t y, const PriceList& list, con
         cursor.ReleaseCapture();
     bHelpOn = 0;
     CursorShape shape = CursorShape::Arrow;
-    if (x > 0 && x < list.plWin.Col[0].Right) {
+    if (x > 0 && x < list.layout().Col[0].Right) {
         const int wLine = list.FindButtonField(y);
         // Only lines of the configuration: rows below its end may still hold undone lines.
         if (wLine >= 0 && wLine < cfg.areas().curline) {

@@ -71,7 +71,8 @@ void QuotationPrint::ZEMOPrint() {
                        BoxIcon::None);
         return;
     }
-    std::unique_ptr<PrintDevice> dc = ui_.CreateDC(driver, szSelPtrName_, port);
+    std::unique_ptr<PrintDevice> dc = ui_.CreateDC(
+        driver, szSelPtrName_, port, paper_.empty() ? std::nullopt : FindPaper(paper_));
     if (!dc)
         return;
     // PRINTERABORTPROC: the windows keep being served while the job prints; it never stops it.
@@ -247,12 +248,9 @@ void QuotationPrint::PrintLine(Job& job, int line) {
     job.y += 1;
     Put(job, job.y, 0, cfg_.ColPartNum(line));
     Put(job, job.y, 15, cfg_.ColDescr(line));
-    list_.GetPriceDisplay(line, 2);
-    PutRight(job, job.y, 57, list_.CellText());
-    list_.GetPartQuantity(line);
-    Put(job, job.y, 60, list_.CellText());
-    list_.GetPriceDisplay(line, 4);
-    PutRight(job, job.y, 79, list_.CellText());
+    PutRight(job, job.y, 57, list_.Cell(line, 2).text);
+    Put(job, job.y, 60, list_.Cell(line, 3).text);
+    PutRight(job, job.y, 79, list_.Cell(line, 4).text);
 }
 
 void QuotationPrint::PrintTotal(Job& job) {

@@ -11,10 +11,11 @@
 // character cells keeps no margins); the lines a page holds follow from the room left.
 //
 //     QuotationPrint print(cfg, texts, list, pricing, startup, ui, choice.szSelPtrName,
-//                          choice.szSelPtrInfo);
+//                          choice.szSelPtrInfo, choice.paper);
 //     print.ZEMOPrint();          // boxes for a printer that cannot be set up or a failed job
 //
-// The printer's "driver,port" value is split at its commas; without both parts the box
+// The paper chosen with the printer (a libpaper name; empty: the printer's own) goes to the
+// device. The printer's "driver,port" value is split at its commas; without both parts the box
 // "Unable to Initialize Printer!" ("Print Error") is shown and nothing is printed. A page
 // narrower than 80 average characters prints nothing, without a message.
 
@@ -38,9 +39,10 @@ ProgramText PrintErrorText(int code);
 
 class QuotationPrint {
   public:
-    QuotationPrint(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,
-                   const Startup& startup, Ui& ui, const std::string& szSelPtrName,
-                   const std::string& szSelPtrInfo)
+    QuotationPrint(WorkConfig& cfg, Texts& texts, const PriceList& list,
+                   const DisplayPricing& pricing, const Startup& startup, Ui& ui,
+                   const std::string& szSelPtrName, const std::string& szSelPtrInfo,
+                   const std::string& paper)
         : cfg_(cfg),
           texts_(texts),
           list_(list),
@@ -48,7 +50,8 @@ class QuotationPrint {
           startup_(startup),
           ui_(ui),
           szSelPtrName_(szSelPtrName),
-          szSelPtrInfo_(szSelPtrInfo) {}
+          szSelPtrInfo_(szSelPtrInfo),
+          paper_(paper) {}
 
     // Prints the configuration on the chosen printer.
     void ZEMOPrint();
@@ -93,12 +96,13 @@ class QuotationPrint {
 
     WorkConfig& cfg_;
     Texts& texts_;
-    PriceList& list_;
+    const PriceList& list_;
     const DisplayPricing& pricing_;
     const Startup& startup_;
     Ui& ui_;
     const std::string& szSelPtrName_;
     const std::string& szSelPtrInfo_;
+    const std::string& paper_;
 };
 
 }  // namespace zemo

@@ -129,18 +129,14 @@ std::vector<QuoteLine> QuotationLines(const QuotationSource& q) {
     std::vector<QuoteLine> out;
     const int lines = std::clamp<int>(q.cfg.areas().curline, 0, kMaxLines);
     out.reserve(static_cast<size_t>(lines));
-    PriceList& list = q.list;
+    const PriceList& list = q.list;
     for (int line = 0; line < lines; ++line) {
         QuoteLine l;
         l.partNumber = Utf8(q.cfg.ColPartNum(line));
         l.description = Utf8(q.cfg.ColDescr(line));
-        list.GetPriceDisplay(line, 2);
-        l.unitPrice = Cp1252ToUtf8(list.UngroupedText());
-        // The quantity first: the line total is the unit price times it.
-        list.GetPartQuantity(line);
-        l.quantity = Cp1252ToUtf8(list.UngroupedText());
-        list.GetPriceDisplay(line, 4);
-        l.lineTotal = Cp1252ToUtf8(list.UngroupedText());
+        l.unitPrice = Cp1252ToUtf8(list.Cell(line, 2).number);
+        l.quantity = Cp1252ToUtf8(list.Cell(line, 3).number);
+        l.lineTotal = Cp1252ToUtf8(list.Cell(line, 4).number);
         l.kind = KindOf(q.cfg, line);
         out.push_back(std::move(l));
     }
@@ -148,8 +144,7 @@ std::vector<QuoteLine> QuotationLines(const QuotationSource& q) {
 }
 
 std::string QuotationTotal(const QuotationSource& q) {
-    q.list.FormatTotal();
-    return std::string(q.list.UngroupedText());
+    return q.list.TotalCell().number;
 }
 
 std::string QuotationSystemTotal(const QuotationSource& q) {

@@ -48,7 +48,7 @@ struct QuoteLine {
 struct QuotationSource {
     WorkConfig& cfg;
     Texts& texts;
-    PriceList& list;
+    const PriceList& list;
     const Pricing& pricing;
 };
 

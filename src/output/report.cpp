@@ -151,12 +151,9 @@ void TextReport::WriteItemLine(std::string& out, int line) {
     ItemLine l(out);
     l.Put(0, cfg_.ColPartNum(line));
     l.Put(9, cfg_.ColDescr(line));
-    list_.GetPriceDisplay(line, 2);
-    l.PutEnding(51, list_.CellText());
-    list_.GetPartQuantity(line);
-    l.PutEnding(58, list_.CellText());
-    list_.GetPriceDisplay(line, 4);
-    l.PutEnding(73, list_.CellText());
+    l.PutEnding(51, list_.Cell(line, 2).text);
+    l.PutEnding(58, list_.Cell(line, 3).text);
+    l.PutEnding(73, list_.Cell(line, 4).text);
     l.End(kReportColumns);
 }
 

@@ -64,7 +64,7 @@ bool RefusedTextExtension(std::string& path);
 
 class TextReport {
   public:
-    TextReport(WorkConfig& cfg, Texts& texts, PriceList& list, const DisplayPricing& pricing,
+    TextReport(WorkConfig& cfg, Texts& texts, const PriceList& list, const DisplayPricing& pricing,
                const Startup& startup, Ui& ui, OutputNames& names)
         : cfg_(cfg),
           texts_(texts),
@@ -101,7 +101,7 @@ class TextReport {
 
     WorkConfig& cfg_;
     Texts& texts_;
-    PriceList& list_;
+    const PriceList& list_;
     const DisplayPricing& pricing_;
     const Startup& startup_;
     Ui& ui_;

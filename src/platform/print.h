@@ -3,7 +3,7 @@
 // with the printer's default font selected (FontHandle 0), the printable page's size, text
 // output at a point with left or right alignment, and the calls of a print job.
 //
-//     std::unique_ptr<PrintDevice> dc = ui.CreateDC("PDF", name, "FILE:");
+//     std::unique_ptr<PrintDevice> dc = ui.CreateDC("PDF", name, "FILE:", std::nullopt);
 //     if (dc && dc->StartDoc("ZEMO Configuration") > 0) {
 //         dc->StartPage();
 //         dc->TextOut(x, y, "text");          // left-aligned: the text starts at x

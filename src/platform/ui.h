@@ -12,6 +12,7 @@
 
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/paper.h"
 #include "platform/print.h"
 
 namespace zemo {
@@ -124,10 +125,12 @@ class Ui {
     virtual std::vector<PrinterEntry> Printers() const { return {}; }
 
     // A device for printing on printer `device` through `driver` at `port` (the name and the
-    // two parts of its "driver,port" value); nullptr when it cannot be made.
+    // two parts of its "driver,port" value), on `paper` (nullopt: the printer's own); nullptr
+    // when it cannot be made.
     virtual std::unique_ptr<PrintDevice> CreateDC(std::string_view /*driver*/,
                                                   std::string_view /*device*/,
-                                                  std::string_view /*port*/) {
+                                                  std::string_view /*port*/,
+                                                  const std::optional<PaperSize>& /*paper*/) {
         return nullptr;
     }
     // Serves the messages waiting for the program's windows (while a print job runs).

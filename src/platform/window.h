@@ -233,10 +233,10 @@ class WindowProc {
     virtual void OnCreate(WindowHost& /*w*/) {}
     // Draws the window. `dirty` is the part of the client area that needs it; the surface is
     // clipped to it, and drawing more is harmless. A paint reads the program's state and never
-    // changes it.
-    //     void OnPaint(WindowHost& w, Surface& s, const Rect&) override {
+    // changes it: it is a const call that sees the window const too.
+    //     void OnPaint(const WindowHost& w, Surface& s, const Rect&) const override {
     //         s.FillRect(w.ClientRect(), kWhite); ... }
-    virtual void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) = 0;
+    virtual void OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const = 0;
     // The client area has a new size.
     virtual void OnSize(WindowHost& /*w*/, int32_t /*width*/, int32_t /*height*/) {}
     // A scroll bar acted: `bar` is kWindowHScroll, kWindowVScroll or a control's id. For the
@@ -251,8 +251,10 @@ class WindowProc {
     //     if (!proc.OnKey(w, Key::PageDown, kHeldNone)) /* default processing */;
     virtual bool OnKey(WindowHost& /*w*/, Key /*key*/, unsigned /*held*/) { return false; }
     // The tooltip for the point (x, y) of the client area, asked when the pointer rests there;
-    // empty: none. Reads only, like a paint. Lines are separated by "\n".
-    virtual std::string ToolTip(WindowHost& /*w*/, int32_t /*x*/, int32_t /*y*/) { return {}; }
+    // empty: none. Reads only, a const call like a paint. Lines are separated by "\n".
+    virtual std::string ToolTip(const WindowHost& /*w*/, int32_t /*x*/, int32_t /*y*/) const {
+        return {};
+    }
     // A context menu is asked for (see ContextMenuRequest); the procedure may show one with
     // WindowHost::PopupMenu.
     virtual void OnContextMenu(WindowHost& /*w*/, const ContextMenuRequest& /*request*/) {}

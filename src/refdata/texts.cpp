@@ -77,6 +77,15 @@ int Texts::GetText(TextRequest& req) {
     return 1;
 }
 
+std::string Texts::Heading(int number, int maxLength) const {
+    const Found* f = Find(kGroupHeadings, static_cast<uint16_t>(number));
+    const int room = std::clamp(maxLength, 0, kFBufBytes - 1);
+    if (!f)
+        return std::string(room > 0 ? 1 : 0, ' ');
+    return std::string(reinterpret_cast<const char*>(f->text),
+                       static_cast<size_t>(std::min<int>(room, f->length)));
+}
+
 int Texts::GetHeading(int number, int maxLength) {
     TextRequest req{kGroupHeadings, static_cast<uint16_t>(number),
                     static_cast<int16_t>(std::clamp(maxLength, 0, kFBufBytes - 1)), fBuf_.data()};

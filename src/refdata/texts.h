@@ -48,6 +48,9 @@ class Texts {
     // Heading `number` with at most maxLength (<= 80) characters into fBuf, terminated; returns
     // the number of characters delivered.
     int GetHeading(int number, int maxLength);
+    // Heading `number` with at most maxLength characters (one blank when the catalogue has
+    // none), read without touching anything: no fBuf, no placeholder. What painting reads.
+    std::string Heading(int number, int maxLength) const;
     // Message `number` into msg1 with 45 characters, space filled; always returns 1. A message
     // that is all blanks (missing from the catalogue) leaves nothing waiting.
     int ZEMOGetMessage(int number);

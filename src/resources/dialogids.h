@@ -49,6 +49,9 @@ inline constexpr int Help = kDlgHelp;
 namespace printerdlg {
 inline constexpr int Label = 91;
 inline constexpr int List = 269;
+// The paper: the printer's own, or one that overrides it.
+inline constexpr int PaperLabel = 92;
+inline constexpr int PaperList = 267;
 inline constexpr size_t kValueChars = 127;
 }  // namespace printerdlg
 

@@ -75,7 +75,11 @@ constexpr DialogSection k259[] = {{SectionLayout::List, k259List},
 constexpr ControlTemplate k268List[] = {
     Text(printerdlg::Label, "Printers", "Printers label", printerdlg::List),
     List(printerdlg::List, "Printers")};
+constexpr ControlTemplate k268Paper[] = {
+    Text(printerdlg::PaperLabel, "Paper", "Paper label", printerdlg::PaperList),
+    List(printerdlg::PaperList, "Paper")};
 constexpr DialogSection k268[] = {{SectionLayout::List, k268List},
+                                  {SectionLayout::List, k268Paper},
                                   {SectionLayout::Buttons, kOkCancelRow}};
 
 // 270: discount.

@@ -1,6 +1,6 @@
 #pragma once
 // The price list window (PRCWNDPROC): paints the list, scrolls it, keeps its place and size in
-// the settings (CheckWin), marks the group of the line clicked, and turns the Delete key into
+// the settings (KeepListPlace), marks the group of the line clicked, and turns the Delete key into
 // Delete Mark (225); Up and Down mark the previous or next group, the other scroll keys scroll
 // as in the main window, and Tab moves the focus on. The prices can be traced: a
 // tooltip over a unit price or line total (or the total) gives a short trace, a double click
@@ -10,33 +10,29 @@
 // marked colours within a focus frame (without the focus, in the colours of a marked group
 // elsewhere), or the frame alone round the rows when nothing is marked.
 //
-//     PrcWndProc proc(program);
+//     PrcWndProc proc(model, requests);    // Program is both
 //     proc.OnMouse(host, {MouseAction::Down, MouseButton::Left, 10, 40, kHeldLeftButton});
 
+#include <experimental/propagate_const>
+
 #include "platform/window.h"
+#include "windows/windowviews.h"
 
 namespace zemo {
 
-class Program;
-
 class PrcWndProc : public WindowProc {
   public:
-    explicit PrcWndProc(Program& program) : program_(program) {}
+    PrcWndProc(const PriceListModel& model, PriceListRequests& requests)
+        : model_(model), requests_(&requests) {}
 
     void OnCreate(WindowHost& w) override;
     void OnSize(WindowHost& w, int32_t width, int32_t height) override;
-    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const override;
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
     void OnMouse(WindowHost& w, const MouseEvent& event) override;
     bool OnKey(WindowHost& w, Key key, unsigned held) override;
-    std::string ToolTip(WindowHost& w, int32_t x, int32_t y) override;
+    std::string ToolTip(const WindowHost& w, int32_t x, int32_t y) const override;
     void OnContextMenu(WindowHost& w, const ContextMenuRequest& request) override;
-
-    // Records the window's place and size in the settings (PriceWin), restoring a window made
-    // smaller than five rows or five characters to ten rows or six characters, and moving it
-    // wholly inside the main window below the information area (Program::ListArea). Returns 0
-    // when the main window does not exist yet.
-    int CheckWin(WindowHost& w);
 
   private:
     // A price cell: configuration line `line` or the total row, `column` 2 (unit price), 4
@@ -49,8 +45,8 @@ class PrcWndProc : public WindowProc {
     PriceCell CellAt(int32_t x, int32_t y) const;
     void ShowTrace(const PriceCell& cell);
 
-    Program& program_;
-    bool moving_ = false;  // CheckWin is moving the window
+    const PriceListModel& model_;
+    std::experimental::propagate_const<PriceListRequests*> requests_;
 };
 
 }  // namespace zemo

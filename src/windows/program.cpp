@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "common/trim.h"
+#include "engine/bays.h"
 #include "engine/linetrace.h"
+#include "engine/slots.h"
+#include "resources/dialogids.h"
 #include "resources/menu.h"
 #include "windows/placement.h"
 #include "windows/quotationcommands.h"
@@ -29,10 +32,10 @@ Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost
       buttons_(ui.Menu()),
       session_(std::make_unique<Session>(ui_, env, *this, fonts)),
       startProc_(session_->status(), session_->metrics()),
-      mainProc_(*this),
-      listProc_(*this),
-      slotsProc_(*this, WindowKind::Slots),
-      baysProc_(*this, WindowKind::Bays) {
+      mainProc_(*this, *this),
+      listProc_(*this, *this),
+      slotsProc_(WindowKind::Slots, *this, *this),
+      baysProc_(WindowKind::Bays, *this, *this) {
     InfoArea& info = session_->info();
     info.AreaChanged = [this] {
         if (WindowHost* main = windows_.Find(WindowKind::Main))
@@ -144,12 +147,9 @@ std::vector<std::string> Program::LineTrace(int line) {
         return trace;
     // The cells as the list shows them (grouped, with the country's separators), which the
     // price column's text of the trace may differ from.
-    PriceList& list = session_->list();
-    list.GetPriceDisplay(line, 2);
-    const std::string unit = Trimmed(list.CellText());
-    list.GetPartQuantity(line);
-    list.GetPriceDisplay(line, 4);
-    trace.push_back("in the list: unit price " + unit + ", line total " + Trimmed(list.CellText()));
+    const PriceList& list = session_->list();
+    trace.push_back("in the list: unit price " + Trimmed(list.Cell(line, 2).text) +
+                    ", line total " + Trimmed(list.Cell(line, 4).text));
     return trace;
 }
 
@@ -243,13 +243,13 @@ void Program::MarkNextGroup(int direction) {
     int last = first;
     while (last + 1 < cfg.areas().curline && last + 1 < kMaxLines && cfg.IsMarked(last + 1)) ++last;
     const PriceList& list = session_->list();
-    const int rows = std::max<int>(list.plWin.VisLines, 1);
-    int top = list.TopLine;
+    const int rows = std::max<int>(list.layout().VisLines, 1);
+    int top = list.TopLine();
     if (first < top)
         top = first;
     else if (last >= top + rows)
         top = std::min(first, last - rows + 1);
-    if (top == list.TopLine)
+    if (top == list.TopLine())
         return;
     ScrollList(kWindowVScroll, ScrollAction::ThumbPosition, top);
     ScrollList(kWindowVScroll, ScrollAction::EndScroll, 0);
@@ -295,7 +295,7 @@ bool Program::ScrollByKey(Key key) {
         if (k.key != key)
             continue;
         // End: the thumb at the end of the range, which the scroll limits to the last first row.
-        const int pos = key == Key::End ? session_->list().DataLines : 0;
+        const int pos = key == Key::End ? session_->list().DataLines() : 0;
         ScrollList(k.bar, k.action, pos);
         ScrollList(k.bar, ScrollAction::EndScroll, 0);
         return true;
@@ -303,10 +303,77 @@ bool Program::ScrollByKey(Key key) {
     return false;
 }
 
+void Program::MainWindowCreated(WindowHost& main) {
+    buttons_.DispButtons(main, session_->texts(), session_->metrics(), session_->startup().scale);
+}
+
 void Program::MainWindowSized(int32_t width, int32_t height) {
+    buttons_.FitTo(width);
     session_->info().SetClientSize(width, height);
     session_->cfg().changes.Mark(kChangeListPlace);
     Settle();
+}
+
+void Program::ListWindowCreated() {
+    session_->cfg().changes.Mark(kChangeListLayout);
+}
+
+bool Program::KeepListPlace(WindowHost& w) {
+    if (!windows_.Find(WindowKind::Main))
+        return false;
+    const FontMetrics& m = session_->metrics();
+    const Rect place = w.Place();
+    const Rect client = w.ClientRect();
+    Rect wanted = place;
+    // A window made too small to show anything gets ten rows (six characters) back.
+    if (client.Height() < 5 * m.cyChar)
+        wanted.bottom = wanted.top + 10 * m.cyChar;
+    if (client.Width() < 5 * m.cxChar)
+        wanted.right = wanted.left + 6 * m.cxChar;
+    // Wholly inside the main window below the information area, its scroll bars on screen.
+    const Rect fitted = FitInside(wanted, ListArea());
+    Prm& prm = session_->settings().record();
+    prm.SetPriceWin(0, static_cast<int16_t>(fitted.left));
+    prm.SetPriceWin(1, static_cast<int16_t>(fitted.top));
+    prm.SetPriceWin(2, static_cast<int16_t>(fitted.Width()));
+    prm.SetPriceWin(3, static_cast<int16_t>(fitted.Height()));
+    // The move sizes the window again, which comes back here; a window system that keeps a
+    // size of its own is not asked twice.
+    if (fitted != place && !movingList_) {
+        movingList_ = true;
+        w.Move(fitted);
+        movingList_ = false;
+    }
+    return true;
+}
+
+void Program::ListWindowSized() {
+    if (WindowHost* main = windows_.Find(WindowKind::Main))
+        main->Invalidate();
+    session_->cfg().changes.Mark(kChangeListPlace);
+    InvalidatePriceList();
+    Settle();
+}
+
+void Program::SetResourceCount(WindowKind kind, int count) {
+    WorkConfig& cfg = session_->cfg();
+    (kind == WindowKind::Slots ? cfg.TotSlots : cfg.TotBays) = count;
+}
+
+WindowHost* Program::OpenSideWindow(WindowKind kind, std::string_view title, const Rect& place,
+                                    WindowProc& proc) {
+    return windows_.CreateWindow({kind, std::string(title), SidePlace(kind, place)}, proc);
+}
+
+void Program::ShowResourceDetails(WindowKind kind, int index) {
+    Session& s = *session_;
+    if (kind == WindowKind::Slots) {
+        SlotsDlgProc proc(s.cfg(), s.texts(), s.startup().SlotTable, index);
+        s.ui().RunDialog(kSlotsDialog, proc);
+    } else {
+        BaysDlgProc proc(s.cfg(), s.texts(), s.startup().BayTable, index);
+        s.ui().RunDialog(kBaysDialog, proc);
+    }
 }
 
 void Program::InvalidatePriceList() {
@@ -396,7 +463,7 @@ PriceListGeometry Program::ListGeometry(const WindowHost& list) const {
 }
 
 void Program::SetListScrollBars(WindowHost& list) {
-    const PriceList::ScrollBars b = session_->list().ScrollBarState();
+    const ScrollBars b = session_->list().ScrollBarState();
     list.SetScrollRange(kWindowVScroll, 0, b.vMax);
     list.SetScrollPos(kWindowVScroll, b.vPos);
     list.SetScrollRange(kWindowHScroll, 0, b.hMax);
@@ -435,6 +502,9 @@ void Program::SettleWindows(bool inDialog) {
     }
     constexpr ChangeBits kList = kChangeListContent | kChangeListLayout | kChangeListEnd;
     if (const ChangeBits due = changes.Take(kList & mask); due != 0) {
+        // The list font's metrics, settled here for the list, the information area and the
+        // hit tests: no paint measures them.
+        session_->metrics().SetFont(windows_.Measure(), session_->settings().hLineFont());
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
             session_->list().Refresh(windows_.Measure(), ListGeometry(*list), due);
             SetListScrollBars(*list);

@@ -36,10 +36,19 @@
 #include "windows/settlingui.h"
 #include "windows/startwndproc.h"
 #include "windows/windowbuttons.h"
+#include "windows/windowviews.h"
 
 namespace zemo {
 
-class Program : public MainWindow {
+// Program is also every window procedure's model and the requests it may make
+// (windowviews.h): each procedure is handed only those two of its own.
+class Program : public MainWindow,
+                public PriceListModel,
+                public PriceListRequests,
+                public MainWindowModel,
+                public MainWindowRequests,
+                public SideWindowModel,
+                public SideWindowRequests {
   public:
     Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost* fonts = nullptr);
     ~Program() override;
@@ -53,27 +62,27 @@ class Program : public MainWindow {
     void ShowStartupFailure() { session_->ShowStartupFailure(); }
 
     // A command as the main window receives it (menu item, accelerator, button), then Settle.
-    void Command(int command);
+    void Command(int command) override;
     // A click on configuration line `line` of the price list: marked or unmarked, then Settle.
-    void ClickLine(int line);
+    void ClickLine(int line) override;
     // The next or previous group marked from the keyboard (Session::MarkNextGroup), then Settle.
-    void MarkNextGroup(int direction);
+    void MarkNextGroup(int direction) override;
     // A left click at height y of the price list window: the help panel under the information
     // cursor, or else the line there marked or unmarked; then Settle.
-    void ClickPriceList(int32_t y);
+    void ClickPriceList(int32_t y) override;
     // A scroll request to the price list window, as its scroll bars or the main window's keys
     // send it.
-    void ScrollList(int bar, ScrollAction action, int pos);
+    void ScrollList(int bar, ScrollAction action, int pos) override;
     // The keys that scroll the price list, in the main window and in the list alike: Page Up
     // and Page Down by a window, Up and Down by a row, Home to the first row and End to the
     // total row, Left and Right by a character; each followed by the end of the scroll. False
     // for any other key.
-    bool ScrollByKey(Key key);
+    bool ScrollByKey(Key key) override;
     // Brings what the next paints show up to date after an event (see the top of this file).
-    void Settle();
-    // The main window has a new size: the information area follows it, and the price list
-    // window is fitted into it again.
-    void MainWindowSized(int32_t width, int32_t height);
+    void Settle() override;
+    // The main window has a new size: its buttons and the information area follow it, and the
+    // price list window is fitted into it again.
+    void MainWindowSized(int32_t width, int32_t height) override;
     // Where the price list window may lie: the main window's client area below the
     // information area (whose height follows the list font). Empty before the main window.
     Rect ListArea();
@@ -83,20 +92,20 @@ class Program : public MainWindow {
 
     // The explanation of the refusal that the message line shows: its lines, or nothing when
     // the message on display reports no refusal (or none explained).
-    std::optional<std::vector<std::string>> ExplanationOnDisplay() const;
+    std::optional<std::vector<std::string>> ExplanationOnDisplay() const override;
     // Opens the explanation window with it (Why Refused, Shift+F1, a click on the message
     // line); a beep when the message line shows none.
-    void ExplainRefusal();
+    void ExplainRefusal() override;
     // The price trace window for configuration line `line` (from 0), for the priced lines of
     // the marked group or, when nothing is marked, for the total; and for the total. Each
     // trace ends with what the list shows ("in the list: unit price 1,795.00, ..."). While the
     // window is open its text follows the configuration and its prices: it is made again
     // whenever the price list changes.
-    void ShowLineTrace(int line);
-    void ShowMarkedTrace();
-    void ShowTotalTrace();
+    void ShowLineTrace(int line) override;
+    void ShowMarkedTrace() override;
+    void ShowTotalTrace() override;
     // The marked group's first line, or -1 when nothing is marked.
-    int MarkedLine() const;
+    int MarkedLine() const override;
 
     Session& session() { return *session_; }
     // Refusals beep or not (SettlingUi::SetBeepsMuted).
@@ -118,6 +127,40 @@ class Program : public MainWindow {
     void PostQuit() override { windows_.PostQuit(0); }
     std::optional<WindowGeometry> Geometry() const override;
     TextMeasure& Measure() override { return windows_.Measure(); }
+
+    // PriceListModel, MainWindowModel, SideWindowModel.
+    const PriceList& List() const override { return session_->list(); }
+    const WorkConfig& Config() const override { return session_->cfg(); }
+    const Pricing& Prices() const override { return session_->pricing(); }
+    const FontMetrics& Metrics() const override { return session_->metrics(); }
+    bool HelpCursorOn() const override { return session_->help().bHelpOn; }
+    const InfoArea& Info() const override { return session_->info(); }
+    const Texts& Strings() const override { return session_->texts(); }
+    const Settings& Fonts() const override { return session_->settings(); }
+
+    // PriceListRequests.
+    void MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) override {
+        session_->MouseMovePriceList(x, y, cursor);
+    }
+    void ListWindowCreated() override;
+    bool KeepListPlace(WindowHost& w) override;
+    void ListWindowSized() override;
+
+    // MainWindowRequests.
+    void MainWindowCreated(WindowHost& main) override;
+    void CloseMainWindow() override { session_->CloseMainWindow(); }
+    void MainWindowDestroyed() override { buttons_.Detach(); }
+
+    // SideWindowRequests.
+    void SetResourceCount(WindowKind kind, int count) override;
+    void ShowMessage(int number) override { session_->texts().ZEMOGetMessage(number); }
+    WindowHost* OpenSideWindow(WindowKind kind, std::string_view title, const Rect& place,
+                               WindowProc& proc) override;
+    WindowHost* FindWindow(WindowKind kind) override { return windows_.Find(kind); }
+    std::string ButtonText(int number) override { return GetButton(session_->texts(), number); }
+    Prm& Places() override { return session_->settings().record(); }
+    void ShowResourceDetails(WindowKind kind, int index) override;
+    void CloseSideWindow(WindowKind kind) override { ExitSide(kind); }
 
     // EngineWindows.
     bool SlotsWindowOpen() const override;
@@ -179,6 +222,7 @@ class Program : public MainWindow {
     std::optional<TraceTarget> trace_;  // the last trace shown, which an open window follows
     bool starting_ = false;             // Start runs: the windows settle once it has finished
     bool settling_ = false;             // a Settle runs: what it causes is taken by it
+    bool movingList_ = false;           // KeepListPlace is moving the list window
     // Pairing the message on display with the refusal recorded for it.
     uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
     uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed

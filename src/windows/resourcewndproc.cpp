@@ -4,11 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/bays.h"
 #include "engine/enginewindows.h"
-#include "engine/slots.h"
-#include "resources/dialogids.h"
-#include "windows/program.h"
+#include "refdata/texts.h"
 
 namespace zemo {
 
@@ -56,15 +53,16 @@ FCB Field(int left, int top, int right, int bottom, Colour colour, const std::st
 
 }  // namespace
 
-ResourceWndProc::ResourceWndProc(Program& program, WindowKind kind)
-    : program_(program), kind_(kind) {}
+ResourceWndProc::ResourceWndProc(WindowKind kind, const SideWindowModel& model,
+                                 SideWindowRequests& requests)
+    : kind_(kind), model_(model), requests_(&requests) {}
 
 uint16_t ResourceWndProc::ResKind() const {
     return Of(kind_).resKind;
 }
 
 int ResourceWndProc::total() const {
-    WorkConfig& cfg = program_.session().cfg();
+    const WorkConfig& cfg = model_.Config();
     return kind_ == WindowKind::Slots ? cfg.TotSlots : cfg.TotBays;
 }
 
@@ -73,39 +71,35 @@ int ResourceWndProc::Rows() const {
 }
 
 int ResourceWndProc::Create() {
-    Session& s = program_.session();
-    WorkConfig& cfg = s.cfg();
     const SideWindow& side = Of(kind_);
 
     // InitSlotsBays: the cells of the slot and bay font.
-    TextMeasure& measure = program_.windows().Measure();
-    cells_.SetFont(measure, s.settings().hBayFont());
+    TextMeasure& measure = requests_->Measure();
+    cells_.SetFont(measure, model_.Fonts().hBayFont());
     const TextMetrics tm = measure.GetTextMetrics();
     cells_.bxChar = static_cast<int16_t>(tm.aveCharWidth);
     cells_.byChar = static_cast<int16_t>(tm.height);
 
-    const int count = cfg.CountKind(side.resKind);
-    (kind_ == WindowKind::Slots ? cfg.TotSlots : cfg.TotBays) = count;
+    const int count = model_.Config().CountKind(side.resKind);
+    requests_->SetResourceCount(kind_, count);
     top_ = 0;
     if (count == 0) {
-        s.texts().ZEMOGetMessage(side.noneMessage);
+        requests_->ShowMessage(side.noneMessage);
         return 4;
     }
     const int bx = cells_.bxChar;
     const int by = cells_.byChar;
     const int cx = bx * (count > kSideRows ? 50 : 46);
     const int cy = by * 12;
-    const Prm& prm = s.settings().record();
+    const Prm& prm = model_.Fonts().record();
     const int x = kind_ == WindowKind::Slots ? prm.SlotsPos(0) : prm.BaysPos(0);
     const int y = kind_ == WindowKind::Slots ? prm.SlotsPos(1) : prm.BaysPos(1);
-    WindowHost* w =
-        program_.windows().CreateWindow({kind_, s.texts().Program(side.firstTitle),
-                                         program_.SidePlace(kind_, Rect{x, y, x + cx, y + cy})},
-                                        *this);
+    WindowHost* w = requests_->OpenSideWindow(kind_, model_.Strings().Program(side.firstTitle),
+                                              Rect{x, y, x + cx, y + cy}, *this);
     if (!w)
         return 0;
-    w->SetCaption(HeadingText(s.texts(), side.titleHeading, 30));
-    w->CreateButton(kSideOkButton, GetButton(s.texts(), kSideOkButton),
+    w->SetCaption(model_.Strings().Heading(side.titleHeading, 30));
+    w->CreateButton(kSideOkButton, requests_->ButtonText(kSideOkButton),
                     Rect{bx, 7 * by, bx + 9 * bx, 7 * by + 7 * by / 4 + 2});
     if (count > kSideRows) {
         w->CreateScrollBar(kSideScrollBar, Rect{46 * bx, 2 * by, 49 * bx, 7 * by});
@@ -131,7 +125,7 @@ void ResourceWndProc::SetScrollBar(WindowHost& w) const {
 }
 
 void ResourceWndProc::KeepPlace(const WindowHost& w) {
-    Prm& prm = program_.session().settings().record();
+    Prm& prm = requests_->Places();
     const Rect place = w.Place();
     if (kind_ == WindowKind::Slots) {
         prm.SetSlotsPos(0, static_cast<int16_t>(place.left));
@@ -142,27 +136,24 @@ void ResourceWndProc::KeepPlace(const WindowHost& w) {
     }
 }
 
-void ResourceWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
-    Session& s = program_.session();
+void ResourceWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) const {
+    const Texts& texts = model_.Strings();
     const SideWindow& side = Of(kind_);
     const int n = Rows();
     surface.FillRect(w.ClientRect(), kWhite);
     surface.SetBkColor(kWhite);
     surface.SetTextColor(side.colour);
-    surface.SelectFont(s.settings().hBayFont());
+    surface.SelectFont(model_.Fonts().hBayFont());
 
-    DispFld(surface, Field(0, 0, 6, 1, side.colour, HeadingText(s.texts(), side.numberHeading, 10)),
+    DispFld(surface, Field(0, 0, 6, 1, side.colour, texts.Heading(side.numberHeading, 10)), cells_);
+    DispFld(surface, Field(18, 0, 38, 1, side.colour, texts.Heading(side.occupantHeading, 10)),
             cells_);
     DispFld(surface,
-            Field(18, 0, 38, 1, side.colour, HeadingText(s.texts(), side.occupantHeading, 10)),
+            Field(2, 1 + n, 40, 2 + n, kUnderRowsColour, texts.Heading(side.lineHeading, 35)),
             cells_);
-    DispFld(
-        surface,
-        Field(2, 1 + n, 40, 2 + n, kUnderRowsColour, HeadingText(s.texts(), side.lineHeading, 35)),
-        cells_);
 
     const std::vector<std::string> occupants =
-        ResourceOccupantTexts(s.cfg(), s.texts(), side.resKind);
+        ResourceOccupantTexts(model_.Config(), texts, side.resKind);
     const int sep = kGrid[0].x1;
     for (int k = top_, row = 1; k < static_cast<int>(occupants.size()) && k < top_ + kSideRows;
          ++k, ++row) {
@@ -187,9 +178,9 @@ void ResourceWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
 }
 
 void ResourceWndProc::OnCommand(WindowHost&, int id) {
-    if (id == kSideOkButton || id == 450) {
-        kind_ == WindowKind::Slots ? program_.ExitSlots() : program_.ExitBays();
-        program_.Settle();
+    if (id == kSideOkButton || id == kSideCloseCommand) {
+        requests_->CloseSideWindow(kind_);
+        requests_->Settle();
     }
 }
 
@@ -219,7 +210,7 @@ void ResourceWndProc::OnMouse(WindowHost& w, const MouseEvent& event) {
     if (row < 1 || row > Rows())
         return;
     OpenDialog(w, top_ + row - 1);
-    program_.Settle();
+    requests_->Settle();
 }
 
 bool ResourceWndProc::OnKey(WindowHost& w, Key key, unsigned /*held*/) {
@@ -245,7 +236,7 @@ bool ResourceWndProc::OnKey(WindowHost& w, Key key, unsigned /*held*/) {
             if (Rows() == 0)
                 return false;
             OpenDialog(w, top_);
-            program_.Settle();
+            requests_->Settle();
             return true;
         default:
             return false;
@@ -255,21 +246,14 @@ bool ResourceWndProc::OnKey(WindowHost& w, Key key, unsigned /*held*/) {
 }
 
 void ResourceWndProc::OpenDialog(WindowHost& w, int index) {
-    Session& s = program_.session();
     // While the dialog shows resource `index`, the scroll bar counts the resources from 1.
     if (total() > kSideRows) {
         w.SetScrollRange(kSideScrollBar, 1, total());
         w.SetScrollPos(kSideScrollBar, index + 1);
     }
-    if (kind_ == WindowKind::Slots) {
-        SlotsDlgProc proc(s.cfg(), s.texts(), s.startup().SlotTable, index);
-        s.ui().RunDialog(kSlotsDialog, proc);
-    } else {
-        BaysDlgProc proc(s.cfg(), s.texts(), s.startup().BayTable, index);
-        s.ui().RunDialog(kBaysDialog, proc);
-    }
+    requests_->ShowResourceDetails(kind_, index);
     // The window may have been closed meanwhile (a dialog runs its own loop).
-    if (WindowHost* still = program_.windows().Find(kind_))
+    if (WindowHost* still = requests_->FindWindow(kind_))
         SetScrollBar(*still);
 }
 

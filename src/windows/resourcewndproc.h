@@ -5,27 +5,29 @@
 // and so do Enter and Space for the first row shown, the arrow and page keys scrolling as the
 // bar does; OK and the close box close the window and keep its place in the settings.
 //
-//     ResourceWndProc slots(program, WindowKind::Slots);
+//     ResourceWndProc slots(WindowKind::Slots, model, requests);   // Program is both
 //     slots.Create();     // 4 and message 42 when the configuration has no slot
 
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <string>
 
 #include "display/fields.h"
 #include "platform/window.h"
+#include "windows/windowviews.h"
 
 namespace zemo {
 
-class Program;
-
 // The controls of a side window.
 inline constexpr int kSideOkButton = 402;
+// The other command that closes a side window, as its OK button does.
+inline constexpr int kSideCloseCommand = 450;
 inline constexpr int kSideScrollBar = 415;
 inline constexpr int kSideRows = 5;
 
 class ResourceWndProc : public WindowProc {
   public:
-    ResourceWndProc(Program& program, WindowKind kind);
+    ResourceWndProc(WindowKind kind, const SideWindowModel& model, SideWindowRequests& requests);
 
     // CreateSlotsWindow / CreateBaysWindow: counts the resources (TotSlots, TotBays), opens
     // the window at its place of the settings. 0 when it was made and also when it could not
@@ -34,7 +36,7 @@ class ResourceWndProc : public WindowProc {
     // The place the window is closed with goes to the settings (SlotsPos, BaysPos).
     void KeepPlace(const WindowHost& w);
 
-    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const override;
     void OnCommand(WindowHost& w, int id) override;
     void OnClose(WindowHost& w) override;
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override;
@@ -56,8 +58,9 @@ class ResourceWndProc : public WindowProc {
     void SetScrollBar(WindowHost& w) const;
     void OpenDialog(WindowHost& w, int index);
 
-    Program& program_;
     WindowKind kind_;
+    const SideWindowModel& model_;
+    std::experimental::propagate_const<SideWindowRequests*> requests_;
     int top_ = 0;
     FontMetrics cells_;
 };

@@ -47,8 +47,9 @@ class SettlingUi : public Ui {
     bool FontDialog(LogFont& font) override { return host_.FontDialog(font); }
     std::vector<PrinterEntry> Printers() const override { return host_.Printers(); }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
-                                          std::string_view port) override {
-        return host_.CreateDC(driver, device, port);
+                                          std::string_view port,
+                                          const std::optional<PaperSize>& paper) override {
+        return host_.CreateDC(driver, device, port, paper);
     }
     void ServeMessages() override { host_.ServeMessages(); }
     void HelpQuit(std::string_view helpFile) override { host_.HelpQuit(helpFile); }

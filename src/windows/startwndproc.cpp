@@ -19,7 +19,7 @@ void StartWndProc::OnCreate(WindowHost& w) {
     w.SetCaption(kStartupTitle);
 }
 
-void StartWndProc::OnPaint(WindowHost& w, Surface& surface, const Rect&) {
+void StartWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) const {
     surface.FillRect(w.ClientRect(), kWhite);
     surface.SetBkColor(kWhite);
     DispFld(surface, CaptionField(), metrics_);

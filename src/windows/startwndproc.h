@@ -24,7 +24,7 @@ class StartWndProc : public WindowProc {
         : status_(status), metrics_(metrics) {}
 
     void OnCreate(WindowHost& w) override;
-    void OnPaint(WindowHost& w, Surface& surface, const Rect& dirty) override;
+    void OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const override;
     void OnTimer(WindowHost& w, int id) override;
     void OnClose(WindowHost& w) override { w.Destroy(); }
 

@@ -374,5 +374,21 @@ TEST_F(PdfPrintTest, ThePaperComesFromTheOptionOrTheMachine) {
     ::setenv("PAPERSIZE", "a4", 1);
 }
 
+// The paper chosen in the printer dialog goes before --paper, for that printer and the next.
+TEST_F(PdfPrintTest, ThePrinterDialogsPaperOverridesTheOption) {
+    Data(0);
+    RunOptions options;
+    options.dataDirectory = dir_;
+    options.scriptPath = "-";
+    options.paper = FindPaper("a4");
+    // The PDF file device is the first printer (no queues answer here); paper 3 is Letter.
+    std::istringstream in("command 226\nselect 269 1\nselect 267 3\nok\nprint\nfile " + dir_ +
+                          "chosen.pdf\nprinter " + dir_ + "next.pdf\nprint\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunScript(options, in, out, err), 0) << err.str() << out.str();
+    EXPECT_EQ(PdfInfo(dir_ + "chosen.pdf", "Page size"), "612 x 792 pts (letter)");
+    EXPECT_EQ(PdfInfo(dir_ + "next.pdf", "Page size"), "612 x 792 pts (letter)");
+}
+
 }  // namespace
 }  // namespace zemo

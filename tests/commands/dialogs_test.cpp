@@ -269,6 +269,32 @@ TEST(PrinterDialog, OkAndDoubleClickChooseCancelKeeps) {
     EXPECT_EQ(choice.szSelPtrName, "Long");
 }
 
+TEST(PrinterDialog, ThePaperIsThePrintersOwnUntilOneIsChosen) {
+    DialogWorld w;
+    PrinterUi ui;
+    PrinterChoice choice;
+    const auto choose = [&](int printer, int paper) {
+        SELECTPRINTERDLGPROC proc(w.texts, ui, choice);
+        HeadlessDialog dlg(kPrinterDialog);
+        proc.OnInit(dlg);
+        const int shown = dlg.ListSelection(printerdlg::PaperList);
+        dlg.ListSelect(printerdlg::List, printer);
+        if (paper >= 0)
+            dlg.ListSelect(printerdlg::PaperList, paper);
+        proc.OnCommand(dlg, kDlgOk, Notify::Clicked);
+        return shown;
+    };
+    EXPECT_EQ(choose(0, -1), 0);  // "The printer's own" at first
+    EXPECT_EQ(choice.paper, "");
+    EXPECT_EQ(choose(1, 2), 0);
+    EXPECT_EQ(choice.paper, "letter");
+    // The paper chosen stays for the next printer, shown as it was.
+    EXPECT_EQ(choose(0, -1), 2);
+    EXPECT_EQ(choice.paper, "letter");
+    EXPECT_EQ(choose(0, 1), 2);
+    EXPECT_EQ(choice.paper, "a4");
+}
+
 TEST(AboutDialog, EveryWayOutEndsWithOne) {
     DialogWorld w;
     ABOUTBOXDLGPROC proc(w.texts);

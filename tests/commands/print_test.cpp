@@ -25,7 +25,8 @@ class PrintingUi : public HeadlessUi {
   public:
     using HeadlessUi::HeadlessUi;
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
-                                          std::string_view port) override {
+                                          std::string_view port,
+                                          const std::optional<PaperSize>&) override {
         asked.push_back(std::string(driver) + "|" + std::string(device) + "|" + std::string(port));
         return std::move(next);
     }

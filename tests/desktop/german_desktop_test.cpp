@@ -38,9 +38,8 @@ TEST(GermanDesktop, ShowsGermanTextsAndTheCountrysSeparators) {
     QApplication::processEvents();
 
     // The system's unit price in DM: 1,795.00 US$ x 1.62.
-    PriceList& pl = z.session().list();
-    pl.GetPriceDisplay(0, 2);
-    EXPECT_EQ(ToQt(pl.CellText()).trimmed(), QStringLiteral("2.907,90"));
+    const PriceList& pl = z.session().list();
+    EXPECT_EQ(ToQt(pl.Cell(0, 2).text).trimmed(), QStringLiteral("2.907,90"));
     QString info;
     for (const InfoItem& item : z.session().info().Info())
         info += ToQt(item.Text).trimmed() + QLatin1Char('|');

@@ -235,7 +235,7 @@ TEST(QtMenuTest, CheckMarksAndTextsAreTheProgramsAndSurviveAClick) {
 // where a program would.
 class ScrollRecorder : public WindowProc {
   public:
-    void OnPaint(WindowHost&, Surface&, const Rect&) override {}
+    void OnPaint(const WindowHost&, Surface&, const Rect&) const override {}
     void OnScroll(WindowHost& w, int bar, ScrollAction action, int pos) override {
         events.push_back({bar, action, pos});
         if (action == ScrollAction::LineDown)
@@ -253,7 +253,7 @@ class ScrollRecorder : public WindowProc {
 
 class NothingProc : public WindowProc {
   public:
-    void OnPaint(WindowHost& w, Surface& s, const Rect&) override {
+    void OnPaint(const WindowHost& w, Surface& s, const Rect&) const override {
         s.FillRect(w.ClientRect(), kWhite);
     }
 };
@@ -275,7 +275,7 @@ struct MainAndList {
 // A main window that counts its keys and paints.
 class KeyAndPaintCounter : public NothingProc {
   public:
-    void OnPaint(WindowHost& w, Surface& s, const Rect& r) override {
+    void OnPaint(const WindowHost& w, Surface& s, const Rect& r) const override {
         ++paints;
         NothingProc::OnPaint(w, s, r);
     }
@@ -283,7 +283,8 @@ class KeyAndPaintCounter : public NothingProc {
         ++keys;
         return true;
     }
-    int paints = 0;
+    // The test's own count, the one thing a paint of this double changes.
+    mutable int paints = 0;
     int keys = 0;
 };
 

@@ -126,20 +126,21 @@ TEST_P(ListPlaceTest, TheListLiesInsideTheMainWindowAndEveryRowCanBeReached) {
 
     // The vertical bar is on screen, and its range reaches every row.
     const PriceList& pl = z.session().list();
-    ASSERT_GT(pl.plWin.VisLines, 0);
-    ASSERT_LT(pl.plWin.VisLines, pl.DataLines) << "the quotation is longer than the window";
+    ASSERT_GT(pl.layout().VisLines, 0);
+    ASSERT_LT(pl.layout().VisLines, pl.DataLines()) << "the quotation is longer than the window";
     QScrollBar* bar = list->Bar(kWindowVScroll);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     const QRect barInViewport(bar->mapTo(viewport, QPoint(0, 0)), bar->size());
     EXPECT_TRUE(viewport->rect().contains(barInViewport)) << "the scroll bar is off the window";
-    EXPECT_EQ(bar->maximum(), pl.DataLines - pl.plWin.VisLines);
-    EXPECT_LE(pl.TopLine, bar->maximum());
+    EXPECT_EQ(bar->maximum(), pl.DataLines() - pl.layout().VisLines);
+    EXPECT_LE(pl.TopLine(), bar->maximum());
 
     ScrollTo(z, bar->maximum());
-    EXPECT_EQ(pl.TopLine + pl.plWin.VisLines, pl.DataLines) << "the total row is the last on view";
+    EXPECT_EQ(pl.TopLine() + pl.layout().VisLines, pl.DataLines())
+        << "the total row is the last on view";
     ScrollTo(z, 0);
-    EXPECT_EQ(pl.TopLine, 0);
+    EXPECT_EQ(pl.TopLine(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,14 +165,14 @@ TEST(ZemowListPlace, AListThatFitsAfterAFontChangeStartsAtItsFirstRow) {
     QApplication::processEvents();
     FillLines(z, 30);
     SetListFontSize(z, 36);
-    ASSERT_GT(z.session().list().TopLine, 0);
+    ASSERT_GT(z.session().list().TopLine(), 0);
     SetListFontSize(z, 8);
     const PriceList& pl = z.session().list();
-    if (pl.plWin.VisLines >= pl.DataLines) {
-        EXPECT_EQ(pl.TopLine, 0);
+    if (pl.layout().VisLines >= pl.DataLines()) {
+        EXPECT_EQ(pl.TopLine(), 0);
         EXPECT_FALSE(z.Window(WindowKind::PriceList)->Bar(kWindowVScroll)->isVisible());
     } else {
-        EXPECT_EQ(pl.TopLine + pl.plWin.VisLines, pl.DataLines);
+        EXPECT_EQ(pl.TopLine() + pl.layout().VisLines, pl.DataLines());
     }
 }
 
@@ -205,37 +206,37 @@ TEST(ZemowListKeys, TheListShowsItHasTheFocusScrollsByKeysAndTabLeavesIt) {
 
     // A click marks a row and gives the list the keys: the row in the marked colours, framed.
     QTest::mouseClick(list->client(), Qt::LeftButton, {},
-                      QPoint(pl.plWin.Col[1].Left + 2, pl.plWin.rcData.top + lw / 2));
+                      QPoint(pl.layout().Col[1].Left + 2, pl.layout().rcData.top + lw / 2));
     ASSERT_EQ(QApplication::focusWidget(), list->client());
-    ASSERT_TRUE(z.session().cfg().IsMarked(pl.TopLine));
+    ASSERT_TRUE(z.session().cfg().IsMarked(pl.TopLine()));
     EXPECT_TRUE(ShowsColour(*list, kFocusFrame));
     EXPECT_FALSE(ShowsColour(*list, kMarkedElsewhere.background));
 
     // The scroll keys do in the list what they do in the main window.
-    const int lastTop = pl.DataLines - pl.plWin.VisLines;
-    ASSERT_GT(lastTop, pl.plWin.VisLines);
+    const int lastTop = pl.DataLines() - pl.layout().VisLines;
+    ASSERT_GT(lastTop, pl.layout().VisLines);
     QTest::keyClick(list->client(), Qt::Key_Home);
-    EXPECT_EQ(pl.TopLine, 0);
+    EXPECT_EQ(pl.TopLine(), 0);
     QTest::keyClick(list->client(), Qt::Key_PageDown);
-    EXPECT_EQ(pl.TopLine, pl.plWin.VisLines);
+    EXPECT_EQ(pl.TopLine(), pl.layout().VisLines);
     QTest::keyClick(list->client(), Qt::Key_PageUp);
-    EXPECT_EQ(pl.TopLine, 0);
+    EXPECT_EQ(pl.TopLine(), 0);
     QTest::keyClick(list->client(), Qt::Key_End);
-    EXPECT_EQ(pl.TopLine, lastTop);
+    EXPECT_EQ(pl.TopLine(), lastTop);
     EXPECT_EQ(list->Bar(kWindowVScroll)->value(), lastTop);
     // So does the wheel: a notch up moves the rows as the desktop says.
     const QPointF at(20, 40);
     QWheelEvent wheel(at, list->client()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->client(), &wheel);
-    EXPECT_EQ(pl.TopLine, lastTop - QApplication::wheelScrollLines());
+    EXPECT_EQ(pl.TopLine(), lastTop - QApplication::wheelScrollLines());
     QTest::keyClick(list->client(), Qt::Key_End);
     // Up marks the group before; one above the rows on view is scrolled into view.
     QTest::keyClick(list->client(), Qt::Key_Down);
     const int marked = z.program.MarkedLine();
     ASSERT_GE(marked, 0);
-    EXPECT_GE(marked, pl.TopLine);
-    EXPECT_LT(marked, pl.TopLine + pl.plWin.VisLines);
+    EXPECT_GE(marked, pl.TopLine());
+    EXPECT_LT(marked, pl.TopLine() + pl.layout().VisLines);
 
     // Tab leaves the list; the marked group then shows in the colours of a list without keys.
     QTest::keyClick(list->client(), Qt::Key_Tab);
@@ -261,7 +262,7 @@ TEST(ZemowListColumns, ASevenCharacterPartNumberIsWholeAtEveryFontSize) {
         z.program.Settle();
         TextMeasure& measure = z.windows.Measure();
         measure.SelectFont(z.session().settings().hLineFont());
-        const ColLayout& col = z.session().list().plWin.Col[0];
+        const ColLayout& col = z.session().list().layout().Col[0];
         // Nine average characters of the list font are a little narrower than these seven.
         EXPECT_GE(col.Right - col.Left, measure.TextWidth("MODEM24")) << points << " points";
     }
@@ -305,9 +306,9 @@ TEST(ZemowStacking, TheSlotWindowStaysInFrontOfTheList) {
     const PriceList& pl = z.session().list();
     const int lw = z.session().metrics().LineWidth;
     QTest::mouseClick(list->client(), Qt::LeftButton, {},
-                      QPoint(pl.plWin.Col[4].Left + 2, pl.plWin.rcData.top + lw / 2));
+                      QPoint(pl.layout().Col[4].Left + 2, pl.layout().rcData.top + lw / 2));
     QApplication::processEvents();
-    EXPECT_TRUE(z.session().cfg().IsMarked(pl.TopLine));
+    EXPECT_TRUE(z.session().cfg().IsMarked(pl.TopLine()));
     EXPECT_EQ(QApplication::focusWidget(), list->client());
     EXPECT_TRUE(InFront(z, WindowKind::Slots, WindowKind::PriceList))
         << "after a click in the list";

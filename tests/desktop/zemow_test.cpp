@@ -114,10 +114,11 @@ TEST(ZemowMouse, AGroupMarkedByAClickIsDeletedWithTheDeleteKey) {
     ASSERT_GT(lw, 0);
 
     // Below the rows a click marks nothing.
-    QTest::mouseClick(list->client(), Qt::LeftButton, {}, QPoint(20, pl.plWin.rcData.bottom - 2));
+    QTest::mouseClick(list->client(), Qt::LeftButton, {},
+                      QPoint(20, pl.layout().rcData.bottom - 2));
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(z.session().cfg().IsMarked(i)) << i;
     // The hard disk came with the system: a click on its row marks the whole choice.
-    const int y = pl.plWin.rcData.top + (7 - pl.TopLine) * lw + lw / 2;
+    const int y = pl.layout().rcData.top + (7 - pl.TopLine()) * lw + lw / 2;
     QTest::mouseClick(list->client(), Qt::LeftButton, {}, QPoint(20, y));
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(z.session().cfg().IsMarked(i)) << i;
     EXPECT_EQ(z.Main()->focusWidget(), list->client()) << "the click gives the list the keys";
@@ -354,11 +355,10 @@ TEST(ZemowTrace, APriceLinesTraceOpensByTooltipDoubleClickAndKeyboard) {
     QtWindowHost* list = z.Window(WindowKind::PriceList);
     ASSERT_NE(list, nullptr);
     QApplication::processEvents();
-    PriceList& pl = z.session().list();
+    const PriceList& pl = z.session().list();
     const int lw = z.session().metrics().LineWidth;
-    const QPoint unitPrice(pl.plWin.Col[2].Left + 4, pl.plWin.rcData.top + lw / 2);
-    pl.GetPriceDisplay(0, 2);
-    const QString cell = ToQt(pl.CellText());
+    const QPoint unitPrice(pl.layout().Col[2].Left + 4, pl.layout().rcData.top + lw / 2);
+    const QString cell = ToQt(pl.Cell(0, 2).text);
     ASSERT_FALSE(cell.trimmed().isEmpty());
 
     const QString tip = ToolTipAt(list->client(), unitPrice);

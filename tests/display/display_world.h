@@ -89,6 +89,8 @@ struct DisplayWorld {
                ChangeBits due = kChangeListContent | kChangeListLayout) {
         PriceListGeometry g{Rect{0, 0, width, height}, HeadlessSurface::kScrollBarSize,
                             HeadlessSurface::kScrollBarSize};
+        // As the settling does: the list font's metrics, then the list.
+        metrics.SetFont(surface, settings.hLineFont());
         list->Refresh(surface, g, due | cfg.changes.Take());
         list->Paint(surface);
     }

@@ -35,18 +35,15 @@ TEST_P(AdjustMoneyTest, GroupsTheIntegerPart) {
     DisplayWorld w(nullptr, c.country);
     w.pricing.moneyFormat = c.moneyFormat;
     w.Paint();
+    MoneyStyle style = w.list->money();
+    style.noDecimals = std::string_view(c.moneyFormat)[3] == '0';
     char out[14];
     std::memset(out, '#', sizeof out);
-    MoneyRecord& m = w.list->Money;
-    m.Src = c.source.data();
-    m.SrcLth = static_cast<int16_t>(c.source.size());
-    m.Dest = out;
-    m.DestLth = sizeof out;
-    w.list->AdjustMoney(c.flag);
-    EXPECT_EQ(std::string(m.Dest, static_cast<size_t>(m.DestLth)), c.expected);
+    const GroupedText g = GroupMoney(c.source, c.flag, out, style);
+    EXPECT_EQ(g.text, c.expected);
     // The result ends at the buffer's last byte; nothing before it is touched.
-    EXPECT_EQ(m.Dest + m.DestLth, out + sizeof out);
-    for (const char* p = out; p < m.Dest; ++p) EXPECT_EQ(*p, '#');
+    EXPECT_EQ(g.text.data() + g.text.size(), out + sizeof out);
+    for (const char* p = out; p < g.text.data(); ++p) EXPECT_EQ(*p, '#');
 }
 
 const CountrySeparators kDot{'.', ','};
@@ -56,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AdjustMoneyTest,
     ::testing::Values(
         MoneyCase{"DotDecimalGroups", "  1234567.50", kDot, 1, "%8.2f", "1,234,567.50"},
-        MoneyCase{"CommaDecimalGroupsWithTheCountrysSeparators", "  1234567.50", kComma, 1,
-                  "%8.2f", "1.234.567,50"},
+        MoneyCase{"CommaDecimalGroupsWithTheCountrysSeparators", "  1234567.50", kComma, 1, "%8.2f",
+                  "1.234.567,50"},
         MoneyCase{"NoDecimalsGroupsFromLastDigit", "     1234567", kDot, 1, "%8.0f", "1,234,567"},
         MoneyCase{"NoDecimalsGroupsWhateverTheSeparator", "     1234567", kComma, 1, "%8.0f",
                   "1.234.567"},
@@ -76,18 +73,17 @@ TEST(AdjustMoney, WidthIsGapPlusTheWidthsOfWhatWasWritten) {
     w.surface.SetCharWidth('.', 3);
     w.surface.SetCharWidth(',', 4);
     w.Paint();
-    ASSERT_EQ(w.list->plWin.CharWidth, 8);
-    ASSERT_EQ(w.list->Money.DigitW, 7);
-    const std::string src = "  1234567.50";
+    ASSERT_EQ(w.list->layout().CharWidth, 8);
+    ASSERT_EQ(w.list->money().digitW, 7);
+    MoneyStyle style = w.list->money();
+    style.gap = w.list->layout().Gap;
     char out[14];
-    MoneyRecord& m = w.list->Money;
-    m.Src = src.data();
-    m.SrcLth = 12;
-    m.Dest = out;
-    m.DestLth = sizeof out;
-    w.list->AdjustMoney(1);
+    const GroupedText g = GroupMoney("  1234567.50", 1, out, style);
     // Gap 4, nine digits of 7, the decimal point 3, two thousands separators of 4.
-    EXPECT_EQ(m.Width, 4 + 9 * 7 + 3 + 2 * 4);
+    EXPECT_EQ(g.width, 4 + 9 * 7 + 3 + 2 * 4);
+    // A cell's width is the same sum.
+    w.Line(0, "BIG", "A large part", '1', "1234567.50");
+    EXPECT_EQ(w.list->Cell(0, 2).width, 4 + 9 * 7 + 3 + 2 * 4);
 }
 
 // ---- Cell texts ----------------------------------------------------------------------------
@@ -101,19 +97,9 @@ class CellTexts : public ::testing::Test {
         w.Line(3, "DISK   ", "Two disks", '2', "  199.99");
         w.Paint();
     }
-    std::string Unit(int row) {
-        w.list->GetPriceDisplay(row, 2);
-        return std::string(w.list->CellText());
-    }
-    std::string Qty(int row) {
-        w.list->GetPartQuantity(row);
-        return std::string(w.list->CellText());
-    }
-    std::string Extended(int row) {
-        w.list->GetPartQuantity(row);
-        w.list->GetPriceDisplay(row, 4);
-        return std::string(w.list->CellText());
-    }
+    std::string Unit(int row) { return w.list->Cell(row, 2).text; }
+    std::string Qty(int row) { return w.list->Cell(row, 3).text; }
+    std::string Extended(int row) { return w.list->Cell(row, 4).text; }
     DisplayWorld w;
 };
 
@@ -129,7 +115,7 @@ TEST_F(CellTexts, PricesQuantitiesAndExtendedPrices) {
 TEST_F(CellTexts, ExtendedPriceCountsEverySystem) {
     w.areas.setNumSystems(3);
     EXPECT_EQ(Qty(3), "6");
-    EXPECT_FLOAT_EQ(w.list->PartQty, 6.0f);
+    EXPECT_FLOAT_EQ(w.list->Quantity(3), 6.0f);
     EXPECT_EQ(Extended(3), "1,199.94");
     EXPECT_EQ(Unit(3), "199.99");
 }
@@ -151,7 +137,7 @@ TEST_F(CellTexts, TheQuantityCellOfEveryKindOfColumn) {
         w.Line(3, "DISK   ", "Disks", c.qty, "  199.99");
         w.areas.setNumSystems(c.systems);
         EXPECT_EQ(Qty(3), c.text) << "'" << c.qty << "' x " << c.systems;
-        EXPECT_FLOAT_EQ(w.list->PartQty, c.partQty) << "'" << c.qty << "' x " << c.systems;
+        EXPECT_FLOAT_EQ(w.list->Quantity(3), c.partQty) << "'" << c.qty << "' x " << c.systems;
     }
     w.Line(3, "DISK   ", "Disks", ' ', "  199.99");
     EXPECT_EQ(Qty(3), "");  // a blank column shows nothing
@@ -159,18 +145,29 @@ TEST_F(CellTexts, TheQuantityCellOfEveryKindOfColumn) {
 
 TEST_F(CellTexts, UnpricedPartShowsHeading28) {
     EXPECT_EQ(Unit(2), "No price");
-    EXPECT_EQ(w.list->Money.Width, 8 * w.list->plWin.CharWidth);
+    EXPECT_EQ(w.list->Cell(2, 2).width, 8 * w.list->layout().CharWidth);
     EXPECT_EQ(Extended(2), "No price");
 }
 
 TEST_F(CellTexts, EmptyFieldsGiveOneBlankAndEmptyQuantity) {
     EXPECT_EQ(Unit(1), " ");
-    EXPECT_EQ(w.list->Money.Width, w.list->plWin.Gap);
-    w.list->PartQty = 5.0f;
+    EXPECT_EQ(w.list->Cell(1, 2).width, w.list->layout().Gap);
     EXPECT_EQ(Qty(1), "");
-    EXPECT_FLOAT_EQ(w.list->PartQty, 5.0f) << "a blank quantity keeps the last one";
-    w.list->GetPriceDisplay(1, 4);
-    EXPECT_EQ(w.list->CellText(), " ");
+    EXPECT_EQ(w.list->Cell(1, 3).width, w.list->layout().Gap);
+    EXPECT_EQ(Extended(1), " ");
+}
+
+// A cell depends on its own line only: no call before it (another line's quantity, another
+// cell) changes it, in whatever order painting, the report or a trace asks.
+TEST_F(CellTexts, ACellDoesNotDependOnTheCellsAskedBefore) {
+    w.Line(4, "NOQTY  ", "A price without a quantity", ' ', "   10.00");
+    const std::string alone = Extended(4);
+    EXPECT_EQ(Qty(3), "2");
+    EXPECT_EQ(Extended(4), alone) << "the quantity of line 3 does not carry over";
+    EXPECT_EQ(alone, "0.00");
+    const ListCell first = w.list->Cell(3, 4);
+    EXPECT_EQ(Unit(0), "1,234.50");
+    EXPECT_EQ(w.list->Cell(3, 4), first);
 }
 
 TEST_F(CellTexts, ExtendedPriceIsTakenInSinglePrecision) {
@@ -185,8 +182,7 @@ TEST(CellTextsCountry, CommaDecimalSeparatorGroupsWithTheCountrysPoint) {
     w.Line(0, "SYS100 ", "A system", '1', " 1234.50");
     w.pricing.total = 1234.5f;
     w.Paint();
-    w.list->GetPriceDisplay(0, 2);
-    EXPECT_EQ(w.list->CellText(), "1.234,50");
+    EXPECT_EQ(w.list->Cell(0, 2).text, "1.234,50");
     EXPECT_EQ(w.list->TotalText(), "1.234,50");
 }
 
@@ -196,12 +192,9 @@ TEST(CellTextsNoDecimals, WholeNumbersEverywhereAfterAPaint) {
     w.Line(0, "SYS100 ", "A system", '2', "    1235");
     w.pricing.total = 2470.0f;
     w.Paint();
-    EXPECT_EQ(std::string(w.list->TotalMask.data()), "%12.0f");
-    w.list->GetPriceDisplay(0, 2);
-    EXPECT_EQ(w.list->CellText(), "1,235");
-    w.list->GetPartQuantity(0);
-    w.list->GetPriceDisplay(0, 4);
-    EXPECT_EQ(w.list->CellText(), "2,470");
+    EXPECT_EQ(w.list->TotalMask(), "%12.0f");
+    EXPECT_EQ(w.list->Cell(0, 2).text, "1,235");
+    EXPECT_EQ(w.list->Cell(0, 4).text, "2,470");
     EXPECT_EQ(w.list->TotalText(), "2,470");
 }
 
@@ -217,13 +210,13 @@ TEST(DispWin, TotalTextAndTheLabelThatOnlyLivesDuringThePaint) {
     EXPECT_EQ(w.list->TotalText(), "1,334,500.00");
     EXPECT_EQ(w.list->TotalField(), "1,334,500.00  ");
     EXPECT_EQ(std::string(w.cfg.Line(3), kLineChars), std::string(kLineChars, ' '));
-    EXPECT_EQ(std::string(w.list->ColHeadText[5].data()), "Total");
+    EXPECT_EQ(w.list->ColumnHeading(5), "Total");
 }
 
 TEST(DispWin, EmptyConfigurationShowsAZeroTotalAndNoLabel) {
     DisplayWorld w;
     w.Paint();
-    EXPECT_EQ(w.list->DataLines, 2);
+    EXPECT_EQ(w.list->DataLines(), 2);
     EXPECT_EQ(w.list->TotalText(), "0.00");
     EXPECT_EQ(std::string(w.cfg.Line(1), kLineChars), std::string(kLineChars, ' '));
 }
@@ -246,15 +239,15 @@ TEST(DispWin, TheEndOfTheListIsShownInTheRowsOfTheNewLayout) {
     // 16-pixel rows: 72 pixels less 24 for the headings and 16 for the scroll bar: two rows.
     w.cfg.changes.Mark(kChangeListEnd);
     w.Paint(640, 72);
-    EXPECT_EQ(w.list->plWin.VisLines, 2);
-    EXPECT_EQ(w.list->TopLine, 5) << "the total row (row 6) is the last one on view";
+    EXPECT_EQ(w.list->layout().VisLines, 2);
+    EXPECT_EQ(w.list->TopLine(), 5) << "the total row (row 6) is the last one on view";
     EXPECT_FALSE(w.cfg.changes.Pending(kChangeListEnd));
     w.Paint(640, 72);
-    EXPECT_EQ(w.list->TopLine, 5) << "without the end asked for the first row stays";
+    EXPECT_EQ(w.list->TopLine(), 5) << "without the end asked for the first row stays";
     // A taller window: three rows; the end asked for again shows rows 4 to 6.
     w.cfg.changes.Mark(kChangeListEnd);
     w.Paint(640, 88);
-    EXPECT_EQ(w.list->TopLine, 4);
+    EXPECT_EQ(w.list->TopLine(), 4);
 }
 
 // A window that grows, or a list that gets shorter, leaves no row above the scroll range: the
@@ -278,13 +271,13 @@ TEST(DispWin, TheFirstRowIsSettledWhenTheRowsNoLongerReachIt) {
         for (int i = 0; i < c.lines; ++i) w.Line(i, "P", "A part", '1', "    1.00");
         w.cfg.changes.Mark(kChangeListEnd);
         w.Paint(640, 72);
-        ASSERT_EQ(w.list->TopLine, c.lines) << c.name;
+        ASSERT_EQ(w.list->TopLine(), c.lines) << c.name;
         w.areas.curline = c.linesAfter;
         w.Paint(640, c.height);
-        EXPECT_EQ(w.list->TopLine, c.topLine) << c.name;
-        const PriceList::ScrollBars bars = w.list->ScrollBarState();
+        EXPECT_EQ(w.list->TopLine(), c.topLine) << c.name;
+        const ScrollBars bars = w.list->ScrollBarState();
         EXPECT_LE(bars.vPos, bars.vMax) << c.name;
-        EXPECT_EQ(bars.vMax, std::max(0, c.linesAfter + 2 - w.list->plWin.VisLines)) << c.name;
+        EXPECT_EQ(bars.vMax, std::max(0, c.linesAfter + 2 - w.list->layout().VisLines)) << c.name;
     }
 }
 
@@ -294,7 +287,7 @@ TEST(Layout, RectanglesRowsAndCharacterWidth) {
     DisplayWorld w;
     w.surface.SetCharWidth('A', 31);  // the sample's 23 characters: 22 x 8 + 31 = 207
     w.Paint(640, 400);
-    const PlWin& p = w.list->plWin;
+    const PlWin& p = w.list->layout();
     EXPECT_EQ(p.CharWidth, 207 / 23);
     EXPECT_EQ(p.Gap, 4);
     EXPECT_EQ(p.rcClient, (Rect{0, 0, 640, 400}));
@@ -307,12 +300,13 @@ TEST(Layout, RectanglesRowsAndCharacterWidth) {
 
 TEST(Layout, AScrollRepaintKeepsTheLayout) {
     DisplayWorld w;
-    w.Paint();
-    w.list->plWin.HPos = 3;
-    w.Paint(640, 400, kChangeListContent);  // the end of a scroll
-    EXPECT_EQ(w.list->plWin.HPos, 3);
-    w.Paint();
-    EXPECT_EQ(w.list->plWin.HPos, 0);
+    w.Paint(200, 400);  // narrower than the columns: they can be scrolled
+    for (int i = 0; i < 3; ++i) w.list->Do_Hscroll(ScrollAction::LineDown, 0);
+    ASSERT_EQ(w.list->layout().HPos, 3);
+    w.Paint(200, 400, kChangeListContent);  // the end of a scroll
+    EXPECT_EQ(w.list->layout().HPos, 3);
+    w.Paint(200, 400);
+    EXPECT_EQ(w.list->layout().HPos, 0);
 }
 
 struct ColumnCase {
@@ -332,9 +326,9 @@ TEST_P(AdjustColumnsTest, EdgesFromTheScrollPosition) {
     // Default widths 9, 32, 12, 6, 15; characters of 8 pixels, a gap of 4.
     DisplayWorld w;
     w.Paint();
-    PlWin& p = w.list->plWin;
+    PlWin p = w.list->layout();
     p.HPos = static_cast<int16_t>(GetParam().hpos);
-    w.list->AdjustColumns();
+    AdjustColumns(p);
     EXPECT_EQ(p.TotChars, 79);
     EXPECT_EQ(p.TotWidth, 79 * 8);
     for (size_t c = 0; c < 5; ++c) {
@@ -381,7 +375,7 @@ TEST(Layout, ThePartNumberColumnHoldsEveryPartNumberWhole) {
         w.Line(0, "MODEM24", "Modem", '1', "  199.00");
         w.Line(1, "CAB", "Cable", '1', "    9.00");
         w.Paint();
-        const PlWin& p = w.list->plWin;
+        const PlWin& p = w.list->layout();
         EXPECT_EQ(p.ColChars[0], c.chars) << c.name;
         const ColLayout& col = p.Col[0];
         EXPECT_GE(col.Right - col.Left, w.surface.TextWidth("MODEM24")) << c.name;

@@ -105,7 +105,7 @@ class ContextHelpTest : public ::testing::Test {
     int32_t RowY(int line) {
         const PriceList& list = session_->list();
         const int32_t lw = session_->metrics().LineWidth;
-        return list.plWin.rcData.top + (line - list.TopLine) * lw + lw / 2;
+        return list.layout().rcData.top + (line - list.TopLine()) * lw + lw / 2;
     }
 
     TempDir data_{"zemo-ctxhelp"};
@@ -215,8 +215,8 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
     ASSERT_EQ(session_->areas().curline, 3);
     ASSERT_EQ(session_->list().FindButtonField(RowY(2)), 2);  // D386, its text line, MON
     const PriceList& list = session_->list();
-    const int32_t inPartNum = list.plWin.Col[0].Right - 1;
-    const int32_t inPrice = list.plWin.Col[4].Left + 1;
+    const int32_t inPartNum = list.layout().Col[0].Right - 1;
+    const int32_t inPrice = list.layout().Col[4].Left + 1;
     struct Case {
         int32_t x;
         int32_t y;
@@ -227,7 +227,7 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
         {inPartNum, RowY(0), CursorShape::Info, "the system's part number has a panel"},
         {inPrice, RowY(0), CursorShape::Arrow, "the price column of that line"},
         {0, RowY(0), CursorShape::Arrow, "the window's left edge"},
-        {list.plWin.Col[0].Right, RowY(0), CursorShape::Arrow, "the column's right edge"},
+        {list.layout().Col[0].Right, RowY(0), CursorShape::Arrow, "the column's right edge"},
         {inPartNum, RowY(1), CursorShape::Arrow, "a description-only line"},
         {inPartNum, RowY(2), CursorShape::Arrow, "a part without a panel"},
         {inPartNum, RowY(5), CursorShape::Arrow, "below the configuration's last line"},

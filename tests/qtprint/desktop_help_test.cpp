@@ -90,8 +90,8 @@ TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     QApplication::processEvents();
     list->Invalidate();
     QApplication::processEvents();
-    ASSERT_EQ(z.session.list().TopLine, 0);
-    const PlWin& pl = z.session.list().plWin;
+    ASSERT_EQ(z.session.list().TopLine(), 0);
+    const PlWin& pl = z.session.list().layout();
     const int lw = z.session.metrics().LineWidth;
     ASSERT_GT(lw, 0);
     const QPoint overPartNumber(pl.Col[0].Right - 2, pl.rcData.top + lw / 2);

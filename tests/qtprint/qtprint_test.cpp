@@ -42,13 +42,16 @@ class DesktopPrintUi : public HeadlessUi {
     using HeadlessUi::HeadlessUi;
     std::vector<PrinterEntry> Printers() const override { return QtPrinters(); }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
-                                          std::string_view port) override {
-        return CreateQtPrintDevice(driver, device, port,
-                                   [this](const FileDialogParams&) -> std::optional<std::string> {
-                                       if (pdfPath.empty())
-                                           return std::nullopt;
-                                       return pdfPath;
-                                   });
+                                          std::string_view port,
+                                          const std::optional<PaperSize>& paper) override {
+        return CreateQtPrintDevice(
+            driver, device, port,
+            [this](const FileDialogParams&) -> std::optional<std::string> {
+                if (pdfPath.empty())
+                    return std::nullopt;
+                return pdfPath;
+            },
+            paper);
     }
     std::string pdfPath;
 };

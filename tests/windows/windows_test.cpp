@@ -166,7 +166,7 @@ TEST_F(WindowsTest, AClickMarksTheGroupAndDeleteRemovesIt) {
     Command(300);
     Command(302);
     const PriceList& list = session().list();
-    const int32_t cardRow = list.plWin.rcData.top + 1 * session().metrics().LineWidth + 1;
+    const int32_t cardRow = list.layout().rcData.top + 1 * session().metrics().LineWidth + 1;
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) {
         p.OnMouse(w, {MouseAction::Down, MouseButton::Left, 20, cardRow, kHeldLeftButton});
     });
@@ -228,10 +228,10 @@ TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
     listWindow.Move(Rect{p.left, p.top, p.left + 300, p.top + 104});
     windows_->PaintInvalid();
     const PriceList& list = session().list();
-    ASSERT_EQ(list.plWin.VisLines, 4);
-    ASSERT_EQ(list.DataLines, 6);
-    EXPECT_EQ(list.TopLine, 0) << "a change of size keeps the first row";
-    EXPECT_EQ(list.TopLine, 0);
+    ASSERT_EQ(list.layout().VisLines, 4);
+    ASSERT_EQ(list.DataLines(), 6);
+    EXPECT_EQ(list.TopLine(), 0) << "a change of size keeps the first row";
+    EXPECT_EQ(list.TopLine(), 0);
     auto key = [&](Key k) {
         bool handled = true;
         Send(WindowKind::Main,
@@ -239,22 +239,22 @@ TEST_F(WindowsTest, TheMainWindowsKeysScrollTheList) {
         EXPECT_FALSE(handled) << "every key also gets default processing";
     };
     key(Key::PageUp);
-    EXPECT_EQ(list.TopLine, 0);
+    EXPECT_EQ(list.TopLine(), 0);
     EXPECT_EQ(listWindow.ScrollPos(kWindowVScroll), 0);
     EXPECT_EQ(listWindow.scrollBar(kWindowVScroll)->max, 2);
     key(Key::Down);
-    EXPECT_EQ(list.TopLine, 1);
+    EXPECT_EQ(list.TopLine(), 1);
     key(Key::PageDown);
-    EXPECT_EQ(list.TopLine, 2) << "the end of the list stops it";
+    EXPECT_EQ(list.TopLine(), 2) << "the end of the list stops it";
     key(Key::Home);
-    EXPECT_EQ(list.TopLine, 0) << "Home goes to the first row";
+    EXPECT_EQ(list.TopLine(), 0) << "Home goes to the first row";
     key(Key::End);
-    EXPECT_EQ(list.TopLine, 2) << "End goes to the total row";
+    EXPECT_EQ(list.TopLine(), 2) << "End goes to the total row";
     // A scroll repaint keeps the layout; the next command lays the list out again.
     key(Key::Right);
-    EXPECT_EQ(list.plWin.HPos, 1);
+    EXPECT_EQ(list.layout().HPos, 1);
     Command(cmd::PriceInSelection);
-    EXPECT_EQ(list.plWin.HPos, 1) << "a command that leaves the list alone keeps the layout";
+    EXPECT_EQ(list.layout().HPos, 1) << "a command that leaves the list alone keeps the layout";
 }
 
 TEST_F(WindowsTest, TheSlotWindowShowsFiveRowsScrollsAndOpensTheSlotDialog) {
@@ -433,7 +433,7 @@ TEST_F(WindowsTest, PaintsWhileADialogIsOpenChangeNothing) {
                          std::string(session().cfg().Line(0), kLineChars * (a.curline + 2)),
                          "",
                          session().report().Report(),
-                         session().list().TopLine,
+                         session().list().TopLine(),
                          std::string(session().list().TotalField()) +
                              session().info().MessageOnDisplay().value_or("")};
         std::ifstream f(dir_ + "RUN.CFF", std::ios::binary);
@@ -565,8 +565,8 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
     ASSERT_EQ(session().areas().curline, 3);
     const PriceList& list = session().list();
     const int32_t lw = session().metrics().LineWidth;
-    auto rowY = [&](int row) { return list.plWin.rcData.top + (row - list.TopLine) * lw + 1; };
-    auto colX = [&](int c) { return list.plWin.Col[static_cast<size_t>(c)].Left + 1; };
+    auto rowY = [&](int row) { return list.layout().rcData.top + (row - list.TopLine()) * lw + 1; };
+    auto colX = [&](int c) { return list.layout().Col[static_cast<size_t>(c)].Left + 1; };
     auto tipAt = [&](int32_t x, int32_t y) {
         std::string tip;
         Send(WindowKind::PriceList,

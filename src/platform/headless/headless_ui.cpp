@@ -307,14 +307,15 @@ std::vector<PrinterEntry> HeadlessUi::Printers() const {
 }
 
 std::unique_ptr<PrintDevice> HeadlessUi::CreateDC(std::string_view driver, std::string_view device,
-                                                  std::string_view) {
+                                                  std::string_view,
+                                                  const std::optional<PaperSize>& paper) {
     const auto factory = factories_.find(driver);
     const FileDevice* file = FileDeviceOfDriver(driver);
     if (!file) {
         if (factory == factories_.end())
             return std::make_unique<ReportingPrintDevice>(std::make_unique<HeadlessPrintDevice>(),
                                                           std::string(device), events_);
-        std::unique_ptr<PrintDevice> queue = factory->second(std::string(device));
+        std::unique_ptr<PrintDevice> queue = factory->second(std::string(device), paper);
         if (!queue)
             return nullptr;
         return std::make_unique<ReportingPrintDevice>(std::move(queue), std::string(device),
@@ -328,7 +329,7 @@ std::unique_ptr<PrintDevice> HeadlessUi::CreateDC(std::string_view driver, std::
         path = *chosen;
     }
     std::unique_ptr<PrintDevice> made =
-        factory != factories_.end() ? factory->second(path) : nullptr;
+        factory != factories_.end() ? factory->second(path, paper) : nullptr;
     if (!made)
         return nullptr;
     return std::make_unique<ReportingPrintDevice>(std::move(made), path, events_);

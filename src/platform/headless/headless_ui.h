@@ -71,11 +71,14 @@ class HeadlessUi : public Ui {
     // driver has none is a recording device. Every job that ends prints "printed: DEVICE: N
     // pages" (DEVICE: the printer's name, or the file's path).
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
-                                          std::string_view port) override;
+                                          std::string_view port,
+                                          const std::optional<PaperSize>& paper) override;
     // How the devices of `driver` are made: for a file device from the file's path, for a
-    // queue from its name (window character set); nullptr when it cannot be. A file device
-    // without a factory cannot be created.
-    using DeviceFactory = std::function<std::unique_ptr<PrintDevice>(const std::string&)>;
+    // queue from its name (window character set), on the paper chosen with the printer
+    // (nullopt: the printer's own); nullptr when it cannot be. A file device without a factory
+    // cannot be created.
+    using DeviceFactory = std::function<std::unique_ptr<PrintDevice>(
+        const std::string&, const std::optional<PaperSize>&)>;
     void SetDeviceFactory(std::string driver, DeviceFactory factory) {
         factories_[std::move(driver)] = std::move(factory);
     }

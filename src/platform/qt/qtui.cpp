@@ -195,8 +195,9 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
             return bytes;
         // The name is the user's: put in as it stands, never read for "%" itself.
         QString why = words_.unsavableName.empty()
-                          ? QFileDialog::tr("The name %1 holds the character %2, which this "
-                                            "program cannot store. Choose another name.")
+                          ? QFileDialog::tr(
+                                "The name %1 holds the character %2, which this "
+                                "program cannot store. Choose another name.")
                           : ToQt(words_.unsavableName);
         why.replace(QStringLiteral("%2"), RefusedCharacter(path));
         ShowPlainBox(&dialog, QMessageBox::Warning, ToQt(params.title),
@@ -213,13 +214,17 @@ std::vector<PrinterEntry> QtUi::Printers() const {
 }
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
-                                            std::string_view port) {
-    return CreateQtPrintDevice(driver, device, port, [this](const FileDialogParams& params) {
-        FileDialogParams asked = params;
-        if (!words_.printToFile.empty())
-            asked.title = words_.printToFile;
-        return FileDialog(asked);
-    });
+                                            std::string_view port,
+                                            const std::optional<PaperSize>& paper) {
+    return CreateQtPrintDevice(
+        driver, device, port,
+        [this](const FileDialogParams& params) {
+            FileDialogParams asked = params;
+            if (!words_.printToFile.empty())
+                asked.title = words_.printToFile;
+            return FileDialog(asked);
+        },
+        paper);
 }
 
 namespace {

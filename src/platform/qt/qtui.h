@@ -37,7 +37,8 @@ class QtUi : public Ui {
     std::vector<PrinterEntry> Printers() const override;
     // A CUPS queue's device, or the PDF file device, which asks for its file.
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
-                                          std::string_view port) override;
+                                          std::string_view port,
+                                          const std::optional<PaperSize>& paper) override;
     // The windows keep painting while a job prints; what the user types or clicks meanwhile
     // goes nowhere.
     void ServeMessages() override;
