@@ -63,6 +63,13 @@ TEST(GermanDesktop, ShowsGermanTextsAndTheCountrysSeparators) {
     EXPECT_EQ(trace->windowTitle(), QStringLiteral("Preisherleitung: Summe"));
     EXPECT_EQ(trace->copyButton()->text(), QStringLiteral("&Kopieren"));
     EXPECT_EQ(trace->closeButton()->text(), QStringLiteral("&Schließen"));
+
+    // The help window with the German help file: its title and buttons from the catalogue.
+    EXPECT_EQ(z.help.windowTitle(), QStringLiteral("ZEMO-Hilfefenster"));
+    QStringList helpButtons;
+    for (const QPushButton* b : z.help.findChildren<QPushButton*>()) helpButtons << b->text();
+    helpButtons.sort();
+    EXPECT_EQ(helpButtons.join(QLatin1Char(' ')), QStringLiteral("&Index &Schließen &Zurück"));
 }
 
 }  // namespace
