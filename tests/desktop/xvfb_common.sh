@@ -25,3 +25,15 @@ wait_for_zemow() {
         sleep 0.1
     done
 }
+
+# start_openbox LOG: the window manager on $DISPLAY, once it has taken the screen (a window
+# mapped before that may stay unmanaged); $started is its process id.
+start_openbox() {
+    openbox --sm-disable >"$1" 2>&1 &
+    started=$!
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        i=$((i + 1)); [ $i -le 200 ] || fail "openbox did not take the screen: $(cat "$1")"
+        sleep 0.1
+    done
+}
