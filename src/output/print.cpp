@@ -165,15 +165,16 @@ void QuotationPrint::Layout(Job& job) {
 void QuotationPrint::StartPage(Job& job) {
     ++job.page;
     job.y = 1;
+    // A page the device cannot take fails the document, which EndDoc's result reports.
     if (!job.counting)
-        job.dc.StartPage();
+        static_cast<void>(job.dc.StartPage());
 }
 
 void QuotationPrint::EndPage(Job& job) {
     if (job.counting)
         return;
     PrintFooter(job);
-    job.dc.EndPage();
+    static_cast<void>(job.dc.EndPage());  // as StartPage: EndDoc reports a failed page
 }
 
 void QuotationPrint::NewPage(Job& job) {

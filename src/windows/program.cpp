@@ -446,11 +446,7 @@ bool Program::RaiseCovered(WindowKind kind) {
     const WindowHost* other = windows_.Find(otherKind);
     if (!w || !other || !windows_.Above(otherKind, kind))
         return false;
-    const Rect a = w->Place();
-    const Rect b = other->Place();
-    const bool overlap =
-        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-    if (!overlap)
+    if (CoveredShare(other->Place(), w->Place()) == 0.0)
         return false;
     w->BringToTop();
     w->SetFocus();

@@ -343,6 +343,34 @@ TEST_F(WindowsTest, ThePriceListsPlaceAndSizeGoToTheSettings) {
     }
 }
 
+// Whatever the main window's size, the list window lies inside it below the information
+// area, and each event's changes are taken by its settling: none is left for later.
+TEST_F(WindowsTest, TheListIsFittedIntoTheMainWindowAndNoChangeIsLeftOver) {
+    Start(kTowerAndCard);
+    Command(300);
+    Command(302);
+    EXPECT_FALSE(session().cfg().changes.Pending(kChangeAll & ~kChangeSideWindows));
+    HeadlessWindow& main = Window(WindowKind::Main);
+    HeadlessWindow& list = Window(WindowKind::PriceList);
+    const Rect start = main.Place();
+    for (const auto& [width, height] :
+         {std::pair{900, 600}, std::pair{300, 200}, std::pair{2000, 1500}, std::pair{120, 60}}) {
+        main.Move(Rect{start.left, start.top, start.left + width, start.top + height});
+        windows_->PaintInvalid();
+        const Rect area = program_->ListArea();
+        const Rect place = list.Place();
+        EXPECT_GE(area.top, session().info().InfoRect().bottom) << width << "x" << height;
+        EXPECT_TRUE(place.left >= area.left && place.top >= area.top && place.right <= area.right &&
+                    place.bottom <= area.bottom)
+            << width << "x" << height;
+        EXPECT_FALSE(session().cfg().changes.Pending(kChangeAll & ~kChangeSideWindows))
+            << width << "x" << height;
+        const PriceList& pl = session().list();
+        EXPECT_LE(pl.TopLine(), std::max(0, pl.DataLines() - pl.layout().VisLines))
+            << width << "x" << height;
+    }
+}
+
 // After a change the open side windows follow the list's repaint: the one whose resources
 // changed is painted again, the other only brought to the front.
 TEST_F(WindowsTest, ChangedSideWindowsArePaintedAgainTheOthersRaised) {
