@@ -21,14 +21,15 @@ std::string Picked(const std::vector<KindLine>& lines, std::initializer_list<Lin
 
 }  // namespace
 
-std::string ExplanationTip(const Texts& texts, const std::vector<KindLine>& explanation) {
+std::string ExplanationTip(const ProgramWords& texts, const std::vector<KindLine>& explanation) {
     std::string tip = Picked(explanation, {LineKind::Refused, LineKind::Rule});
     if (tip.empty() && !explanation.empty())
         tip = explanation.front().text + '\n';
     return tip + texts.Program(ProgramText::WhyTipMore);
 }
 
-std::string TraceTip(const Texts& texts, const std::vector<KindLine>& trace, TraceCell cell) {
+std::string TraceTip(const ProgramWords& texts, const std::vector<KindLine>& trace,
+                     TraceCell cell) {
     if (trace.empty())
         return {};
     std::string tip;
@@ -60,7 +61,7 @@ std::vector<KindLine> JoinTraces(const std::vector<std::vector<KindLine>>& trace
     return lines;
 }
 
-std::string TraceCaption(const Texts& texts, std::string_view heading, bool total) {
+std::string TraceCaption(const ProgramWords& texts, std::string_view heading, bool total) {
     const std::string caption = texts.Program(ProgramText::TraceCaption);
     if (total)
         return caption + ": " + texts.Program(ProgramText::TraceCaptionTotal);

@@ -18,20 +18,20 @@
 namespace zemo {
 
 // The message line's tooltip: what was refused and by which rule, and how to see the rest.
-std::string ExplanationTip(const Texts& texts, const std::vector<KindLine>& explanation);
+std::string ExplanationTip(const ProgramWords& texts, const std::vector<KindLine>& explanation);
 
 // Which price cell a tooltip is for.
 enum class TraceCell { UnitPrice, LineTotal, Total };
 
 // A price cell's tooltip: the line, where its price came from and the figure the cell shows,
 // and how to see the whole trace.
-std::string TraceTip(const Texts& texts, const std::vector<KindLine>& trace, TraceCell cell);
+std::string TraceTip(const ProgramWords& texts, const std::vector<KindLine>& trace, TraceCell cell);
 
 // The traces of several lines as one text, a blank line between two.
 std::vector<KindLine> JoinTraces(const std::vector<std::vector<KindLine>>& traces);
 
 // "Price Trace: line 3: HD210" from what the trace is of (see TraceHeading), "Price Trace:
 // total" for the total.
-std::string TraceCaption(const Texts& texts, std::string_view heading, bool total);
+std::string TraceCaption(const ProgramWords& texts, std::string_view heading, bool total);
 
 }  // namespace zemo
