@@ -40,12 +40,14 @@ namespace {
 class DesktopPrintUi : public HeadlessUi {
   public:
     using HeadlessUi::HeadlessUi;
-    std::vector<PrinterEntry> Printers() const override { return QtPrinters(); }
+    std::vector<PrinterEntry> Printers() const override {
+        return QtPrinters(&LinkedPrintBackend());
+    }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
                                           std::string_view port,
                                           const std::optional<PaperSize>& paper) override {
         return CreateQtPrintDevice(
-            driver, device, port,
+            &LinkedPrintBackend(), driver, device, port,
             [this](const FileDialogParams&) -> std::optional<std::string> {
                 if (pdfPath.empty())
                     return std::nullopt;
@@ -101,7 +103,7 @@ class QtPrintTest : public ::testing::Test {
 
 // The list position of printer `name` among the desktop's printers, from 1; 0 when missing.
 size_t Position(const std::string& name) {
-    const std::vector<PrinterEntry> list = QtPrinters();
+    const std::vector<PrinterEntry> list = QtPrinters(&LinkedPrintBackend());
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == name)
             return i + 1;
@@ -110,9 +112,9 @@ size_t Position(const std::string& name) {
 
 TEST_F(QtPrintTest, ThePdfFileDevicePrintsTheQuotation) {
     const size_t pdf = Position("PDF file");
-    ASSERT_EQ(pdf + 1, QtPrinters().size());  // the file devices come last
-    EXPECT_EQ(QtPrinters()[pdf - 1].value, "PDF,FILE:");
-    EXPECT_EQ(QtPrinters().back().value, "TXT,FILE:");
+    ASSERT_EQ(pdf + 1, QtPrinters(&LinkedPrintBackend()).size());  // the file devices come last
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend())[pdf - 1].value, "PDF,FILE:");
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend()).back().value, "TXT,FILE:");
     Start("select 269 " + std::to_string(pdf) + "\npress 402\n");
     ui_->pdfPath = dir_ + "quote.pdf";
     session_->Command(224);
@@ -153,7 +155,7 @@ TEST_F(QtPrintTest, TheCupsQueueIsListedAndAJobToItGivesThePdf) {
         GTEST_SKIP() << "not run under scripts/cups-private.sh";
     const size_t k = Position(queue);
     ASSERT_GT(k, 0u) << "the desktop's printer list lacks " << queue;
-    EXPECT_EQ(QtPrinters()[k - 1].value, std::string("CUPS,") + queue + ":");
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend())[k - 1].value, std::string("CUPS,") + queue + ":");
     Start("select 269 " + std::to_string(k) + "\npress 402\n");
     session_->Command(224);
     EXPECT_EQ(session_->printer().szSelPtrName, queue);
