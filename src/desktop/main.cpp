@@ -283,9 +283,9 @@ int Main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
-    // Help from the help file of the data directory, in a help window of its own (they outlive
-    // the program, whose session destroys the help instance).
-    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    // Help from the help file of the data directory, in a help window of its own, made when help
+    // is first shown (they outlive the program, whose session destroys the help instance).
+    zemo::DeferredHelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
     const std::string& data = options.session.dataDirectory;
     zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
                                       helpWindow);

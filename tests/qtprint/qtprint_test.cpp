@@ -233,6 +233,37 @@ TEST(HelpWindowTest, PanelsShowAndLinksAreFollowed) {
     EXPECT_FALSE(InfoCursor().pixmap().isNull());
 }
 
+// zemow's help window is made on the first panel shown, with the catalogue's words given when
+// the instance was made; a start that shows no help has no window at all.
+TEST(HelpWindowTest, TheDeferredWindowIsMadeOnTheFirstPanelWithTheWordsGivenBefore) {
+    const TempDir temp("zemo-qthelp");
+    ASSERT_TRUE(temp.ok());
+    ASSERT_TRUE(temp.Write("PRCP01.HLP", "ZEMOHELP 1\n@panel #1 Extended help\nText.\n"));
+    DeferredHelpWindow viewer(nullptr, "ZEMO Help Window");
+    HelpFileLibrary library(temp.path(), viewer);
+    HelpInstanceData data;
+    data.helpFile = "PRCP01.HLP";
+    data.title = "Hilfefenster";
+    data.words.back = "&Zur\u00fcck";
+    data.words.close = "&Schlie\u00dfen";
+    HelpInstance instance = 0;
+    ASSERT_EQ(library.XHCREATEHELPINSTANCE(data, instance), 0u) << library.LastError();
+    viewer.CloseHelp();  // nothing to close yet
+    EXPECT_EQ(viewer.window(), nullptr);
+    library.XHCALLQRV(instance, kQrvShowPanel, HelpParam::Number(1), 0);
+    ASSERT_NE(viewer.window(), nullptr);
+    HelpWindow& window = *viewer.window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.shownKey(), "1");
+    EXPECT_EQ(window.windowTitle(), "Hilfefenster");
+    QStringList buttons;
+    for (const QPushButton* b : window.findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_EQ(buttons, (QStringList{QString::fromUtf8("&Zur\u00fcck"), "&Index",
+                                    QString::fromUtf8("&Schlie\u00dfen")}));
+    library.XHDESTROYHELPINSTANCE(instance);
+    EXPECT_FALSE(window.isVisible());
+}
+
 }  // namespace
 }  // namespace zemo
 
