@@ -9,6 +9,10 @@
 #include "common/atomicfile.h"
 #include "pricing/lowbytes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zemo {
 
 namespace {
@@ -190,7 +194,7 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
             continue;
         if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
             continue;
-        lines[n++] = {text, length, readable};
+        lines[n++] = {text, length, readable, lineNum};
     }
     pos_ = pos;
     walkPos_ = pos;
@@ -200,12 +204,40 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
     return n;
 }
 
+size_t TextFileReader::ControlBytes() const {
+    auto control = [](uint8_t b) { return b < 32 && b != kTab && b != kLf && b != kCr; };
+    const uint8_t* bytes = data_.data();
+    const size_t size = data_.size();
+    size_t n = 0, i = 0;
+#if defined(__SSE2__)
+    // 16 bytes at a time: each lane of `counts` adds one for a control byte (a compare gives
+    // -1), and is summed into `n` before it can overflow.
+    const __m128i kBelow32 = _mm_set1_epi8(31);
+    while (i + 16 <= size) {
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= size; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, kBelow32), v);
+            const __m128i text = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kTab)),
+                                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(kLf))),
+                                              _mm_cmpeq_epi8(v, _mm_set1_epi8(kCr)));
+            counts = _mm_sub_epi8(counts, _mm_andnot_si128(text, low));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < size; ++i) n += control(bytes[i]) ? 1 : 0;
+    return n;
+}
+
 bool TextFileReader::NextLine(LineView& line) {
     if (PlainLines(&line, 1) == 1)
         return true;
     if (MakeLine() <= 0)
         return false;
-    line = {fBuf_.data(), kColumns, kColumns + 1};
+    line = {fBuf_.data(), kColumns, kColumns + 1, LineNum_};
     return true;
 }
 
@@ -217,7 +249,7 @@ int TextFileReader::NextLines(LineView* lines, int max) {
     int n = PlainLines(lines, max);
     if (n < max) {
         if (MakeLine() > 0)
-            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1};
+            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1, LineNum_};
         else
             endPending_ = n > 0;
     }

@@ -47,6 +47,8 @@ class TextFileReader {
         // How many bytes from `text` on may be read (0 when unknown): the line's and those
         // after it, which a reader of fixed-size chunks may load and then mask off.
         int readable = 0;
+        // The physical line number of the line (LineNum() when it was delivered).
+        int lineNum = 0;
         // Column `col` (1-based); outside the line, a blank.
         char At(int col) const { return col >= 1 && col <= length ? text[col - 1] : ' '; }
     };
@@ -62,6 +64,8 @@ class TextFileReader {
     [[nodiscard]] int NextLines(LineView* lines, int max);
     // The bytes of the file.
     size_t bytes() const { return data_.size(); }
+    // Of them, those below 32 other than tab, LF and CR: a text file has next to none.
+    size_t ControlBytes() const;
     // Physical lines started since the file was opened, comment and blank lines included.
     int LineNum() const { return LineNum_; }
     // A block read delivered nothing (an empty file, or the end of a file whose size is a
