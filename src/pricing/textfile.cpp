@@ -1,6 +1,11 @@
 #include "pricing/textfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -34,11 +39,66 @@ constexpr std::array<bool, 256> kStops = MakeStops();
 constexpr char kBlankLine[TextFileReader::kColumns + 1] =
     "                                                                                ";
 
+// The whole of the plain file `filename` when it holds at most `limit` bytes, read with one
+// read into a buffer that nothing fills first; false when it cannot be read, is larger or
+// changes size while it is read (the caller then reads it the general way).
+bool ReadPlainFileOnce(const std::string& filename, size_t limit, std::unique_ptr<uint8_t[]>& out,
+                       size_t& size) {
+    // Non-blocking, so that opening a named pipe does not wait for a writer.
+    const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+              static_cast<uint64_t>(st.st_size) <= limit;
+    if (ok) {
+        // One byte more than the size tells whether the file grew.
+        const size_t want = static_cast<size_t>(st.st_size) + 1;
+        out = std::make_unique_for_overwrite<uint8_t[]>(want);
+        size = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, out.get() + size, want - size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            size += static_cast<size_t>(n);
+            if (size == want)
+                break;
+        }
+        ok = ok && size == want - 1;
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
+
+void TextFileReader::HeldBytes::Take(Bytes bytes) {
+    taken_ = std::move(bytes);
+    read_.reset();
+    data_ = taken_.data();
+    size_ = taken_.size();
+}
+
+void TextFileReader::HeldBytes::Take(std::unique_ptr<uint8_t[]> bytes, size_t size) {
+    taken_.clear();
+    read_ = std::move(bytes);
+    data_ = read_.get();
+    size_ = size;
+}
 
 int TextFileReader::ZEMOOpenFile(const std::string& filename) {
     std::optional<Bytes> data;
     try {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        if (ReadPlainFileOnce(filename, kMaxFileBytes, bytes, size)) {
+            data_.Take(std::move(bytes), size);
+            return Open();
+        }
         data = ReadWholeFile(filename, kMaxFileBytes);
     } catch (const std::bad_alloc&) {
         data.reset();  // a file too large to hold cannot be read
@@ -55,7 +115,11 @@ int TextFileReader::ZEMOOpenFile(const std::string& filename) {
 }
 
 int TextFileReader::OpenBytes(Bytes data) {
-    data_ = std::move(data);
+    data_.Take(std::move(data));
+    return Open();
+}
+
+int TextFileReader::Open() {
     LineNum_ = 0;
     readFailed_ = false;
     unixLines_ = data_.empty() || std::memchr(data_.data(), kCr, data_.size()) == nullptr;

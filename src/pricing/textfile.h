@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
@@ -88,7 +89,26 @@ class TextFileReader {
     // and stops before the first line that is not plain (nothing of it consumed).
     [[nodiscard]] int PlainLines(LineView* lines, int max);
 
-    Bytes data_;
+    // The file's bytes: read into a buffer that nothing fills first, or taken from a caller.
+    class HeldBytes {
+      public:
+        void Take(Bytes bytes);
+        void Take(std::unique_ptr<uint8_t[]> bytes, size_t size);
+        void clear() { Take(Bytes{}); }
+        const uint8_t* data() const { return data_; }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        uint8_t operator[](size_t i) const { return data_[i]; }
+
+      private:
+        Bytes taken_;
+        std::unique_ptr<uint8_t[]> read_;
+        const uint8_t* data_ = nullptr;
+        size_t size_ = 0;
+    };
+    [[nodiscard]] int Open();
+
+    HeldBytes data_;
     size_t pos_ = 0;         // BlockPos
     size_t blockStart_ = 0;  // file offset of the block in the buffer
     size_t blockEnd_ = 0;    // one past its last byte
