@@ -262,8 +262,7 @@ void ShowStartupFailure(zemo::Ui& ui, zemo::Session& session, std::string_view n
 // Price lists that read as other prices than written, told once in one box; the prices stay
 // as read.
 void ShowPriceListNotices(zemo::Ui& ui, zemo::Session& session) {
-    const std::string text =
-        zemo::PriceListNoticeBoxText(session.startup().szDefPath, session.pricing().ActiveDesc());
+    const std::string text = zemo::PriceListNoticeBoxText(session.pricing().ListNotices());
     if (text.empty())
         return;
     const std::optional<std::string> shown = zemo::FromQt(QString::fromUtf8(text.c_str()));
