@@ -623,12 +623,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         return out ? 1 : OutputFailed(err, 0);
     }
     // Price lists that read as other prices than written: said once, the prices stay as read.
-    {
-        const Pricing& pricing = program.session().pricing();
-        for (const std::string& notice :
-             StartupPriceNotices(program.session().startup().szDefPath, pricing.ActiveDesc()))
-            err << "zemo: warning: " << notice << "\n";
-    }
+    for (const std::string& notice : program.session().pricing().ListNotices())
+        err << "zemo: warning: " << notice << "\n";
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
