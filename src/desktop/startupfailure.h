@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/loadstatus.h"
 #include "pricing/profile.h"
@@ -14,13 +15,13 @@
 namespace zemo {
 
 // `directory` is the data directory start-up read (szDefPath); `note` is empty or one more
-// paragraph.
+// paragraph. The text is UTF-8 (the catalogue's texts converted), as the file names are.
 std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
                                   const std::string& directory, std::string_view note);
 
-// The text of the one box a start shows when the price lists that `desc` reads from
-// `directory` read as other prices than written, or are no price lists (each file named with
-// its count of lines); empty when they read as written. The prices stay as read.
-std::string PriceListNoticeBoxText(const std::string& directory, const PriceDesc& desc);
+// The text of the one box a start shows when the price lists it loaded read as other prices
+// than written, or are no price lists (`notices`, as the load gathered them: each file named
+// with its count of lines); empty when they read as written. The prices stay as read.
+std::string PriceListNoticeBoxText(const std::vector<std::string>& notices);
 
 }  // namespace zemo
