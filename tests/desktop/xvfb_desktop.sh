@@ -110,6 +110,25 @@ activate() {
     done
 }
 
+# start_zemow NAME [FILE...]: zemow on the accessibility bus with settings and a runtime
+# directory of NAME's own, given the keys; $app is its process id, $win its window.
+start_zemow() {
+    name=$1
+    shift
+    XDG_RUNTIME_DIR="$work/xdg-$name"
+    export XDG_RUNTIME_DIR
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir "$work/settings-$name"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$zemow" -C "$data" -s "$work/settings-$name" "$@" \
+        >"$work/zemow.log" 2>&1 &
+    app=$!
+    pids="$pids $app"
+    wait_for_zemow "$app"
+    sleep 1.5
+    win=$(xdotool search --classname zemow | head -n 1)
+    activate "$win"
+}
+
 click() {
     # shellcheck disable=SC2046
     xdotool mousemove $1 click 1
@@ -131,18 +150,7 @@ run_screen() {
     width=${size%x*}
     height=${size#*x}
     desktop "$size"
-    XDG_RUNTIME_DIR="$work/xdg-$size"
-    export XDG_RUNTIME_DIR
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    mkdir "$work/settings-$size"
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$zemow" -C "$data" -s "$work/settings-$size" \
-        "$work/LONGQ.CFF" >"$work/zemow.log" 2>&1 &
-    app=$!
-    pids="$pids $app"
-    wait_for_zemow "$app"
-    sleep 1.5
-    win=$(xdotool search --classname zemow | head -n 1)
-    activate "$win"
+    start_zemow "$size" "$work/LONGQ.CFF"
 
     $check places
     $check inside "$list" "$width" "$height" || fail "$size: the list does not fit"
@@ -194,18 +202,7 @@ active_window() {
 # have closed, the main window has the keys again, without a click.
 keys_come_back() {
     desktop 1024x768
-    XDG_RUNTIME_DIR="$work/xdg-back"
-    export XDG_RUNTIME_DIR
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    mkdir "$work/settings-back"
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$zemow" -C "$data" -s "$work/settings-back" \
-        >"$work/zemow.log" 2>&1 &
-    app=$!
-    pids="$pids $app"
-    wait_for_zemow "$app"
-    sleep 1.5
-    win=$(xdotool search --classname zemow | head -n 1)
-    activate "$win"
+    start_zemow back
     key ctrl+1
     key Return
     key Return
