@@ -196,7 +196,8 @@ bool SameBlocks(const Catalogue& a, const Catalogue& b) {
 }
 
 // Before timing: the file loads with `threads` to the same blocks as on one thread, every text
-// block the file's own converted. False (and the benchmark stopped) otherwise.
+// block the file's own bytes, and a record's description converted as it is looked up. False
+// (and the benchmark stopped) otherwise.
 bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& threads) {
     Catalogue cat, one;
     cat.SetLoadThreads(threads);
@@ -211,20 +212,31 @@ bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& th
         state.SkipWithError("the load differs from the load on one thread");
         return false;
     }
-    size_t at = kCfgPrefBytes + static_cast<size_t>(f.blocks) * kBlock;
-    for (int t = 0; t < f.blocks; ++t, at += kBlock) {
-        Bytes text(f.file.begin() + static_cast<std::ptrdiff_t>(at),
-                   f.file.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-        for (uint8_t& b : text) b = ExtToAnsi(b);
-        if (!std::equal(text.begin(), text.end(), cat.head(t).begin())) {
-            state.SkipWithError("a text block is not the file's, converted");
+    const size_t heads = kCfgPrefBytes + static_cast<size_t>(f.blocks) * kBlock;
+    for (int t = 0; t < f.blocks; ++t) {
+        const auto at = f.file.begin() + static_cast<std::ptrdiff_t>(heads + t * kBlock);
+        if (!std::equal(at, at + kBlock, cat.head(t).begin(), cat.head(t).end())) {
+            state.SkipWithError("a text block is not the file's");
+            return false;
+        }
+    }
+    // Every description of pool 0 as the file holds it, converted.
+    for (CatRecord r : PoolRecords(cat, 0)) {
+        const uint32_t stored = LoadU32(r.data() + rec::Descr);
+        const uint8_t* text =
+            cat.head(static_cast<int>(stored / kRefDivisor)).data() + stored % kRefDivisor;
+        std::string converted(kDescrBytes, ' ');
+        for (size_t i = 0; i < kDescrBytes; ++i)
+            converted[i] = static_cast<char>(ExtToAnsi(text[i]));
+        if (r.Descr() != converted) {
+            state.SkipWithError("a description is not the file's text, converted");
             return false;
         }
     }
     return true;
 }
 
-// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against a plain
+// Loading a maximal catalogue (GetSystems: read and check it) against a plain
 // read of its bytes into a buffer nothing fills first, warm, side by side. Argument 0: typical
 // records, 1: dense records.
 void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {

@@ -157,7 +157,7 @@ TEST(CatalogueLoad, ZeroTextReferenceOfATextLineIsOffsetZeroOfBlockZero) {
     int16_t err = -1;
     ASSERT_EQ(cat.Load(file, err), 0);
     CatEntry e = *FirstRecord(cat, 0).entries().begin();
-    EXPECT_EQ(e.Text().data(), reinterpret_cast<const char*>(cat.head(0).data()));
+    EXPECT_EQ(e.Text().substr(0, 24), "First text of block zero");
 }
 
 // Each case breaks one rule of the framing or of a reference; the loader must refuse the file
