@@ -57,37 +57,47 @@ static_assert(ent::ResLabel + 4 <= 0xFF, "every entry's needed length fits its d
 // a record's first byte) end inside it. The values are cut into runs of 4,096; as the blocks'
 // values lie 100,000 apart and a block holds at most 65,535 bytes, no run holds the values of two
 // blocks, so each run keeps the one range of values in it that fits: one look-up and one
-// comparison decide a reference.
+// comparison decide a reference. For pools, a run also gives where the designated offset's bit
+// lies among the record starts of every pool.
 class RefRanges {
   public:
-    RefRanges(std::span<const std::span<uint8_t>> blocks, size_t need) {
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            if (blocks[b].size() < need)
-                continue;
-            const uint32_t first = static_cast<uint32_t>(b) * kRefDivisor;
-            const uint32_t end = first + static_cast<uint32_t>(blocks[b].size() - need + 1);
-            for (uint32_t run = first >> kRunBits; run <= (end - 1) >> kRunBits; ++run) {
-                const uint32_t lo = std::max(first, run << kRunBits);
-                const uint32_t hi = std::min(end, (run + 1) << kRunBits);
-                runs_[run] = {lo, hi - lo};
-            }
+    // Block `block` of `size` bytes, whose offset 0 has bit `firstBit`.
+    void Add(uint32_t block, size_t size, size_t need, size_t firstBit = 0) {
+        if (size < need)
+            return;
+        const uint32_t first = block * kRefDivisor;
+        const uint32_t end = first + static_cast<uint32_t>(size - need + 1);
+        for (uint32_t run = first >> kRunBits; run <= (end - 1) >> kRunBits; ++run) {
+            const uint32_t lo = std::max(first, run << kRunBits);
+            const uint32_t hi = std::min(end, (run + 1) << kRunBits);
+            // Modulo 2^32: v + bitFrom is firstBit + offset.
+            runs_[run] = {lo, hi - lo, static_cast<uint32_t>(firstBit) - first};
         }
     }
     [[gnu::always_inline]] bool Fits(uint32_t stored) const {
-        const Run& r = runs_[std::min(stored >> kRunBits, kRuns)];
-        return stored - r.lo < r.span;
+        const uint32_t run = stored >> kRunBits;
+        return run < kRuns && stored - runs_[run].lo < runs_[run].span;
+    }
+    // Fits, giving the bit of the designated record start.
+    [[gnu::always_inline]] bool Fits(uint32_t stored, uint32_t& bit) const {
+        const uint32_t run = stored >> kRunBits;
+        if (run >= kRuns)
+            return false;
+        bit = stored + runs_[run].bitFrom;
+        return stored - runs_[run].lo < runs_[run].span;
     }
 
   private:
     static constexpr uint32_t kRunBits = 12;
-    // Runs of the values of every block; one more, empty, for every value beyond.
+    // Runs of the values of every block (every larger value names no block).
     static constexpr uint32_t kRuns =
         (kBlockSlots * kRefDivisor + (1u << kRunBits) - 1) >> kRunBits;
-    struct Run {
+    struct alignas(16) Run {
         uint32_t lo = 0;
         uint32_t span = 0;  // 0: no value of the run fits
+        uint32_t bitFrom = 0;
     };
-    std::array<Run, kRuns + 1> runs_{};
+    std::array<Run, kRuns> runs_{};
 };
 
 // The checks of a loaded file, made where its bytes lie. Every check that fails makes the whole
@@ -96,13 +106,13 @@ class FileCheck {
   public:
     using Blocks = std::array<std::span<uint8_t>, kBlockSlots>;
     FileCheck(const Blocks& pools, int poolCount, const Blocks& heads, int headCount)
-        : pools_(pools),
-          poolCount_(static_cast<uint32_t>(poolCount)),
-          pooled_(std::span(pools.data(), poolCount_), RefBytes(BlockKind::Pool)),
-          texts_(std::span(heads.data(), static_cast<size_t>(headCount)),
-                 RefBytes(BlockKind::Text)) {
+        : pools_(pools), poolCount_(static_cast<uint32_t>(poolCount)) {
+        for (int i = 0; i < headCount; ++i)
+            texts_.Add(static_cast<uint32_t>(i), heads[static_cast<size_t>(i)].size(),
+                       RefBytes(BlockKind::Text));
         size_t words = 0, places = 0;
         for (uint32_t i = 0; i < poolCount_; ++i) {
+            pooled_.Add(i, pools[i].size(), RefBytes(BlockKind::Pool), words * 64);
             startsAt_[i] = words;
             words += (pools[i].size() + 63) / 64;
             // Every pool reference lies in an entry of at least 10 bytes: this many places are
@@ -127,7 +137,9 @@ class FileCheck {
         const size_t size = pools_[i].size();
         uint64_t* const starts = starts_.get() + startsAt_[i];
         std::fill_n(starts, (size + 63) / 64, uint64_t{0});
-        uint32_t* pending = pending_.get() + pendingAt_[i];
+        uint32_t* const firstPending = pending_.get() + pendingAt_[i];
+        uint32_t* pending = firstPending;
+        Framing last;
         size_t pos = 0;
         for (;;) {
             if (size - pos < 4)
@@ -136,7 +148,7 @@ class FileCheck {
             const uint32_t head = LoadU32(r);
             const uint32_t recLen = head & 0xFFFF, type = head >> 16;
             if (type >= kRecLink) {
-                pendingCount_[i] = static_cast<size_t>(pending - (pending_.get() + pendingAt_[i]));
+                pendingCount_[i] = static_cast<size_t>(pending - firstPending);
                 ends_[i] = static_cast<uint32_t>(pos);
                 return type != kRecLink || Link(i, r, size - pos);
             }
@@ -146,27 +158,14 @@ class FileCheck {
                 !texts_.Fits(LoadU32(r + rec::Descr)))
                 return false;
             starts[pos / 64] |= uint64_t{1} << (pos % 64);
-            uint32_t at = kRecordHeaderBytes;
-            for (uint32_t k = LoadU16(r + rec::EntryCount); k != 0; --k) {
-                const uint32_t entry = LoadU32(r + at);
-                const uint32_t len = entry & 0xFFFF, next = at + len;
-                uint32_t entryType = entry >> 16;
-                if (entryType > vocab_detail::kEntryCodes) [[unlikely]]
-                    entryType = vocab_detail::kEntryCodes;
-                const EntryCheck c = kEntryChecks[entryType];
-                if (len < c.minLen || next > recLen)
+            const uint32_t count = LoadU16(r + rec::EntryCount);
+            if (recLen == last.recLen && count == last.count && last.SameHeads(r)) {
+                if (!FramedRefs(r, last, pending))
                     return false;
-                if (c.ref != RefCheck::None) {
-                    const uint32_t stored = LoadU32(r + at + c.refAt);
-                    if (c.ref == RefCheck::Pool) {
-                        if (!pooled_.Fits(stored))
-                            return false;
-                        *pending++ = stored;
-                    } else if (!texts_.Fits(stored) && (c.ref != RefCheck::Label || stored != 0)) {
-                        return false;
-                    }
-                }
-                at = next;
+            } else if (count <= Framing::kMaxEntries
+                           ? !WalkEntries<true>(r, recLen, count, pending, last)
+                           : !WalkEntries<false>(r, recLen, count, pending, last)) {
+                return false;
             }
             pos += recLen;
         }
@@ -178,6 +177,96 @@ class FileCheck {
         uint32_t target = 0;  // a link's reference, as stored
     };
     static constexpr uint32_t kNoEnd = ~uint32_t{0};
+
+    // The framing of the last record whose entries were walked one by one. A record framed the
+    // same way (the same RecLen and EntryCount, and at each entry's place the same EntLen and
+    // EntType) holds entries of the same lengths and types at the same places, which pass the
+    // same checks: comparing its entry headers confirms its framing without stepping from entry
+    // to entry (each step waits for the length before it), and only its references are left to
+    // check, at the places the walk found them.
+    struct Framing {
+        static constexpr uint32_t kMaxEntries = 24;
+        uint32_t recLen = 0;  // 0: none yet (no record is that short)
+        uint32_t count = 0;
+        uint32_t texts = 0, labels = 0, pools = 0;  // the references of each kind
+        std::array<uint16_t, kMaxEntries> at;       // each entry's place in the record
+        std::array<uint32_t, kMaxEntries> head;     // its EntLen and EntType, as stored
+        std::array<uint16_t, kMaxEntries> textAt, labelAt, poolAt;  // its references' places
+
+        bool SameHeads(const uint8_t* r) const {
+            for (uint32_t k = 0; k < count; ++k)
+                if (LoadU32(r + at[k]) != head[k])
+                    return false;
+            return true;
+        }
+    };
+
+    // Checks the entries of a record one by one; with `keep`, notes the record's framing for
+    // the records after it (there is room for it).
+    template <bool keep>
+    bool WalkEntries(const uint8_t* r, uint32_t recLen, uint32_t count, uint32_t*& pending,
+                     Framing& framing) const {
+        framing.recLen = 0;
+        framing.texts = framing.labels = framing.pools = 0;
+        uint32_t at = kRecordHeaderBytes;
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t entry = LoadU32(r + at);
+            const uint32_t len = entry & 0xFFFF, next = at + len;
+            uint32_t entryType = entry >> 16;
+            if (entryType > vocab_detail::kEntryCodes) [[unlikely]]
+                entryType = vocab_detail::kEntryCodes;
+            const EntryCheck c = kEntryChecks[entryType];
+            if (len < c.minLen || next > recLen)
+                return false;
+            if (keep) {
+                framing.at[k] = static_cast<uint16_t>(at);
+                framing.head[k] = entry;
+            }
+            if (c.ref != RefCheck::None) {
+                const uint32_t place = at + c.refAt;
+                const uint32_t stored = LoadU32(r + place);
+                if (c.ref == RefCheck::Pool) {
+                    if (!pooled_.Fits(stored, *pending++))
+                        return false;
+                    if (keep)
+                        framing.poolAt[framing.pools++] = static_cast<uint16_t>(place);
+                } else if (c.ref == RefCheck::Text) {
+                    if (!texts_.Fits(stored))
+                        return false;
+                    if (keep)
+                        framing.textAt[framing.texts++] = static_cast<uint16_t>(place);
+                } else {
+                    if (stored != 0 && !texts_.Fits(stored))
+                        return false;
+                    if (keep)
+                        framing.labelAt[framing.labels++] = static_cast<uint16_t>(place);
+                }
+            }
+            at = next;
+        }
+        if (keep) {
+            framing.recLen = recLen;
+            framing.count = count;
+        }
+        return true;
+    }
+
+    // The references of a record framed as `framing` says.
+    bool FramedRefs(const uint8_t* r, const Framing& framing, uint32_t*& pending) const {
+        for (uint32_t k = 0; k < framing.texts; ++k)
+            if (!texts_.Fits(LoadU32(r + framing.textAt[k])))
+                return false;
+        for (uint32_t k = 0; k < framing.labels; ++k) {
+            const uint32_t stored = LoadU32(r + framing.labelAt[k]);
+            if (stored != 0 && !texts_.Fits(stored))
+                return false;
+        }
+        for (uint32_t k = 0; k < framing.pools; ++k) {
+            if (!pooled_.Fits(LoadU32(r + framing.poolAt[k]), *pending++))
+                return false;
+        }
+        return true;
+    }
 
     // A link record ends the walk; its reference leads to a record start, or to the end or link
     // record, of another pool (checked once every pool has been walked).
@@ -191,22 +280,22 @@ class FileCheck {
         return true;
     }
 
-    // Whether a pool reference designates a record that its pool's walk reached (a link may
-    // also lead to the end or link record of its pool). References into the middle of a
-    // record, or past a link, are refused.
-    bool IsRecordStart(uint32_t stored, bool link) const {
-        const uint32_t block = stored / kRefDivisor, offset = stored % kRefDivisor;
-        const uint64_t word = starts_[startsAt_[block] + offset / 64];
-        return ((word >> (offset % 64)) & 1u) != 0 || (link && offset == ends_[block]);
-    }
+    bool IsRecordStart(size_t bit) const { return ((starts_[bit / 64] >> (bit % 64)) & 1u) != 0; }
 
+    // A pool reference must designate a record that its pool's walk reached: references into
+    // the middle of a record, or past a link, are refused. A link may also lead to the end or
+    // link record of its pool.
     bool CheckRecordRefs() const {
         for (uint32_t p = 0; p < poolCount_; ++p) {
-            const uint32_t* refs = pending_.get() + pendingAt_[p];
+            const uint32_t* bits = pending_.get() + pendingAt_[p];
             for (size_t k = 0; k < pendingCount_[p]; ++k)
-                if (!IsRecordStart(refs[k], false))
+                if (!IsRecordStart(bits[k]))
                     return false;
-            if (terminators_[p].isLink && !IsRecordStart(terminators_[p].target, true))
+            if (!terminators_[p].isLink)
+                continue;
+            const uint32_t block = terminators_[p].target / kRefDivisor;
+            const uint32_t offset = terminators_[p].target % kRefDivisor;
+            if (!IsRecordStart(startsAt_[block] * 64 + offset) && offset != ends_[block])
                 return false;
         }
         return true;
@@ -239,8 +328,9 @@ class FileCheck {
     std::array<size_t, kBlockSlots> startsAt_{};
     std::array<uint32_t, kBlockSlots> ends_{};
     std::array<Terminator, kBlockSlots> terminators_{};
-    // The pool references of entries waiting for that check, as stored, pool by pool: each
-    // pool's from pendingAt_[p], pendingCount_[p] of them (the rest is not cleared).
+    // The pool references of entries waiting for that check, pool by pool, as the bit of the
+    // record start they designate: each pool's from pendingAt_[p], pendingCount_[p] of them
+    // (the rest is not cleared).
     std::unique_ptr<uint32_t[]> pending_;
     std::array<size_t, kBlockSlots> pendingAt_{};
     std::array<size_t, kBlockSlots> pendingCount_{};
