@@ -16,9 +16,10 @@
 // in the text blocks' code page 437, numbered texts in the window character set. Fixed-width
 // fields are padded with blanks; a longer text is an error reported by Build.
 //
-// Odd files for loader tests: RawPool, PoolTail, EndWithLink, RecordExtra, EntryExtra, SetQty,
-// SetDescrRef, RawEntry, ExtraTextBlock, Trailing, Limits; after Build, Place and FileOffset
-// tell where a record or entry landed so that a test can patch the bytes.
+// Entries of any type (RawEntry) and bytes after a record's entries (RecordExtra) are stored as
+// given; after Build, Place tells where a record landed. What the builder holds is open to read
+// (draft()), so that the tests' own builders can bend a copy into the odd files that loader tests
+// need and lay it out through LayOutDraft.
 //
 // Layout: pools 0 .. max(7, highest pool used) are written, an empty one as an end record only.
 // Records keep the order in which they were added to their pool. A pool that would pass its limit
@@ -29,6 +30,7 @@
 // one piece.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,46 @@
 #include "publisher/image.h"
 
 namespace zemo {
+
+// What a builder holds before it is laid out: the records in the order given, each with its pool
+// and the texts that its description and entries point to, and the numbered texts.
+struct CatalogueDraft {
+    struct Entry {
+        ImageEntry entry;
+        bool hasText = false;  // 308 text or slot/bay label, placed in a text block
+        std::string text;
+        int target = -1;  // referenced record
+    };
+    struct Record {
+        int pool = 0;
+        ImageRecord record;
+        // The description, placed in a text block; none: record.descr is stored as it is.
+        std::optional<std::string> descr;
+        std::vector<Entry> entries;
+    };
+    struct NumberedText {
+        uint16_t group;
+        uint16_t number;
+        std::string text;
+    };
+    uint16_t release = 702;
+    std::vector<Record> records;  // a record's index is its index in the image
+    std::vector<NumberedText> numbered;
+    int minPools = 8;
+};
+
+// The most bytes the layout puts into one pool and one text block: the file's own limits unless
+// smaller ones are given (the same layout then links pools and fills text blocks on a small
+// fixture).
+struct LayoutLimits {
+    size_t pool = 0xFFFF;
+    size_t textBlock = 0xFFFF;
+};
+
+// Lays a draft out as described above. Fails (false, with a reason) when the records or texts
+// do not fit into 30 pools or text blocks, or a record or numbered text is too long for a pool.
+[[nodiscard]] bool LayOutDraft(const CatalogueDraft& draft, const LayoutLimits& limits,
+                               CatalogueImage& image, std::string& error);
 
 class CatalogueBuilder {
   public:
@@ -51,7 +93,7 @@ class CatalogueBuilder {
     };
 
     // Release number of the header (default 702).
-    void Release(uint16_t release) { release_ = release; }
+    void Release(uint16_t release) { draft_.release = release; }
 
     // A record appended to `pool` (0 .. 29).
     Rec Record(int pool, uint16_t type, std::string_view part, std::string_view descr);
@@ -99,19 +141,9 @@ class CatalogueBuilder {
         NumberedText(kGroupProgram, static_cast<uint16_t>(id), text);
     }
 
-    // Odd files.
-    void SetQty(Ent entry, uint16_t qty);
-    void EntryExtra(Ent entry, ByteSpan bytes);       // bytes after the entry's payload
-    void RecordExtra(Rec record, ByteSpan bytes);     // bytes after the record's last entry
-    void SetDescrRef(Rec record, uint32_t stored);    // Descr stored as given
-    void RawPool(int pool, ByteSpan bytes);           // the pool is exactly these bytes
-    void PoolTail(int pool, ByteSpan bytes);          // bytes after the pool's end record
-    void EndWithLink(int pool, Rec target);           // the pool ends with a link, not an end
-    void ExtraTextBlock(ByteSpan bytes);              // one more text block after the others
-    void Trailing(ByteSpan bytes);                    // bytes after the last text block
-    void PoolCount(int count) { minPools_ = count; }  // write at least this many pools
-    // Largest pool and text block the layout fills (default 65,535 each).
-    void Limits(size_t poolBytes, size_t textBlockBytes);
+    // Bytes after the record's last entry (RecLen = 17 + entries + these).
+    void RecordExtra(Rec record, ByteSpan bytes);
+    void PoolCount(int count) { draft_.minPools = count; }  // write at least this many pools
 
     // The file, or empty when it cannot be built (error() says why).
     Bytes Build();
@@ -119,70 +151,25 @@ class CatalogueBuilder {
     // The explicit layout that Build writes.
     [[nodiscard]] bool BuildImage(CatalogueImage& image, std::string& error);
     const std::string& error() const { return error_; }
+    // What the builder holds, before it is laid out.
+    const CatalogueDraft& draft() const { return draft_; }
 
-    // Where the last Build put a record: pool and offset, or its first byte in the file.
+    // Where the last Build put a record: pool and offset.
     ImagePlace Place(Rec record) const;
-    size_t FileOffset(Rec record) const;
-    size_t FileOffset(Ent entry) const;
 
   private:
-    struct BEntry {
-        ImageEntry entry;
-        bool hasText = false;  // 308 text or slot/bay label, placed in a text block
-        std::string text;
-        int target = -1;  // referenced record
-    };
-    struct BRecord {
-        int pool = 0;
-        ImageRecord record;
-        std::string descr;
-        bool rawDescr = false;
-        std::vector<BEntry> entries;
-    };
-    struct NumText {
-        uint16_t group;
-        uint16_t number;
-        std::string text;
-    };
-
-    // The phases of BuildImage. Lists: the image records of each pool, in order.
-    using Lists = std::vector<std::vector<int>>;
-    struct TextRecord {
-        int index;  // in the image's records
-        std::string_view descr;
-    };
-    int PoolCount() const;
-    bool LayRecords(CatalogueImage& image, Lists& lists, std::string& error) const;
-    bool LayTextRecords(CatalogueImage& image, Lists& lists, std::vector<TextRecord>& textRecords,
-                        std::string& error) const;
-    bool PlaceTexts(CatalogueImage& image, const Lists& lists,
-                    const std::vector<TextRecord>& textRecords, std::string& error) const;
-    bool LayPools(CatalogueImage& image, const Lists& lists, std::string& error) const;
-
     Ent Add(Rec owner, uint16_t type, uint16_t qty, Bytes payload);
     Ent AddRef(Rec owner, uint16_t type, uint16_t qty, Rec target);
-    BEntry* Entry(Ent e);
-    bool Valid(Rec r) const { return r.index >= 0 && static_cast<size_t>(r.index) < recs_.size(); }
+    CatalogueDraft::Entry* Entry(Ent e);
+    bool Valid(Rec r) const {
+        return r.index >= 0 && static_cast<size_t>(r.index) < draft_.records.size();
+    }
     void Error(std::string why);
     Bytes Chars(std::string_view text, size_t width, const char* what);
 
-    uint16_t release_ = 702;
-    std::vector<BRecord> recs_;
-    std::vector<NumText> numTexts_;
-    std::vector<std::pair<int, Bytes>> rawPools_;
-    std::vector<std::pair<int, Bytes>> poolTails_;
-    std::vector<std::pair<int, Rec>> links_;
-    std::vector<Bytes> extraBlocks_;
-    Bytes trailing_;
-    int minPools_ = 8;
-    size_t poolLimit_ = 0xFFFF;
-    size_t blockLimit_ = 0xFFFF;
+    CatalogueDraft draft_;
     std::string error_;
-
-    // From the last Build.
-    std::vector<ImagePlace> places_;
-    std::vector<std::vector<size_t>> entryOffsets_;  // per record: entry offsets in the record
-    std::vector<size_t> poolStart_;
+    std::vector<ImagePlace> places_;  // from the last Build
 };
 
 }  // namespace zemo

@@ -125,6 +125,11 @@ constexpr Accelerator kAccelerators[] = {{'1', true, 300}, {'2', true, 301}, {'3
 
 constexpr CommandKey kCommandKeys[] = {{kExplainRefusalCommand, "Shift+F1"}};
 
+// No key for Clear: it throws the configuration away, and a slip of the fingers should not.
+constexpr MenuKey kMenuKeys[] = {{206, "Ctrl+O"}, {208, "Ctrl+S"},    {209, "Ctrl+Shift+S"},
+                                 {224, "Ctrl+P"}, {451, "Ctrl+Q"},    {222, "Ctrl+Z"},
+                                 {223, "Ctrl+C"}, {225, "Del", false}};
+
 const MenuEntry* FindIn(std::span<const MenuEntry> entries, int command) {
     for (const MenuEntry& entry : entries) {
         if (entry.kind == MenuEntryKind::Command && entry.command == command)
@@ -152,6 +157,10 @@ std::span<const Accelerator> Accelerators() {
 
 std::span<const CommandKey> CommandKeys() {
     return kCommandKeys;
+}
+
+std::span<const MenuKey> MenuKeys() {
+    return kMenuKeys;
 }
 
 }  // namespace zemo

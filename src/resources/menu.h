@@ -95,4 +95,15 @@ struct CommandKey {
 };
 std::span<const CommandKey> CommandKeys();
 
+// The usual desktop keys of the menu's commands (Ctrl+O opens, Ctrl+S saves, Ctrl+Z undoes,
+// ...), in the portable text form of key sequences. A bound key works while the main window
+// is active and its item can be chosen, and the item shows it as its hint. A key that is not
+// bound is only shown: the window with the focus acts on it (Delete in the price list).
+struct MenuKey {
+    int command = 0;
+    std::string_view key;
+    bool bound = true;
+};
+std::span<const MenuKey> MenuKeys();
+
 }  // namespace zemo

@@ -9,6 +9,7 @@
 
 #include "cli/run.h"
 #include "publisher/builder.h"
+#include "support/odd_catalogue_builder.h"
 #include "support/temp_dir.h"
 
 namespace zemo {
@@ -72,7 +73,7 @@ TEST_F(RunTest, StartUpFailuresEndWithTheBox) {
     WriteCatalogue(old.Build());
     EXPECT_EQ(Run("state\n").out, box);
 
-    CatalogueBuilder good;
+    OddCatalogueBuilder good;
     auto sys = good.Record(0, 300, "D386", "Desktop 386");
     auto kbd = good.Record(5, 301, "KBD", "Keyboard");
     auto inc = good.Include(sys, kbd);

@@ -163,6 +163,44 @@ TEST(ZemowKeyboard, ControlEightOpensTheSlotWindow) {
     EXPECT_TRUE(slots->frame()->isVisible());
 }
 
+// The usual desktop keys: every item shows its key, and the keys act from the main window as
+// their items do.
+TEST(ZemowKeyboard, TheUsualDesktopKeysShowInTheMenuAndAct) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    const struct {
+        int command;
+        QKeySequence key;
+    } kBound[] = {{206, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                  {208, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                  {209, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                  {224, QKeySequence(Qt::CTRL | Qt::Key_P)},
+                  {451, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                  {cmd::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                  {cmd::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)}};
+    for (const auto& [command, key] : kBound) {
+        QAction* item = z.ui.menu().Action(command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_EQ(item->shortcut(), key) << command;
+        EXPECT_FALSE(item->text().contains(u'\t')) << "the key is shown once: " << command;
+    }
+    // Delete belongs to the price list, which acts on it itself: the item only shows it.
+    QAction* deleteMark = z.ui.menu().Action(225);
+    ASSERT_NE(deleteMark, nullptr);
+    EXPECT_TRUE(deleteMark->shortcut().isEmpty());
+    EXPECT_TRUE(deleteMark->text().endsWith(QStringLiteral("\tDel")))
+        << deleteMark->text().toStdString();
+
+    ChooseDesktopByKeys(z);
+    QApplication::setActiveWindow(z.Main());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(z.Main(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("D325SX")));
+    ASSERT_EQ(z.session().areas().curline, 8);
+    QTest::keyClick(z.Main(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_LT(z.session().areas().curline, 8) << "Ctrl+Z undid the last choice";
+}
+
 // A save that fails names the file in its error box as the name stands: markup in the name is
 // shown, never laid out.
 TEST(ZemowSave, AFailedSaveNamesTheFileAsPlainText) {

@@ -8,6 +8,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/texts.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 namespace {
@@ -97,7 +98,7 @@ TEST(CatalogueBuilder, EveryEntryKindLoadsWithItsFields) {
 // A pool that would pass its limit continues through a link in the first spare pool, and the
 // chain still lists every record in order.
 TEST(CatalogueBuilder, LongPoolContinuesThroughLinks) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     b.Limits(200, 65535);
     std::vector<std::string> want;
     for (int i = 0; i < 20; ++i) {
@@ -120,7 +121,7 @@ TEST(CatalogueBuilder, LongPoolContinuesThroughLinks) {
 
 // Stored 0 means "no label", so a label never takes offset 0 of text block 0.
 TEST(CatalogueBuilder, LabelNeverStoredAsZero) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto sys = b.Record(0, 300, "SYS", "Same text");
     b.SetDescrRef(sys, 0);
     b.Slots(sys, 1, 8, 'F', "", "Same text");
@@ -141,6 +142,7 @@ TEST(CatalogueBuilder, ImpossibleFixturesFailWithAReason) {
         const char* name;
         void (*make)(CatalogueBuilder&);
         const char* why;
+        size_t poolLimit = 0;  // laid out with pools of at most this many bytes
     };
     const Case cases[] = {
         {"long part", [](CatalogueBuilder& b) { b.Record(0, 300, "12345678", "x"); },
@@ -152,22 +154,31 @@ TEST(CatalogueBuilder, ImpossibleFixturesFailWithAReason) {
          "exclusive group"},
         {"too many pools",
          [](CatalogueBuilder& b) {
-             b.Limits(60, 65535);
              for (int i = 0; i < 80; ++i) b.Record(0, 300, "A", "x");
          },
-         "30 pools"},
+         "30 pools", 60},
     };
-    for (const Case& c : cases) {
-        CatalogueBuilder b;
-        c.make(b);
+    auto expectRefused = [](auto& b, const Case& c) {
         EXPECT_TRUE(b.Build().empty()) << c.name;
         EXPECT_NE(b.error().find(c.why), std::string::npos) << c.name << ": " << b.error();
+    };
+    for (const Case& c : cases) {
+        if (c.poolLimit == 0) {
+            CatalogueBuilder b;
+            c.make(b);
+            expectRefused(b, c);
+        } else {
+            OddCatalogueBuilder b;
+            b.Limits(c.poolLimit, 65535);
+            c.make(b);
+            expectRefused(b, c);
+        }
     }
 }
 
 // The odd-file helpers give loader tests precise control over the bytes.
 TEST(CatalogueBuilder, OddFilesForLoaderTests) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto a = b.Record(1, 302, "A", "a");
     auto e = b.Include(a, a);
     b.SetQty(e, 0);
@@ -189,7 +200,7 @@ TEST(CatalogueBuilder, OddFilesForLoaderTests) {
     EXPECT_EQ(LoadU16(&file[b.FileOffset(a)]), 17 + 12 + 2);
     EXPECT_EQ(file.back(), 2);
 
-    CatalogueBuilder raw;
+    OddCatalogueBuilder raw;
     const uint8_t junk[] = {0xff, 0xff, 0xff};
     raw.RawPool(0, junk);
     Bytes bad = raw.Build();

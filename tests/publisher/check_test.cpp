@@ -10,6 +10,7 @@
 #include "publisher/random_catalogues.h"
 #include "publisher/textnumbers.h"
 #include "refdata/catalogue.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 namespace {
@@ -18,9 +19,10 @@ using Severity = CheckFinding::Severity;
 
 // A builder that already holds every numbered text the program uses, each short enough for
 // its look-up; the attribute names give the bay codes E, I, C, ... and the slot codes I, E, B, ...
-CatalogueBuilder WithTexts() {
+template <class Builder = CatalogueBuilder>
+Builder WithTexts() {
     constexpr char kBayCodes[] = "EICSDLRPAN", kSlotCodes[] = "IEBVMPRAXD";
-    CatalogueBuilder b;
+    Builder b;
     for (const UsedTextGroup& g : UsedTextGroups()) {
         for (uint16_t n : g.numbers) {
             std::string text = "T" + std::to_string(n);
@@ -64,32 +66,32 @@ TEST(CheckCatalogue, CompleteCatalogueIsClean) {
 
 struct Broken {
     const char* name;
-    void (*make)(CatalogueBuilder& b, Bytes& file);  // builds, may patch the file
+    void (*make)(OddCatalogueBuilder& b, Bytes& file);  // builds, may patch the file
     Severity severity;
     const char* finding;
 };
 
-void Build(CatalogueBuilder& b, Bytes& file) {
+void Build(OddCatalogueBuilder& b, Bytes& file) {
     file = b.Build();
 }
 
 const Broken kBroken[] = {
     {"dangling pool reference",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t ref[] = {0x80, 0x84, 0x1e, 0x00};  // 2,000,000: pool 20
          b.RawEntry(b.Record(0, 300, "A", "a"), 310, 1, ref);
          Build(b, f);
      },
      Severity::Error, "names no pool"},
     {"a part number shows its controls escaped and its letters as UTF-8",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t ref[] = {0x80, 0x84, 0x1e, 0x00};
          b.RawEntry(b.Record(0, 300, "\x1B[2J\xDC", "a"), 310, 1, ref);
          Build(b, f);
      },
      Severity::Error, "pool 0 offset 0 \"\\x1B[2J\xC3\x9C\""},
     {"reference into the middle of a record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(0, 300, "A", "a");
          auto c = b.Record(0, 300, "C", "c");
          const uint8_t ref[] = {4, 0, 0, 0};  // pool 0, offset 4
@@ -99,21 +101,21 @@ const Broken kBroken[] = {
      },
      Severity::Error, "designates no record"},
     {"text reference outside its block",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(0, 300, "A", "a");
          b.SetDescrRef(a, 65000);
          Build(b, f);
      },
      Severity::Error, "lies outside text block 0"},
     {"text reference to a missing block",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(0, 300, "A", "a");
          b.SetDescrRef(a, 700000);
          Build(b, f);
      },
      Severity::Error, "names no text block"},
     {"include cycle",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(5, 301, "A", "a");
          auto c = b.Record(3, 302, "C", "c");
          b.Include(a, c);
@@ -122,7 +124,7 @@ const Broken kBroken[] = {
      },
      Severity::Error, "part number \"C\" repeats on its walk path: \"C\" -> \"A\" -> \"C\""},
     {"namesake inside its namesake",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto g1 = b.Record(7, 320, "GRP", "group");
          auto g2 = b.Record(7, 320, "GRP", "group again");
          b.Exclusive(g1, 0, g2);
@@ -130,7 +132,7 @@ const Broken kBroken[] = {
      },
      Severity::Error, "\"GRP\" repeats"},
     {"walk ten records deep",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto prev = b.Record(0, 300, "P0", "p");
          for (int i = 1; i < 10; ++i) {
              auto next = b.Record(3, 302, "P" + std::to_string(i), "p");
@@ -141,20 +143,20 @@ const Broken kBroken[] = {
      },
      Severity::Error, "pool 0 offset 0 \"P0\": its walk goes 10 records deep"},
     {"quantity 10 in an include",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(0, 300, "A", "a");
          b.Include(a, b.Record(3, 302, "B", "b"), 10);
          Build(b, f);
      },
      Severity::Error, "Qty 10 is outside 1..9"},
     {"quantity 0 in a text line",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.SetQty(b.Text(b.Record(0, 300, "A", "a"), "line"), 0);
          Build(b, f);
      },
      Severity::Error, "entry 1: Qty is 0"},
     {"pool over 65,535 bytes",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          Bytes big(70000, 0);
          big[2] = 0xFE;
          big[3] = 0xFF;
@@ -163,21 +165,21 @@ const Broken kBroken[] = {
      },
      Severity::Error, "pool 1: is 70000 bytes, more than 65,535"},
     {"file shorter than announced",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.Record(0, 300, "A", "a");
          Build(b, f);
          f.resize(f.size() - 5);
      },
      Severity::Error, "text block 0: the file ends 5 bytes before its end"},
     {"RecLen below 17",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(2, 303, "A", "a");
          Build(b, f);
          StoreU16(&f[b.FileOffset(a)], 12);
      },
      Severity::Error, "pool 2 offset 0: RecLen 12 is less than 17"},
     {"entry past its record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(2, 303, "A", "a");
          auto e = b.Help(a, "HLP");
          Build(b, f);
@@ -185,7 +187,7 @@ const Broken kBroken[] = {
      },
      Severity::Error, "entry 1: the entry (EntLen 40) runs past the end of its record"},
     {"entry header past its record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(2, 303, "A", "a");
          b.Category(a);
          Build(b, f);
@@ -193,42 +195,42 @@ const Broken kBroken[] = {
      },
      Severity::Error, "entry 2: the entry runs past the end of its record (2 entries announced)"},
     {"EntLen below 6",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto e = b.Help(b.Record(2, 303, "A", "a"), "HLP");
          Build(b, f);
          StoreU16(&f[b.FileOffset(e)], 4);
      },
      Severity::Error, "\"A\" entry 1: EntLen 4 is less than 6"},
     {"reference outside its entry",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t half[] = {0, 0};
          b.RawEntry(b.Record(0, 300, "A", "a"), 310, 1, half);
          Build(b, f);
      },
      Severity::Error, "entry 1: the reference of entry type 310 lies outside the entry"},
     {"record past its pool",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto a = b.Record(2, 303, "A", "a");
          Build(b, f);
          StoreU16(&f[b.FileOffset(a)], 200);
      },
      Severity::Error, "pool 2 offset 0: the record (RecLen 200) runs past the end of its pool"},
     {"pool without an end record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t stub[] = {4, 0, 0};
          b.RawPool(1, stub);
          Build(b, f);
      },
      Severity::Error, "pool 1 offset 0: the pool ends without an end record"},
     {"record header past its pool",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t stub[] = {17, 0, 0x2f, 1, 0, 0, 'A', ' '};
          b.RawPool(1, stub);
          Build(b, f);
      },
      Severity::Error, "pool 1 offset 0: the record runs past the end of its pool"},
     {"pools that link in a circle",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto x = b.Record(8, 301, "X", "x");
          auto y = b.Record(9, 301, "Y", "y");
          b.EndWithLink(8, y);
@@ -236,29 +238,29 @@ const Broken kBroken[] = {
          Build(b, f);
      },
      Severity::Error, "its links loop: pools 8 -> 9 -> 8"},
-    {"short header", [](CatalogueBuilder&, Bytes& f) { f = Bytes(100, 0); }, Severity::Error,
+    {"short header", [](OddCatalogueBuilder&, Bytes& f) { f = Bytes(100, 0); }, Severity::Error,
      "fewer than the 247"},
     {"wrong version",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          Build(b, f);
          f[4] = '1';
      },
      Severity::Error, "the version is not"},
     {"unknown entry type",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          const uint8_t data[] = {1, 2};
          b.RawEntry(b.Record(6, 311, "SVC", "service"), 319, 1, data);
          Build(b, f);
      },
      Severity::Warning, "entry type 319 is not one the engine knows (1 entry in the file)"},
     {"record no walk reaches",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.Record(9, 301, "LOST", "lost");
          Build(b, f);
      },
      Severity::Warning, "pool 9 offset 0 \"LOST\": no walk of pools 0 to 7"},
     {"numbered text of a relocated entry type",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto texts = b.Record(7, 686, "$MORE", "more messages");
          const uint8_t text[] = {99, 0, 'H', 'i'};  // number 99, "Hi"
          b.RawEntry(texts, 310, 1, text);
@@ -266,14 +268,14 @@ const Broken kBroken[] = {
      },
      Severity::Error, "\"$MORE\" entry 1: a numbered text has entry type 310"},
     {"record only an unreached record refers to",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto also = b.Record(9, 301, "ALSO", "also lost");
          b.Include(b.Record(9, 301, "LOST", "lost"), also);
          Build(b, f);
      },
      Severity::Warning, "\"ALSO\": no walk of pools 0 to 7"},
     {"bytes after a link",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto x = b.Record(8, 301, "X", "x");
          b.EndWithLink(4, x);
          const uint8_t dead[] = {17, 0, 1, 1};
@@ -285,7 +287,7 @@ const Broken kBroken[] = {
 
 TEST(CheckCatalogue, FindsFaultsOfBrokenCatalogues) {
     for (const Broken& c : kBroken) {
-        CatalogueBuilder b = WithTexts();
+        OddCatalogueBuilder b = WithTexts<OddCatalogueBuilder>();
         Bytes file;
         c.make(b, file);
         ASSERT_FALSE(file.empty()) << c.name << ": " << b.error();
@@ -298,7 +300,7 @@ TEST(CheckCatalogue, FindsFaultsOfBrokenCatalogues) {
 
 // A broken entry ends its record's entries, not the pool: the records after it are still read.
 TEST(CheckCatalogue, AfterABrokenEntryTheNextRecordIsChecked) {
-    CatalogueBuilder b = WithTexts();
+    OddCatalogueBuilder b = WithTexts<OddCatalogueBuilder>();
     auto broken = b.Help(b.Record(2, 303, "A", "a"), "HLP");
     b.SetQty(b.Text(b.Record(2, 303, "B", "b"), "line"), 0);
     Bytes file = b.Build();

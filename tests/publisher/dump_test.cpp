@@ -9,6 +9,7 @@
 #include "publisher/random_catalogues.h"
 #include "publisher/source.h"
 #include "refdata/catalogue.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 namespace {
@@ -81,7 +82,7 @@ TEST(DumpCatalogue, MutatedFilesThatLoadRoundTrip) {
 
 // Files that the builder lays out come back in the authoring form; others in explicit layout.
 TEST(DumpCatalogue, ChoosesTheAuthoringFormWhenItReproducesTheFile) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto sys = b.Record(0, 300, "D386", "Desktop 386");
     auto kbd = b.Record(5, 301, "KBD-US", "Keyboard");
     b.Include(sys, kbd, 2);
@@ -107,7 +108,7 @@ TEST(DumpCatalogue, ChoosesTheAuthoringFormWhenItReproducesTheFile) {
 // A link may lead into the middle of another pool, or to another pool's end record, and a record
 // may be reached only by its own pool's walk; bytes after a link are kept.
 TEST(DumpCatalogue, ExplicitLinksAndDeadBytes) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto a = b.Record(8, 301, "A", "a");
     auto c = b.Record(8, 301, "C", "c");
     b.Record(5, 301, "B", "b");
@@ -146,7 +147,7 @@ TEST(DumpCatalogue, ExplicitLinksAndDeadBytes) {
 // A reference whose offset part is 65,536 or more would wrap to another place: the loader
 // refuses the file, and so does dump, saying why.
 TEST(DumpCatalogue, ReferencesPastABlockAreRefusedNotWrapped) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     b.Record(0, 300, "B", "b");
     auto a = b.Record(0, 300, "A", "a");
     b.SetDescrRef(a, 65536);

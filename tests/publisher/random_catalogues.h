@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "publisher/builder.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 
@@ -26,7 +27,7 @@ class RandomCatalogues {
     explicit RandomCatalogues(uint32_t seed) : rng_(seed) {}
 
     Bytes Make(bool odd) {
-        CatalogueBuilder b;
+        OddCatalogueBuilder b;
         if (Chance(3))
             b.Limits(Pick(300, 900), Pick(60, 400));
         if (Chance(4))
@@ -87,7 +88,7 @@ class RandomCatalogues {
     }
     std::string Field(int max) { return Text(max); }
 
-    void AddEntry(CatalogueBuilder& b, CatalogueBuilder::Rec r, CatalogueBuilder::Rec other,
+    void AddEntry(OddCatalogueBuilder& b, CatalogueBuilder::Rec r, CatalogueBuilder::Rec other,
                   bool odd) {
         CatalogueBuilder::Ent e;
         switch (Pick(0, 17)) {

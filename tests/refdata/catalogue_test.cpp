@@ -7,6 +7,7 @@
 #include "refdata/catalogue.h"
 #include "refdata/records.h"
 #include "refdata/vocabulary.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 namespace {
@@ -164,7 +165,7 @@ TEST(CatalogueLoad, ZeroTextReferenceOfATextLineIsOffsetZeroOfBlockZero) {
 // with code 1 rather than follow it.
 struct BrokenCase {
     const char* name;
-    void (*make)(CatalogueBuilder& b, Bytes& file);
+    void (*make)(OddCatalogueBuilder& b, Bytes& file);
 };
 
 void PatchU16(Bytes& f, size_t at, uint16_t v) {
@@ -176,7 +177,7 @@ void PatchU32(Bytes& f, size_t at, uint32_t v) {
 
 // A system in pool 0 that includes a keyboard in pool 5, the include's reference then stored as
 // `stored`.
-void IncludeStoredAs(CatalogueBuilder& b, Bytes& f, uint32_t stored) {
+void IncludeStoredAs(OddCatalogueBuilder& b, Bytes& f, uint32_t stored) {
     auto s = b.Record(0, 300, "S", "s");
     auto e = b.Include(s, b.Record(5, 301, "K", "k"));
     f = b.Build();
@@ -185,20 +186,20 @@ void IncludeStoredAs(CatalogueBuilder& b, Bytes& f, uint32_t stored) {
 
 const BrokenCase kBroken[] = {
     {"reference to a pool that is not loaded",
-     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 29 * 100000); }},
+     [](OddCatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 29 * 100000); }},
     {"reference offset outside its pool",
-     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 60000); }},
+     [](OddCatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 60000); }},
     {"reference offset beyond 65,535 (would wrap to a record start)",
-     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 65536); }},
+     [](OddCatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 65536); }},
     {"text offset beyond 65,535",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.SetDescrRef(b.Record(0, 300, "S", "s"), 0 * 100000 + 65536);
          f = b.Build();
      }},
     {"reference into the middle of a record",
-     [](CatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 3); }},
+     [](OddCatalogueBuilder& b, Bytes& f) { IncludeStoredAs(b, f, 5 * 100000 + 3); }},
     {"reference to an end record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          auto k = b.Record(5, 301, "K", "k");
          auto e = b.Include(s, k);
@@ -207,49 +208,49 @@ const BrokenCase kBroken[] = {
          PatchU32(f, b.FileOffset(e) + 6, 5 * 100000 + static_cast<uint32_t>(recLen));
      }},
     {"description text running past its block",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.SetDescrRef(b.Record(0, 300, "S", "s"), 0 * 100000 + 65000);
          f = b.Build();
      }},
     {"text block that is not loaded",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          b.SetDescrRef(b.Record(0, 300, "S", "s"), 12 * 100000);
          f = b.Build();
      }},
     {"record length below the header",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          f = b.Build();
          PatchU16(f, b.FileOffset(s), 16);
      }},
     {"record length zero",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          f = b.Build();
          PatchU16(f, b.FileOffset(s), 0);
      }},
     {"record running past its pool",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          f = b.Build();
          PatchU16(f, b.FileOffset(s), 0xFFF0);
      }},
     {"entry count larger than the entries",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          b.CatOnly(s);
          f = b.Build();
          PatchU16(f, b.FileOffset(s) + 4, 40);
      }},
     {"entry length below its header",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          auto e = b.CatOnly(s);
          f = b.Build();
          PatchU16(f, b.FileOffset(e), 2);
      }},
     {"entry running past its record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          auto e = b.CatOnly(s);
          b.Record(0, 300, "T", "t");
@@ -257,14 +258,14 @@ const BrokenCase kBroken[] = {
          PatchU16(f, b.FileOffset(e), 40);
      }},
     {"reference field outside its entry",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          const uint8_t two[2] = {0, 0};
          b.RawEntry(s, 310, 1, two);  // an include of 8 bytes: its reference would lie beyond
          f = b.Build();
      }},
     {"pool without an end record",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          Bytes pool;
          ByteWriter w(pool);
          w.u16(17);
@@ -277,13 +278,13 @@ const BrokenCase kBroken[] = {
          f = b.Build();
      }},
     {"link to itself",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          b.EndWithLink(0, s);
          f = b.Build();
      }},
     {"links in a circle through two pools",
-     [](CatalogueBuilder& b, Bytes& f) {
+     [](OddCatalogueBuilder& b, Bytes& f) {
          auto s = b.Record(0, 300, "S", "s");
          auto k = b.Record(5, 301, "K", "k");
          b.EndWithLink(0, k);
@@ -294,7 +295,7 @@ const BrokenCase kBroken[] = {
 
 TEST(CatalogueLoad, MalformedFilesAreRefusedWithCode1) {
     for (const BrokenCase& c : kBroken) {
-        CatalogueBuilder b;
+        OddCatalogueBuilder b;
         Bytes file;
         c.make(b, file);
         ASSERT_FALSE(file.empty()) << c.name << ": " << b.error();
@@ -303,7 +304,7 @@ TEST(CatalogueLoad, MalformedFilesAreRefusedWithCode1) {
 }
 
 TEST(CatalogueLoad, ALinkEndsItsPoolsWalkAndLeadsOn) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto a = b.Record(0, 300, "A", "a");
     auto c = b.Record(3, 300, "C", "c");
     b.Record(3, 300, "D", "d");
@@ -321,7 +322,7 @@ TEST(CatalogueLoad, ALinkEndsItsPoolsWalkAndLeadsOn) {
 
 TEST(CatalogueLoad, RecordsAfterALinkAreNotRelocatedSoNoReferenceMayLeadThere) {
     // pool 3: C, link to pool 4, then E (never walked); a reference to E is refused.
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto s = b.Record(0, 300, "S", "s");
     b.Record(3, 300, "C", "c");
     auto d = b.Record(4, 300, "D", "d");
@@ -349,7 +350,7 @@ TEST(CatalogueLoad, RecordsAfterALinkAreNotRelocatedSoNoReferenceMayLeadThere) {
 }
 
 TEST(CatalogueLoad, ARefusedFileShowsNoBlocks) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     auto s = b.Record(0, 300, "S", "s");
     b.EndWithLink(0, s);  // a cycle: refused after the blocks were read
     Bytes file = b.Build();

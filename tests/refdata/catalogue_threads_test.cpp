@@ -8,6 +8,7 @@
 
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
+#include "support/odd_catalogue_builder.h"
 #include "support/temp_dir.h"
 
 namespace zemo {
@@ -42,7 +43,7 @@ struct ManyBlocks {
             }
     }
     int perPool;
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     std::vector<CatalogueBuilder::Rec> recs;  // pool by pool
     std::vector<CatalogueBuilder::Ent> includes;
 };

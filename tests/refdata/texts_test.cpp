@@ -7,13 +7,15 @@
 #include "publisher/builder.h"
 #include "refdata/catalogue.h"
 #include "refdata/texts.h"
+#include "support/odd_catalogue_builder.h"
 
 namespace zemo {
 namespace {
 
 class TextsTest : public ::testing::Test {
   protected:
-    void Load(CatalogueBuilder& b) {
+    template <class Builder>
+    void Load(Builder& b) {
         Bytes file = b.Build();
         ASSERT_FALSE(file.empty()) << b.error();
         int16_t err = -1;
@@ -108,7 +110,7 @@ TEST(ProgramTextsTable, TheCatalogueDocsListEveryOne) {
 }
 
 TEST_F(TextsTest, GroupsAreSeparateAndTheFirstMatchInChainOrderWins) {
-    CatalogueBuilder b;
+    OddCatalogueBuilder b;
     // Two text records of group 688 by hand, in pool 7 after a link to pool 3 and back.
     auto first = b.Record(7, 688, "$A", "");
     b.TextEntry(first, 5, "from the first record");

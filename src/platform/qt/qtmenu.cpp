@@ -10,6 +10,18 @@ namespace zemo {
 namespace {
 // The help items: without a help facility they cannot be chosen (723 never can).
 constexpr int kHelpItems[] = {723, 1, 722, 721};
+
+const MenuKey* KeyOf(int command) {
+    for (const MenuKey& key : MenuKeys())
+        if (key.command == command)
+            return &key;
+    return nullptr;
+}
+
+QKeySequence Sequence(const MenuKey& key) {
+    return QKeySequence(QString::fromLatin1(key.key.data(), static_cast<int>(key.key.size())),
+                        QKeySequence::PortableText);
+}
 }  // namespace
 
 QtMenu::QtMenu(CommandSink sink) : sink_(std::move(sink)) {
@@ -53,10 +65,23 @@ bool QtMenu::IsEnabled(int command) const {
     return it == state_.end() || it->second.enabled;
 }
 
-void QtMenu::ApplyText(QAction* action, const std::string& text) {
+void QtMenu::ApplyText(QAction* action, int command, const QString& text) {
     // The program's texts already carry "&" as the mnemonic. What follows a "\t" shows as the
     // item's key hint; the key itself reaches the window that acts on it.
-    action->setText(ToQt(text));
+    const MenuKey* key = KeyOf(command);
+    if (key && !key->bound && !text.contains(u'\t'))
+        action->setText(text + u'\t' + Sequence(*key).toString(QKeySequence::NativeText));
+    else
+        action->setText(text);
+}
+
+void QtMenu::BindKey(QAction* action, int command) {
+    // A menu item's shortcut works while its window is active and the item is enabled, so a
+    // grayed command stays out of reach of its key too; the menu shows the key by itself.
+    if (const MenuKey* key = KeyOf(command); key && key->bound) {
+        action->setShortcut(Sequence(*key));
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
 }
 
 void QtMenu::Apply(int command) {
@@ -69,7 +94,7 @@ void QtMenu::Apply(int command) {
     action->setEnabled(s.enabled);
     action->setVisible(!s.removed);
     if (s.text)
-        ApplyText(action, *s.text);
+        ApplyText(action, command, ToQt(*s.text));
 }
 
 namespace {
@@ -122,8 +147,10 @@ void QtMenu::AddEntries(QMenu* menu, std::span<const MenuEntry> entries) {
                 break;
             }
             case MenuEntryKind::Command: {
-                QAction* action = menu->addAction(MnemonicText(entry.text));
                 const int command = entry.command;
+                QAction* action = menu->addAction(QString());
+                ApplyText(action, command, MnemonicText(entry.text));
+                BindKey(action, command);
                 actions_[command] = action;
                 // The program owns the check marks: a click does not toggle them by itself.
                 QObject::connect(action, &QAction::triggered, action, [this, action, command] {

@@ -63,7 +63,11 @@ class QtMenu : public MenuHost {
     void WatchHelpKey(QMenu* menu, int number);
     bool MenuHelp(QMenu* menu, int number);
     void Apply(int command);
-    static void ApplyText(QAction* action, const std::string& text);
+    // Sets an item's text, with the hint of its shown-only key (MenuKeys) after a "\t" when
+    // the text gives none.
+    static void ApplyText(QAction* action, int command, const QString& text);
+    // Binds the item's usual desktop key, if it has one (MenuKeys).
+    static void BindKey(QAction* action, int command);
 
     CommandSink sink_;
     HelpSink helpSink_;
