@@ -52,6 +52,10 @@ constexpr auto kEntryChecks = [] {
 }();
 static_assert(ent::ResLabel + 4 <= 0xFF, "every entry's needed length fits its descriptor");
 
+// The bit of a record start among the record starts of every pool. A type of its own, so that
+// the compiler knows that writing one changes no other number the walk keeps.
+enum class StartBit : uint32_t {};
+
 // Which stored references designate a place in the blocks of one kind: the value v =
 // block * 100,000 + offset fits when the block is loaded and the designated bytes (a whole text,
 // a record's first byte) end inside it. The values are cut into runs of 4,096; as the blocks'
@@ -79,11 +83,11 @@ class RefRanges {
         return run < kRuns && stored - runs_[run].lo < runs_[run].span;
     }
     // Fits, giving the bit of the designated record start.
-    [[gnu::always_inline]] bool Fits(uint32_t stored, uint32_t& bit) const {
+    [[gnu::always_inline]] bool Fits(uint32_t stored, StartBit& bit) const {
         const uint32_t run = stored >> kRunBits;
         if (run >= kRuns)
             return false;
-        bit = stored + runs_[run].bitFrom;
+        bit = StartBit{stored + runs_[run].bitFrom};
         return stored - runs_[run].lo < runs_[run].span;
     }
 
@@ -121,7 +125,7 @@ class FileCheck {
             places += pools[i].size() / 10 + 1;
         }
         starts_ = std::make_unique_for_overwrite<uint64_t[]>(words == 0 ? 1 : words);
-        pending_ = std::make_unique_for_overwrite<uint32_t[]>(places == 0 ? 1 : places);
+        pending_ = std::make_unique_for_overwrite<StartBit[]>(places == 0 ? 1 : places);
         ends_.fill(kNoEnd);
     }
 
@@ -137,13 +141,14 @@ class FileCheck {
         const size_t size = pools_[i].size();
         uint64_t* const starts = starts_.get() + startsAt_[i];
         std::fill_n(starts, (size + 63) / 64, uint64_t{0});
-        uint32_t* const firstPending = pending_.get() + pendingAt_[i];
-        uint32_t* pending = firstPending;
+        StartBit* const firstPending = pending_.get() + pendingAt_[i];
+        StartBit* pending = firstPending;
         Framing last;
+        // Each record checks that 4 bytes follow it: only the first needs its own check.
+        if (size < 4)
+            return false;  // no end record
         size_t pos = 0;
         for (;;) {
-            if (size - pos < 4)
-                return false;  // no end record
             const uint8_t* const r = base + pos;
             const uint32_t head = LoadU32(r);
             const uint32_t recLen = head & 0xFFFF, type = head >> 16;
@@ -186,28 +191,35 @@ class FileCheck {
     // check, at the places the walk found them.
     struct Framing {
         static constexpr uint32_t kMaxEntries = 24;
+        struct Ref {
+            uint16_t at;  // in the record
+            RefCheck check;
+        };
         uint32_t recLen = 0;  // 0: none yet (no record is that short)
         uint32_t count = 0;
-        uint32_t texts = 0, labels = 0, pools = 0;  // the references of each kind
-        std::array<uint16_t, kMaxEntries> at;       // each entry's place in the record
-        std::array<uint32_t, kMaxEntries> head;     // its EntLen and EntType, as stored
-        std::array<uint16_t, kMaxEntries> textAt, labelAt, poolAt;  // its references' places
+        // The entries' places and headers as stored, compared two at a time: an odd count
+        // repeats the last entry.
+        std::array<uint16_t, kMaxEntries + 1> at;
+        std::array<uint32_t, kMaxEntries + 1> head;
+        // Its references after the description's: entries' references in entry order.
+        uint32_t refs = 0;
+        std::array<Ref, kMaxEntries> ref;
 
         bool SameHeads(const uint8_t* r) const {
-            for (uint32_t k = 0; k < count; ++k)
-                if (LoadU32(r + at[k]) != head[k])
-                    return false;
-            return true;
+            uint32_t differ = 0;
+            for (uint32_t k = 0; k < count; k += 2)
+                differ |= (LoadU32(r + at[k]) ^ head[k]) | (LoadU32(r + at[k + 1]) ^ head[k + 1]);
+            return differ == 0;
         }
     };
 
     // Checks the entries of a record one by one; with `keep`, notes the record's framing for
     // the records after it (there is room for it).
     template <bool keep>
-    bool WalkEntries(const uint8_t* r, uint32_t recLen, uint32_t count, uint32_t*& pending,
+    bool WalkEntries(const uint8_t* r, uint32_t recLen, uint32_t count, StartBit*& pending,
                      Framing& framing) const {
         framing.recLen = 0;
-        framing.texts = framing.labels = framing.pools = 0;
+        framing.refs = 0;
         uint32_t at = kRecordHeaderBytes;
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = LoadU32(r + at);
@@ -223,48 +235,38 @@ class FileCheck {
                 framing.head[k] = entry;
             }
             if (c.ref != RefCheck::None) {
-                const uint32_t place = at + c.refAt;
-                const uint32_t stored = LoadU32(r + place);
-                if (c.ref == RefCheck::Pool) {
-                    if (!pooled_.Fits(stored, *pending++))
-                        return false;
-                    if (keep)
-                        framing.poolAt[framing.pools++] = static_cast<uint16_t>(place);
-                } else if (c.ref == RefCheck::Text) {
-                    if (!texts_.Fits(stored))
-                        return false;
-                    if (keep)
-                        framing.textAt[framing.texts++] = static_cast<uint16_t>(place);
-                } else {
-                    if (stored != 0 && !texts_.Fits(stored))
-                        return false;
-                    if (keep)
-                        framing.labelAt[framing.labels++] = static_cast<uint16_t>(place);
-                }
+                if (!CheckRef(c.ref, LoadU32(r + at + c.refAt), pending))
+                    return false;
+                if (keep)
+                    framing.ref[framing.refs++] = {static_cast<uint16_t>(at + c.refAt), c.ref};
             }
             at = next;
         }
         if (keep) {
+            if (count % 2 != 0) {
+                framing.at[count] = framing.at[count - 1];
+                framing.head[count] = framing.head[count - 1];
+            }
             framing.recLen = recLen;
             framing.count = count;
         }
         return true;
     }
 
+    // An entry's reference; a pool reference waits, as the bit of its record start, for the
+    // check that needs every pool walked.
+    [[gnu::always_inline]] bool CheckRef(RefCheck check, uint32_t stored,
+                                         StartBit*& pending) const {
+        if (check == RefCheck::Pool)
+            return pooled_.Fits(stored, *pending++);
+        return texts_.Fits(stored) || (check == RefCheck::Label && stored == 0);
+    }
+
     // The references of a record framed as `framing` says.
-    bool FramedRefs(const uint8_t* r, const Framing& framing, uint32_t*& pending) const {
-        for (uint32_t k = 0; k < framing.texts; ++k)
-            if (!texts_.Fits(LoadU32(r + framing.textAt[k])))
+    bool FramedRefs(const uint8_t* r, const Framing& framing, StartBit*& pending) const {
+        for (uint32_t k = 0; k < framing.refs; ++k)
+            if (!CheckRef(framing.ref[k].check, LoadU32(r + framing.ref[k].at), pending))
                 return false;
-        for (uint32_t k = 0; k < framing.labels; ++k) {
-            const uint32_t stored = LoadU32(r + framing.labelAt[k]);
-            if (stored != 0 && !texts_.Fits(stored))
-                return false;
-        }
-        for (uint32_t k = 0; k < framing.pools; ++k) {
-            if (!pooled_.Fits(LoadU32(r + framing.poolAt[k]), *pending++))
-                return false;
-        }
         return true;
     }
 
@@ -287,9 +289,9 @@ class FileCheck {
     // link record of its pool.
     bool CheckRecordRefs() const {
         for (uint32_t p = 0; p < poolCount_; ++p) {
-            const uint32_t* bits = pending_.get() + pendingAt_[p];
+            const StartBit* bits = pending_.get() + pendingAt_[p];
             for (size_t k = 0; k < pendingCount_[p]; ++k)
-                if (!IsRecordStart(bits[k]))
+                if (!IsRecordStart(static_cast<size_t>(bits[k])))
                     return false;
             if (!terminators_[p].isLink)
                 continue;
@@ -331,7 +333,7 @@ class FileCheck {
     // The pool references of entries waiting for that check, pool by pool, as the bit of the
     // record start they designate: each pool's from pendingAt_[p], pendingCount_[p] of them
     // (the rest is not cleared).
-    std::unique_ptr<uint32_t[]> pending_;
+    std::unique_ptr<StartBit[]> pending_;
     std::array<size_t, kBlockSlots> pendingAt_{};
     std::array<size_t, kBlockSlots> pendingCount_{};
 };
