@@ -11,6 +11,7 @@
 #include <exception>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "common/atomicfile.h"
 #include "refdata/poolwalk.h"
@@ -173,6 +174,8 @@ class FileCheck {
                 return false;
             }
             pos += recLen;
+            if (last.recLen == recLen && !FramedRun(base, size, head, last, pos, starts, pending))
+                return false;
         }
     }
 
@@ -260,6 +263,62 @@ class FileCheck {
         if (check == RefCheck::Pool)
             return pooled_.Fits(stored, *pending++);
         return texts_.Fits(stored) || (check == RefCheck::Label && stored == 0);
+    }
+
+    // From `pos` on, the records of the same RecLen and RecType as the one just checked and
+    // framed as `framing` says, as many as follow one another; `pos` is left at the first other
+    // record. False when one of them fails a check.
+    bool FramedRun(const uint8_t* base, size_t size, uint32_t head, const Framing& framing,
+                   size_t& pos, uint64_t* starts, StartBit*& pending) const {
+        // The comparison of entry headers unrolled for the common counts.
+        switch (framing.count) {
+            case 0:
+                return FramedRunOf<0>(base, size, head, framing, pos, starts, pending);
+            case 1:
+                return FramedRunOf<1>(base, size, head, framing, pos, starts, pending);
+            case 2:
+                return FramedRunOf<2>(base, size, head, framing, pos, starts, pending);
+            case 3:
+                return FramedRunOf<3>(base, size, head, framing, pos, starts, pending);
+            case 4:
+                return FramedRunOf<4>(base, size, head, framing, pos, starts, pending);
+            case 5:
+                return FramedRunOf<5>(base, size, head, framing, pos, starts, pending);
+            case 6:
+                return FramedRunOf<6>(base, size, head, framing, pos, starts, pending);
+            default:
+                return FramedRunOf<-1>(base, size, head, framing, pos, starts, pending);
+        }
+    }
+
+    // FramedRun for records of `count` entries (-1: any number).
+    template <int count>
+    bool FramedRunOf(const uint8_t* base, size_t size, uint32_t head, const Framing& framing,
+                     size_t& pos, uint64_t* starts, StartBit*& pending) const {
+        const size_t recLen = framing.recLen;
+        // The last place where such a record still leaves 4 bytes of the pool after it.
+        const size_t last = size - 4 - recLen;
+        for (; pos <= last; pos += recLen) {
+            const uint8_t* const r = base + pos;
+            if (LoadU32(r) != head || LoadU16(r + rec::EntryCount) != framing.count)
+                return true;
+            if constexpr (count < 0) {
+                if (!framing.SameHeads(r))
+                    return true;
+            } else {
+                uint32_t differ = 0;
+                [&]<size_t... k>(std::index_sequence<k...>) {
+                    ((differ |= LoadU32(r + framing.at[k]) ^ framing.head[k]), ...);
+                }
+                (std::make_index_sequence<static_cast<size_t>(count)>());
+                if (differ != 0)
+                    return true;
+            }
+            if (!texts_.Fits(LoadU32(r + rec::Descr)) || !FramedRefs(r, framing, pending))
+                return false;
+            starts[pos / 64] |= uint64_t{1} << (pos % 64);
+        }
+        return true;
     }
 
     // The references of a record framed as `framing` says.
