@@ -174,7 +174,9 @@ class FileCheck {
                 return false;
             }
             pos += recLen;
-            if (last.recLen == recLen && !FramedRun(base, size, head, last, pos, starts, pending))
+            // A run of records framed alike where the next one begins like this one.
+            if (last.recLen == recLen && LoadU32(base + pos) == head &&
+                !FramedRun(base, size, head, last, pos, starts, pending))
                 return false;
         }
     }
@@ -291,8 +293,26 @@ class FileCheck {
         }
     }
 
-    // FramedRun for records of `count` entries (-1: any number).
+    // FramedRun for records of `count` entries (-1: any number), unrolled for the common
+    // numbers of references too.
     template <int count>
+    bool FramedRunOf(const uint8_t* base, size_t size, uint32_t head, const Framing& framing,
+                     size_t& pos, uint64_t* starts, StartBit*& pending) const {
+        switch (framing.refs) {
+            case 0:
+                return FramedRunOf<count, 0>(base, size, head, framing, pos, starts, pending);
+            case 1:
+                return FramedRunOf<count, 1>(base, size, head, framing, pos, starts, pending);
+            case 2:
+                return FramedRunOf<count, 2>(base, size, head, framing, pos, starts, pending);
+            case 3:
+                return FramedRunOf<count, 3>(base, size, head, framing, pos, starts, pending);
+            default:
+                return FramedRunOf<count, -1>(base, size, head, framing, pos, starts, pending);
+        }
+    }
+
+    template <int count, int refs>
     bool FramedRunOf(const uint8_t* base, size_t size, uint32_t head, const Framing& framing,
                      size_t& pos, uint64_t* starts, StartBit*& pending) const {
         const size_t recLen = framing.recLen;
@@ -314,8 +334,21 @@ class FileCheck {
                 if (differ != 0)
                     return true;
             }
-            if (!texts_.Fits(LoadU32(r + rec::Descr)) || !FramedRefs(r, framing, pending))
+            if (!texts_.Fits(LoadU32(r + rec::Descr)))
                 return false;
+            if constexpr (refs < 0) {
+                if (!FramedRefs(r, framing, pending))
+                    return false;
+            } else {
+                const bool fit = [&]<size_t... k>(std::index_sequence<k...>) {
+                    return (
+                        CheckRef(framing.ref[k].check, LoadU32(r + framing.ref[k].at), pending) &&
+                        ...);
+                }
+                (std::make_index_sequence<static_cast<size_t>(refs)>());
+                if (!fit)
+                    return false;
+            }
             starts[pos / 64] |= uint64_t{1} << (pos % 64);
         }
         return true;
@@ -602,11 +635,6 @@ class BlockLoad {
 };
 
 }  // namespace
-
-int LoadThreads::DefaultThreads() {
-    const unsigned machine = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(machine, 1u, 2u));
-}
 
 int Catalogue::GetSystems(const std::string& directory, int16_t& initError) {
     Clear();

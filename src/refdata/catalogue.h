@@ -72,15 +72,16 @@ struct CfgPref {
 // way the result is the same.
 struct LoadThreads {
     static constexpr int kMax = 8;
-    // Starting a thread costs the caller about 30 us and the thread may run only hundreds of
-    // microseconds later: measured with bench_refdata's BM_LoadThreadsAgainstOne, sharing pays
-    // only for the largest catalogues (a file of 2.1 MB loads at 0.97 times the speed shared,
-    // one of 2.6 MB 1.07 times faster, the largest of 3.9 MB 1.1 to 1.2 times).
+    // Where sharing is asked for, a file this large at least (a new thread costs the caller
+    // about 20 us and first runs 20 us to several ms later).
     static constexpr size_t kDefaultMinBytes = size_t{2400} * 1024;
-    // The machine's threads, at most 2: more helpers start too late to take part.
-    static int DefaultThreads();
 
-    int threads = DefaultThreads();
+    // By default a load takes the calling thread alone. Since the pools are checked where they
+    // lie, the checks of the largest file take less time than a helper needs to start:
+    // measured with bench_refdata's BM_LoadThreadsAgainstOne, a load of 3.9 MB shared with a
+    // helper ran at 0.58 to 0.83 times the speed of one thread alone, and one of 2.6 MB at
+    // 0.44 to 0.79 times (a machine shared with other work).
+    int threads = 1;
     size_t minBytes = kDefaultMinBytes;
 };
 
