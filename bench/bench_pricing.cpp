@@ -291,7 +291,7 @@ void BM_LoadPriceList(benchmark::State& state) {
         return table.ProcessPrice(reader, desc, err);
     };
     auto makeReady = [&] {
-        for (int i = 0; i < table.count(); ++i) benchmark::DoNotOptimize(table.values(i).read);
+        for (int i = 0; i < table.count(); ++i) benchmark::DoNotOptimize(table.values(i));
     };
     if (load() != 0 || table.count() != kMaxPriceRecords) {
         state.SkipWithError("not a full table");

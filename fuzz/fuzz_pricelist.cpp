@@ -3,11 +3,15 @@
 // price list file. Every record is then priced, its price formatted for the price column, and
 // the index must find exactly the record the linear scan finds. The reader's fast ways of
 // delivering lines (one at a time where they lie, and in batches) must give exactly the lines,
-// and the line numbers, that building each line in the blank-filled buffer gives.
+// and the line numbers, that building each line in the blank-filled buffer gives; each record
+// must hold its line's fields packed and read as the plain way packs and reads them.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "pricing/numscan.h"
 #include "pricing/pricetable.h"
@@ -95,8 +99,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
 
     zemo::FormulaEvaluator eval;
+    zemo::TextFileReader lines;
+    if (lines.OpenBytes(zemo::Bytes(data + kHeader, data + size)) != 0)
+        __builtin_trap();
     for (int i = 0; i < table.count(); ++i) {
         const zemo::PriceRecord& r = table.record(i);
+        // Each record as its line gives it, packed the plain way, and its values as ReadField
+        // reads the packed fields.
+        if (lines.MakeLine() <= 0)
+            __builtin_trap();
+        for (const auto& [pos, lth, text, value] :
+             {std::tuple{desc.PricePos, desc.PriceLth, &r.PriceText, table.values(i).price},
+              std::tuple{desc.TaxPos, desc.TaxLth, &r.TaxText, table.values(i).tax}}) {
+            std::array<char, zemo::kPriceTextBytes> packed{};
+            size_t n = 0;
+            for (int c = 0; c < lth; ++c)
+                if (const char ch = lines.fBuf()[pos - 1 + c]; ch != ',')
+                    packed[n++] = ch;
+            while (n < static_cast<size_t>(lth)) packed[n++] = ' ';
+            const zemo::FieldValue want = zemo::ReadField(packed, lth);
+            if (*text != packed || value.kind != want.kind ||
+                std::bit_cast<uint32_t>(value.value) != std::bit_cast<uint32_t>(want.value))
+                __builtin_trap();
+        }
         std::string_view pn(r.PricePN.data(), 7);
         const int found = table.Find(pn);
         if (found != table.FindLinear(pn) || found > i)

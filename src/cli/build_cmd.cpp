@@ -113,12 +113,18 @@ std::optional<PartList> ReadList(const std::string& path, std::ostream& err,
     return list;
 }
 
+// `line` without the text that `label` (a program text filled in with nothing) puts before its
+// value, when it starts with it.
+std::string WithoutLabel(const std::string& line, const std::string& label) {
+    return line.rfind(label, 0) == 0 ? line.substr(label.size()) : line;
+}
+
 void PrintRefusal(std::ostream& out, const PartListRefusal& r) {
     out << "refused: " << Cp1252ToUtf8(r.partNumber);
     if (r.listed > 1)
         out << " (" << r.notAdded << " of " << r.listed << " not added)";
     out << "\n";
-    for (const std::string& line : r.why) out << "why: " << Cp1252ToUtf8(line) << "\n";
+    for (const KindLine& line : r.why) out << "why: " << Cp1252ToUtf8(line.text) << "\n";
 }
 
 }  // namespace
@@ -152,7 +158,8 @@ int RunBuildCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
     const BuildOutcome outcome = builder.Build(*list, system);
     batch.program().Settle();
-    out << "system: " << Cp1252ToUtf8(PartName(system.PartNum(), system.Descr())) << "\n";
+    out << "system: " << Cp1252ToUtf8(PartName(EnglishWords(), system.PartNum(), system.Descr()))
+        << "\n";
     for (const PartListRefusal& r : outcome.refusals) PrintRefusal(out, r);
     const Bytes image = SaveImage(session.areas());
     int error = 0;
@@ -196,7 +203,7 @@ int RunFitCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
             } else if (r.refusal) {
                 j["refused"] = Cp1252ToUtf8(r.refusal->partNumber);
                 nlohmann::ordered_json why = nlohmann::ordered_json::array();
-                for (const std::string& line : r.refusal->why) why.push_back(Cp1252ToUtf8(line));
+                for (const KindLine& line : r.refusal->why) why.push_back(Cp1252ToUtf8(line.text));
                 j["why"] = std::move(why);
             }
             any = any || r.fits;
@@ -204,6 +211,8 @@ int RunFitCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
         out << all.dump(2) << "\n";
     } else {
+        // The rule of a refusal without its label ("rule: "), as the catalogue writes the label.
+        const std::string ruleLabel = batch.session().texts().Say(ProgramText::WhyRule, {""});
         for (const FitRow& r : rows) {
             std::ostringstream line;
             std::string sys = Cp1252ToUtf8(r.system);
@@ -222,9 +231,9 @@ int RunFitCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
                 line << "no       " << sys << " " << descr;
                 if (r.refusal) {
                     line << ": " << Cp1252ToUtf8(r.refusal->partNumber);
-                    for (const std::string& w : r.refusal->why)
-                        if (w.rfind("rule: ", 0) == 0)
-                            line << ": " << Cp1252ToUtf8(w.substr(6));
+                    for (const KindLine& w : r.refusal->why)
+                        if (w.kind == LineKind::Rule)
+                            line << ": " << Cp1252ToUtf8(WithoutLabel(w.text, ruleLabel));
                 }
             }
             std::string text = line.str();

@@ -466,19 +466,20 @@ class Runner {
         const WorkConfig& cfg = session_.cfg();
         std::string lower = what;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::vector<std::string> text;
+        const Texts& texts = session_.texts();
+        std::vector<KindLine> text;
         int n = 0;
         const AmountText shown = [this](double v) { return session_.list().AmountText(v); };
         if (lower == "total") {
-            text = TraceTotal(pricing, cfg, shown);
+            text = TraceTotal(texts, pricing, cfg, shown);
         } else if (ParseNumber(what, n)) {
-            text = TraceLine(pricing, cfg, n - 1, shown);
+            text = TraceLine(texts, pricing, cfg, n - 1, shown);
         } else if (const int found = FindTraceLine(cfg, what); found >= 0) {
-            text = TraceLine(pricing, cfg, found, shown);
+            text = TraceLine(texts, pricing, cfg, found, shown);
         } else {
-            text = {"no line has part number " + what};
+            text = {{LineKind::Part, texts.Say(ProgramText::TraceNoPart, {what})}};
         }
-        for (const std::string& t : text) ui_.events().Line("trace: ", t);
+        for (const KindLine& t : text) ui_.events().Line("trace: ", t.text);
         return 0;
     }
 
@@ -620,12 +621,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         return out ? 1 : OutputFailed(err, 0);
     }
     // Price lists that read as other prices than written: said once, the prices stay as read.
-    {
-        const Pricing& pricing = program.session().pricing();
-        for (const std::string& notice :
-             StartupPriceNotices(program.session().startup().szDefPath, pricing.ActiveDesc()))
-            err << "zemo: warning: " << notice << "\n";
-    }
+    for (const std::string& notice : program.session().pricing().ListNotices())
+        err << "zemo: warning: " << notice << "\n";
     // A help file that is there but cannot be used: the run goes on without help, and says why.
     if (helpLibrary.LastFileDamaged())
         err << "zemo: " << helpLibrary.LastError() << " (running without help)\n";
@@ -637,7 +634,8 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         if (!options.explain || refusals.Serial() == explained || !refusals.Last())
             return;
         explained = refusals.Serial();
-        for (const std::string& line : RefusalText(*refusals.Last())) events.Line("why: ", line);
+        for (const KindLine& line : RefusalText(program.session().texts(), *refusals.Last()))
+            events.Line("why: ", line.text);
     };
     events.SetAfterLine([&](const std::string& line) {
         if (line.rfind("message: ", 0) == 0 || line.rfind("box: ", 0) == 0)

@@ -86,7 +86,7 @@ CatRecord PartListBuilder::ListedSystem(const PartList& list) const {
 }
 
 std::optional<PartListBuilder::Choice> PartListBuilder::FindChoice(std::string_view pn,
-                                                                   std::vector<std::string>& why) {
+                                                                   std::vector<KindLine>& why) {
     const std::string key = CatalogueKey(pn);
     PartSelection& parts = s_.parts();
     bool known = false;
@@ -130,10 +130,9 @@ std::optional<PartListBuilder::Choice> PartListBuilder::FindChoice(std::string_v
     const std::string system = Shown(s_.areas().SysPartNum());
     if (bringer && !known)
         return bringer;
+    const Texts& words = s_.texts();
     if (known) {
-        why.push_back("refused: " + name);
-        why.push_back("rule: it is not offered for the base system " + system +
-                      " (its validsys and invalidsys entries)");
+        Refuse(why, name, words.Say(ProgramText::WhyNotForSystem, {system}));
         return std::nullopt;
     }
     // Not in any list: a part that only comes with another one, or none at all.
@@ -141,29 +140,29 @@ std::optional<PartListBuilder::Choice> PartListBuilder::FindChoice(std::string_v
         for (CatRecord r : PoolRecords(s_.catalogue(), pool)) {
             if (!SamePart(r, key))
                 continue;
-            why.push_back("refused: " + PartName(r.PartNum(), r.Descr()));
-            why.push_back(r.RecType() == kSystemType
-                              ? std::string("rule: a configuration holds one base system, and it "
-                                            "is " +
-                                            system)
-                              : std::string("rule: it is in no selection list: it comes only "
-                                            "with another part (included, or offered as an "
-                                            "option), and nothing chosen brought it"));
+            Refuse(why, PartName(words, r.PartNum(), r.Descr()),
+                   r.RecType() == kSystemType ? words.Say(ProgramText::WhyOneSystem, {system})
+                                              : words.Say(ProgramText::WhyOnlyIncluded));
             return std::nullopt;
         }
     }
-    why.push_back("refused: " + name);
-    why.push_back("rule: the catalogue has no part with this part number");
+    Refuse(why, name, words.Say(ProgramText::WhyNoSuchPart));
     return std::nullopt;
 }
 
-bool PartListBuilder::Choose(const Choice& choice, std::vector<std::string>& why) {
+void PartListBuilder::Refuse(std::vector<KindLine>& why, const std::string& part,
+                             const std::string& rule) const {
+    why.push_back({LineKind::Refused, s_.texts().Say(ProgramText::WhyRefused, {part})});
+    why.push_back({LineKind::Rule, s_.texts().Say(ProgramText::WhyRule, {rule})});
+}
+
+bool PartListBuilder::Choose(const Choice& choice, std::vector<KindLine>& why) {
     Session& s = s_;
+    const Texts& words = s.texts();
     if (!s.buttons().IsEnabled(choice.type)) {
         // The category's button is disabled: it takes one choice per configuration.
-        why.push_back("refused: " + PartName(choice.record.PartNum(), choice.record.Descr()));
-        why.push_back("rule: category " + std::to_string(choice.type) +
-                      " takes one choice per configuration, and it has been chosen");
+        Refuse(why, PartName(words, choice.record.PartNum(), choice.record.Descr()),
+               words.Say(ProgramText::WhyCategoryTaken, {std::to_string(choice.type)}));
         return false;
     }
     PartSelection& parts = s.parts();
@@ -195,9 +194,11 @@ bool PartListBuilder::Choose(const Choice& choice, std::vector<std::string>& why
         return true;
     }
     if (s.refusals().Serial() != serial && s.refusals().Last())
-        why = RefusalText(*s.refusals().Last());
+        why = RefusalText(words, *s.refusals().Last());
     else
-        why = {"refused: " + PartName(choice.record.PartNum(), choice.record.Descr())};
+        why = {{LineKind::Refused,
+                words.Say(ProgramText::WhyRefused,
+                          {PartName(words, choice.record.PartNum(), choice.record.Descr())})}};
     return false;
 }
 
@@ -285,11 +286,11 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
         --it->second;
 
     s.adder().SetOptionAnswers(this);
-    std::vector<std::string> why;
+    std::vector<KindLine> why;
     out.systemAdded = Choose({system, kSystemType, false}, why);
     if (!out.systemAdded) {
         out.refusals.push_back({out.system, 1, 1, why});
-        why = {"not added: the base system " + out.system + " was refused"};
+        why = {{LineKind::Refused, s.texts().Say(ProgramText::WhySystemRefused, {out.system})}};
     }
     for (const PartListEntry& e : list.entries) {
         if (firstRefusalOnly && !out.refusals.empty())
@@ -302,7 +303,7 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
         }
         while (left > 0) {
             --left;
-            std::vector<std::string> reason = why;
+            std::vector<KindLine> reason = why;
             std::optional<Choice> choice;
             bool added = false;
             if (out.systemAdded && (choice = FindChoice(key, reason))) {
@@ -315,10 +316,11 @@ BuildOutcome PartListBuilder::Build(const PartList& list, const CatRecord& syste
                 if (added && choice->bringsIt && left == before) {
                     // It did not bring it after all (another member was taken).
                     --left;
-                    reason = {"refused: " + Shown(key),
-                              "rule: it is in no selection list, and " +
-                                  PartName(choice->record.PartNum(), choice->record.Descr()) +
-                                  ", which offers it, did not bring it"};
+                    reason.clear();
+                    Refuse(reason, Shown(key),
+                           s.texts().Say(ProgramText::WhyNotBrought,
+                                         {PartName(s.texts(), choice->record.PartNum(),
+                                                   choice->record.Descr())}));
                     added = false;
                 }
             }

@@ -31,7 +31,7 @@ struct PartListRefusal {
     std::string partNumber;  // window character set, trailing blanks removed
     int notAdded = 1;
     int listed = 1;
-    std::vector<std::string> why;  // the explanation's lines
+    std::vector<KindLine> why;  // the explanation's lines
 };
 
 struct BuildOutcome {
@@ -67,9 +67,11 @@ class PartListBuilder : private OptionAnswers {
         bool bringsIt = false;      // a record that brings the part (the part is in no list)
     };
     // Where part `pn` can be chosen for the current system; nullopt with `why` when nowhere.
-    std::optional<Choice> FindChoice(std::string_view pn, std::vector<std::string>& why);
+    std::optional<Choice> FindChoice(std::string_view pn, std::vector<KindLine>& why);
     // AddPart as the parts list runs it; the explanation's lines in `why` when refused.
-    bool Choose(const Choice& choice, std::vector<std::string>& why);
+    bool Choose(const Choice& choice, std::vector<KindLine>& why);
+    // The two lines of a refusal the builder explains itself, what and the rule, added to `why`.
+    void Refuse(std::vector<KindLine>& why, const std::string& part, const std::string& rule) const;
     // The parts that came with the last choice (lines from `firstLine` on) count against the
     // list; the line of the part chosen itself (`chosen`) was counted before.
     void CountLinesAgainstList(int firstLine, std::string_view chosen);

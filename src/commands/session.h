@@ -123,50 +123,62 @@ class Session {
     // written. True when written; otherwise the error box has named the file and the reason.
     bool ExportQuotation(std::string_view name, ExportFormat format);
 
-    Ui& ui() { return ui_; }
-    MainWindow& window() { return window_; }
-    const Environment& env() const { return env_; }
-    Catalogue& catalogue() { return catalogue_; }
-    Texts& texts() { return texts_; }
-    WorkAreas& areas() { return areas_; }
-    LoadStatus& status() { return status_; }
-    Startup& startup() { return startup_; }
-
-    Pricing& pricing() { return pricing_; }
-    Settings& settings() { return pricing_.settings(); }
+    // What the session shows, to read. The window procedures see none of this: each takes the
+    // narrow view of windows/windowviews.h that Program makes from it.
+    const Catalogue& catalogue() const { return catalogue_; }
+    const LoadStatus& status() const { return status_; }
+    const Startup& startup() const { return startup_; }
+    const MainButtons& buttons() const { return buttons_; }
+    // The explanation of the last refused choice, Undo or Delete Mark.
+    const RefusalLog& refusals() const { return refusals_; }
     int16_t PriceType() const { return pricing_.PriceType(); }
     float TotPrice() const { return pricing_.TotPrice(); }
+    // The main window's title as created.
+    const std::string& WindowTitle() const { return WindowTitle_; }
 
-    // The configuration engine.
+    // The parts the dispatcher and the commands beside it (the parts list builder, Program's
+    // settling and dialogs, the batch tools) change in answer to a command; the tests set up and
+    // inspect the same parts.
+    // Boxes and dialogs go through the Ui; commands change the main window's title and buttons.
+    Ui& ui() { return ui_; }
+    MainWindow& window() { return window_; }
+    // A text look-up fills the texts' buffers (GetHeading, ZEMOGetMessage), so even reading
+    // one changes the texts.
+    Texts& texts() { return texts_; }
+    WorkAreas& areas() { return areas_; }
+    // Price type changes and reloads (dispatcher); the settings' window places and fonts are
+    // written back when a window moves (Program).
+    Pricing& pricing() { return pricing_; }
+    Settings& settings() { return pricing_.settings(); }
+
+    // The configuration engine: commands add, delete and undo parts.
     WorkConfig& cfg() { return cfg_; }
     PartSelection& parts() { return parts_; }
     PartAdder& adder() { return adder_; }
     Undo& undo() { return undo_; }
-    MainButtons& buttons() { return buttons_; }
     ListPrices& listPrices() { return listPrices_; }
-    // The explanation of the last refused choice, Undo or Delete Mark.
-    const RefusalLog& refusals() const { return refusals_; }
 
-    // The display.
+    // The display: the list font's metrics are set when the layout is settled (Program), the
+    // list scrolls, the information line takes messages.
     FontMetrics& metrics() { return metrics_; }
     PriceList& list() { return list_; }
     InfoArea& info() { return info_; }
 
-    // Output.
+    // Output: the save, export, report and print commands and their file names (a fuzz target
+    // puts back the name that a save of its own changed).
     OutputNames& names() { return names_; }
     ConfigFiles& files() { return files_; }
     SecondExport& cf2() { return cf2_; }
     TextReport& report() { return report_; }
+    PrinterChoice& printer() { return printer_; }
+    // The print tests print on a device of their own.
+    QuotationPrint& print() { return print_; }
 
-    // Context help.
+    // Context help: the help cursor and the help commands of the desktop's menus.
     ContextHelp& help() { return help_; }
 
-    // The commands and their dialogs.
+    // The tests give the dispatcher a printer of their own and run its dialogs directly.
     Dispatcher& dispatcher() { return dispatcher_; }
-    PrinterChoice& printer() { return printer_; }
-    QuotationPrint& print() { return print_; }
-    // The main window's title as created.
-    const std::string& WindowTitle() const { return WindowTitle_; }
 
   private:
     // What loading a configuration changes in the main window.

@@ -131,6 +131,186 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::FitChoose, "~Build on This System", "button of the window of the systems that fit"},
     {P::PageFooter, "Page %1 of %2",
      "the printed quotation's page footer: %1 the page, %2 the pages"},
+    {P::WhyRefused, "refused: %1", "explanation's first line: %1 is the part refused"},
+    {P::WhyRule, "rule: %1", "explanation: %1 is the rule that refused it"},
+    {P::WhyRuleRecord, "rule: %1 (%2)", "explanation: %1 the rule, %2 the record that holds it"},
+    {P::WhyInvolved, "involved: %1", "explanation: %1 is a part of the configuration the rule met"},
+    {P::WhyNoPartNumber, "(no part number)", "explanation: a part that has no part number"},
+    {P::WhyQuoted, "\"%1\"", "explanation: a description, codes or a label quoted"},
+    {P::WhyNoRecord, "(no record)", "explanation: a part the catalogue has no record of"},
+    {P::WhyLineName, "line %1: %2",
+     "explanation and trace: configuration line %1 and its part; a trace's caption"},
+    {P::WhyNoLine, "(none)", "explanation: a configuration line that is not there"},
+    {P::WhyFree, "free", "explanation: what holds a slot or bay that nothing holds"},
+    {P::WhyBuiltIn, "built-in: %1", "explanation: a slot or bay held by the system's label %1"},
+    {P::WhySizeFull, "%1 (full size)", "explanation: a slot's size code %1"},
+    {P::WhySizeShort, "%1 (short)", "explanation: a slot's size code %1"},
+    {P::WhySlotShape, "width %1, size %2, attributes %3",
+     "explanation: a slot's data width, size and attribute codes"},
+    {P::WhyBayShape, "widths %1, heights %2, attributes %3",
+     "explanation: a bay's width, height and attribute codes"},
+    {P::WhyNarrowSlot, "width %1 < %2", "explanation: a slot narrower (%1) than the card (%2)"},
+    {P::WhyShortSlot, "a short slot takes no full-size card", "explanation: a slot too short"},
+    {P::WhyLacksAttributes, "lacks attributes %1",
+     "explanation: the codes %1 that a slot or bay lacks"},
+    {P::WhyBayWidth, "does not accept width %1", "explanation: a bay and the device's width %1"},
+    {P::WhyBayHeight, "does not accept height %1", "explanation: a bay and the device's height %1"},
+    {P::WhyNoDeviceAttribute, "the device names no attribute",
+     "explanation: a device that fits no bay"},
+    {P::WhySlotLine, "slot %1 (%2): %3",
+     "explanation: slot number %1, its shape %2 and what holds it or why it does not fit %3"},
+    {P::WhyBayLine, "bay %1 (%2): %3", "explanation: bay number %1, as for slots"},
+    {P::WhyTaken, "taken, %1", "explanation: a slot or bay held by %1"},
+    {P::WhyFreeNoFit, "free, does not fit: %1", "explanation: a free slot or bay and why not"},
+    {P::WhyFreeFits, "free, fits", "explanation: a free slot or bay that fits"},
+    {P::WhySlotsSummary, "slots: %1 in all, %2 free, %3 of them fitting; %4 needed",
+     "explanation: the slots counted"},
+    {P::WhyBaysSummary, "bays: %1 in all, %2 free, %3 of them fitting; %4 needed",
+     "explanation: the bays counted"},
+    {P::WhyOneSlot, "%1 slot", "explanation: a count of 1"},
+    {P::WhySlots, "%1 slots", "explanation: a count other than 1"},
+    {P::WhyOneBay, "%1 bay", "explanation: a count of 1"},
+    {P::WhyBays, "%1 bays", "explanation: a count other than 1"},
+    {P::WhyOneUnit, "%1 unit", "explanation: a count of 1"},
+    {P::WhyUnits, "%1 units", "explanation: a count other than 1"},
+    {P::WhyForEachUnit, "%1 (%2 for each of %3)",
+     "explanation: %1 slots or bays needed, %2 for each unit, %3 the units"},
+    {P::WhySlotNeedsEach, "needs: %1, each %2, at least %3 bits wide%4",
+     "explanation: the slots %1 a card needs, their size %2, width %3 and attributes %4"},
+    {P::WhySlotNeeds, "needs: %1, %2, at least %3 bits wide%4",
+     "explanation: the same for one slot"},
+    {P::WhyFullSize, "full size", "explanation: the size of slot a card needs"},
+    {P::WhyAnySize, "short or full size", "explanation: the size of slot a card needs"},
+    {P::WhyWithAttribute, ", with attribute %1", "explanation: one attribute code needed"},
+    {P::WhyWithAttributes, ", with attributes %1", "explanation: attribute codes needed"},
+    {P::WhyBayNeedsEach, "needs: %1, each taking width %2 and height %3%4",
+     "explanation: the bays %1 a device needs, its width %2, height %3 and attributes %4"},
+    {P::WhyBayNeeds, "needs: %1, taking width %2 and height %3%4",
+     "explanation: the same for one bay"},
+    {P::WhySystemIncomplete,
+     "the base system's own group was being built: while its selection list is open it is not "
+     "undone and stays incomplete (message 20)",
+     "explanation: a refusal while the base system is chosen"},
+    {P::WhyPathPart, "path %1: %2", "explanation: part %2 at place %1 of an include path"},
+    {P::WhyEntryOf, "entry %1 of %2", "explanation: where a rule is held: entry type %1 of %2"},
+    {P::WhyResourcesExhausted,
+     "the configuration's %1 resource records, its %2 labels or this choice's %3 resource uses "
+     "are all in use",
+     "explanation: the limits of slots and bays"},
+    {P::WhyExcludes, "%1 may not be in a configuration with %2", "explanation: an exclusion"},
+    {P::WhyMaxOneLine, "at most %1 line may carry part number %2",
+     "explanation: a maximum count of 1"},
+    {P::WhyMaxLines, "at most %1 lines may carry part number %2",
+     "explanation: a maximum count other than 1"},
+    {P::WhyLinesWith, "lines with %1: %2 with this choice, at most %3",
+     "explanation: the lines counted against a maximum"},
+    {P::WhyNeedsSlot, "every unit of %1 needs a free slot that fits it",
+     "explanation: a card refused"},
+    {P::WhyNeedsBay, "every unit of %1 needs a free bay that accepts it",
+     "explanation: a device refused"},
+    {P::WhyWalking, "walking %1", "explanation: the record %1 whose entries were walked"},
+    {P::WhyLineLimit, "a configuration holds at most %1 lines", "explanation: the line limit"},
+    {P::WhyLineNeeded, "line %1 would be needed for %2", "explanation: the line limit"},
+    {P::WhyPendingLimit, "at most %1 group headings may wait for their first part",
+     "explanation: the limit of group headings"},
+    {P::WhyPending, "waiting: %1, then %2", "explanation: %1 headings waiting, then %2"},
+    {P::WhyOnPath, "a part number may stand only once on an include path: %1 is already on it",
+     "explanation: a part that includes itself"},
+    {P::WhyPathLimit, "an include path holds at most %1 part numbers",
+     "explanation: an include path too long"},
+    {P::WhyPathNumber, "an include path holds at most %1 part numbers; %2 would be number %3",
+     "explanation: an include path too long"},
+    {P::WhyChoiceLimit, "a configuration holds at most %1 choices",
+     "explanation: the limit of choices"},
+    {P::WhyNesting, "attribute entries nest at most %1 levels deep",
+     "explanation: entries nested too deep"},
+    {P::WhyExclusiveGroup,
+     "exclusive option group %1 of %2 must be answered, and the list holds none of its members",
+     "explanation: a part list that answers no exclusive option"},
+    {P::WhyExclusiveEntries, "entries %1 and %2 of %3",
+     "explanation: where an exclusive option group is held"},
+    {P::WhyMember, "member: %1", "explanation: a member of an exclusive option group"},
+    {P::WhyChoice, "choice %1, %2", "explanation: choice number %1 and its first line %2"},
+    {P::WhySystemStays, "the base system's group is not undone while a selection list is open",
+     "explanation: Undo refused"},
+    {P::WhySystemGoesLast, "the base system's group goes only when it is the last choice left",
+     "explanation: Delete Mark refused"},
+    {P::WhySystemNotDeleted,
+     "the base system's group is not deleted while a selection list is open",
+     "explanation: Delete Mark refused"},
+    {P::WhyCreatedTaken, "a choice goes only when no later choice holds a slot or bay it created",
+     "explanation: Delete Mark refused"},
+    {P::WhySlotTakenBy, "slot %1 created by this choice is taken by %2 (choice %3)",
+     "explanation: slot number %1, what holds it, and that one's choice number"},
+    {P::WhyBayTakenBy, "bay %1 created by this choice is taken by %2 (choice %3)",
+     "explanation: as for slots"},
+    {P::WhyNotForSystem,
+     "it is not offered for the base system %1 (its validsys and invalidsys entries)",
+     "explanation of a part list's part: the rule"},
+    {P::WhyOneSystem, "a configuration holds one base system, and it is %1",
+     "explanation of a part list's part: the rule"},
+    {P::WhyOnlyIncluded,
+     "it is in no selection list: it comes only with another part (included, or offered as an "
+     "option), and nothing chosen brought it",
+     "explanation of a part list's part: the rule"},
+    {P::WhyNoSuchPart, "the catalogue has no part with this part number",
+     "explanation of a part list's part: the rule"},
+    {P::WhyCategoryTaken, "category %1 takes one choice per configuration, and it has been chosen",
+     "explanation of a part list's part: the rule"},
+    {P::WhyNotBrought, "it is in no selection list, and %1, which offers it, did not bring it",
+     "explanation of a part list's part: the rule"},
+    {P::WhySystemRefused, "not added: the base system %1 was refused",
+     "explanation of a part list's part when its base system was refused"},
+    {P::TraceOption, "option: %1", "trace: the pricing option"},
+    {P::TraceNotListed,
+     "price list: no line gives this part: it is not priced, the column shows %1",
+     "trace: a part no price list gives; %1 the price column"},
+    {P::TracePriceLine, "price list: %1 line %2: price field %3, tax field %4",
+     "trace: the file %1, its line %2 and the fields read"},
+    {P::TraceBlankField, "blank", "trace: a field of the price list"},
+    {P::TraceNotNumber, "not a number", "trace: a field of the price list"},
+    {P::TraceUnpriced, "a field that is not a number leaves the part unpriced: the column shows %1",
+     "trace: a part left unpriced"},
+    {P::TraceNoDiscount, "discount: none (the option takes no discount): P = %1",
+     "trace: %1 the list price"},
+    {P::TraceSoftwareDiscount,
+     "discount: software %1%% (a software part): P = %2 - %2 x %1 / 100 = %3",
+     "trace: %1 the discount, %2 the list price, %3 the price discounted"},
+    {P::TraceHardwareDiscount,
+     "discount: hardware %1%% (not a software part): P = %2 - %2 x %1 / 100 = %3",
+     "trace: as for software"},
+    {P::TraceTax, "tax: mode %1: T = %2", "trace: the tax mode %1 and the tax %2"},
+    {P::TraceTaxModeOne, "tax: mode 1: T = %1 (mode 1: a tax above 0 counts as 1)",
+     "trace: the tax of mode 1"},
+    {P::TraceNoFormula, "formula: none: the unit price is P", "trace: an option without formula"},
+    {P::TraceFormula, "formula: %1 with P = %2, T = %3",
+     "trace: the formula as worked out, with the price and the tax"},
+    {P::TraceReadAs, "%1 read as %2", "trace: a number of the formula %1 read otherwise"},
+    {P::TraceNotWorkedOut, "%1 [not worked out: %2]",
+     "trace: the formula %1 and the tail %2 that pricing does not reach"},
+    {P::TraceStep, "step %1: %2 %3 %4 = %5", "trace: a step of the formula"},
+    {P::TraceNoStep, "no step to work out: the formula's value is %1",
+     "trace: a formula of one value"},
+    {P::TraceUnitPrice, "unit price: %1, shown as \"%2\"",
+     "trace: the unit price and the price column"},
+    {P::TraceQuantityOne, "quantity: %1 x %2 system = %3", "trace: the quantity and one system"},
+    {P::TraceQuantity, "quantity: %1 x %2 systems = %3",
+     "trace: the quantity and the number of systems"},
+    {P::TraceLineTotal, "line total: %1 x %2 = %3", "trace: the line's amount"},
+    {P::TraceShown, "%1, shown %2", "trace: an amount %1 that the list shows rounded as %2"},
+    {P::TraceTerm, "line %1 (%2): %3 x %4, sum %5",
+     "trace of the total: line %1, its part, quantity, unit price and the sum so far"},
+    {P::TraceTotalLine, "total: %1 x %2 = %3", "trace of the total: the systems times the sum"},
+    {P::TraceNoSuchLine, "line %1: the configuration has %2 lines",
+     "trace: a line past the configuration's end"},
+    {P::TraceNotPriced, "no part number that is priced: the line adds nothing to the total",
+     "trace: a line without a priced part number"},
+    {P::TraceInListLine, "in the list: unit price %1, line total %2",
+     "trace window: the cells as the list shows them"},
+    {P::TraceInListTotal, "in the list: total %1", "trace window: the total as the list shows it"},
+    {P::TraceLineChanged, "line %1: %2 is no longer on this line of the configuration",
+     "trace window: a line traced that changed"},
+    {P::TraceNoPart, "no line has part number %1", "`zemo run`'s trace of a part not there"},
 };
 
 constexpr bool InNumberOrder() {
@@ -157,6 +337,44 @@ const ProgramTextInfo* FindProgramText(uint16_t number) {
 std::string_view EnglishText(ProgramText id) {
     const ProgramTextInfo* row = FindProgramText(static_cast<uint16_t>(id));
     return row ? row->english : std::string_view{};
+}
+
+std::string ProgramWords::Say(ProgramText id, std::initializer_list<std::string_view> args) const {
+    return FillIn(Program(id), args);
+}
+
+namespace {
+
+class English final : public ProgramWords {
+  public:
+    std::string Program(ProgramText id) const override { return std::string(EnglishText(id)); }
+};
+
+}  // namespace
+
+const ProgramWords& EnglishWords() {
+    static const English english;
+    return english;
+}
+
+std::vector<std::string> LineTexts(const std::vector<KindLine>& lines) {
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const KindLine& l : lines) texts.push_back(l.text);
+    return texts;
+}
+
+unsigned Placeholders(std::string_view text) {
+    unsigned used = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        const char next = text[i + 1];
+        if (next >= '1' && next <= '9')
+            used |= 1u << (next - '0');
+        ++i;  // "%%" and "%N" are read whole
+    }
+    return used;
 }
 
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {

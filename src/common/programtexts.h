@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemo {
 
@@ -114,6 +115,122 @@ enum class ProgramText : uint16_t {
     FitChoose = 1160,
     // The printed quotation.
     PageFooter = 1170,
+    // Explanations: the lines of a refusal.
+    WhyRefused = 1200,
+    WhyRule = 1201,
+    WhyRuleRecord = 1202,
+    WhyInvolved = 1203,
+    WhyNoPartNumber = 1204,
+    WhyQuoted = 1205,
+    WhyNoRecord = 1206,
+    WhyLineName = 1207,
+    WhyNoLine = 1208,
+    WhyFree = 1209,
+    WhyBuiltIn = 1210,
+    // Explanations: slots and bays.
+    WhySizeFull = 1211,
+    WhySizeShort = 1212,
+    WhySlotShape = 1213,
+    WhyBayShape = 1214,
+    WhyNarrowSlot = 1215,
+    WhyShortSlot = 1216,
+    WhyLacksAttributes = 1217,
+    WhyBayWidth = 1218,
+    WhyBayHeight = 1219,
+    WhyNoDeviceAttribute = 1220,
+    WhySlotLine = 1221,
+    WhyBayLine = 1222,
+    WhyTaken = 1223,
+    WhyFreeNoFit = 1224,
+    WhyFreeFits = 1225,
+    WhySlotsSummary = 1226,
+    WhyBaysSummary = 1227,
+    WhyOneSlot = 1228,
+    WhySlots = 1229,
+    WhyOneBay = 1230,
+    WhyBays = 1231,
+    WhyOneUnit = 1232,
+    WhyUnits = 1233,
+    WhyForEachUnit = 1234,
+    WhySlotNeedsEach = 1235,
+    WhySlotNeeds = 1236,
+    WhyFullSize = 1237,
+    WhyAnySize = 1238,
+    WhyWithAttribute = 1239,
+    WhyWithAttributes = 1240,
+    WhyBayNeedsEach = 1241,
+    WhyBayNeeds = 1242,
+    // Explanations: the rules of choosing.
+    WhySystemIncomplete = 1250,
+    WhyPathPart = 1251,
+    WhyEntryOf = 1252,
+    WhyResourcesExhausted = 1253,
+    WhyExcludes = 1254,
+    WhyMaxOneLine = 1255,
+    WhyMaxLines = 1256,
+    WhyLinesWith = 1257,
+    WhyNeedsSlot = 1258,
+    WhyNeedsBay = 1259,
+    WhyWalking = 1260,
+    WhyLineLimit = 1261,
+    WhyLineNeeded = 1262,
+    WhyPendingLimit = 1263,
+    WhyPending = 1264,
+    WhyOnPath = 1265,
+    WhyPathLimit = 1266,
+    WhyPathNumber = 1267,
+    WhyChoiceLimit = 1268,
+    WhyNesting = 1269,
+    WhyExclusiveGroup = 1270,
+    WhyExclusiveEntries = 1271,
+    WhyMember = 1272,
+    // Explanations: undoing and deleting.
+    WhyChoice = 1275,
+    WhySystemStays = 1276,
+    WhySystemGoesLast = 1277,
+    WhySystemNotDeleted = 1278,
+    WhyCreatedTaken = 1279,
+    WhySlotTakenBy = 1280,
+    WhyBayTakenBy = 1281,
+    // Explanations: a part list built.
+    WhyNotForSystem = 1285,
+    WhyOneSystem = 1286,
+    WhyOnlyIncluded = 1287,
+    WhyNoSuchPart = 1288,
+    WhyCategoryTaken = 1289,
+    WhyNotBrought = 1290,
+    WhySystemRefused = 1291,
+    // Price traces.
+    TraceOption = 1300,
+    TraceNotListed = 1301,
+    TracePriceLine = 1302,
+    TraceBlankField = 1303,
+    TraceNotNumber = 1304,
+    TraceUnpriced = 1305,
+    TraceNoDiscount = 1306,
+    TraceSoftwareDiscount = 1307,
+    TraceHardwareDiscount = 1308,
+    TraceTax = 1309,
+    TraceTaxModeOne = 1310,
+    TraceNoFormula = 1311,
+    TraceFormula = 1312,
+    TraceReadAs = 1313,
+    TraceNotWorkedOut = 1314,
+    TraceStep = 1315,
+    TraceNoStep = 1316,
+    TraceUnitPrice = 1317,
+    TraceQuantityOne = 1318,
+    TraceQuantity = 1319,
+    TraceLineTotal = 1320,
+    TraceShown = 1321,
+    TraceTerm = 1322,
+    TraceTotalLine = 1323,
+    TraceNoSuchLine = 1324,
+    TraceNotPriced = 1325,
+    TraceInListLine = 1326,
+    TraceInListTotal = 1327,
+    TraceLineChanged = 1328,
+    TraceNoPart = 1329,
 };
 
 struct ProgramTextInfo {
@@ -127,6 +244,56 @@ std::span<const ProgramTextInfo> ProgramTexts();
 // The row of `number`, or nullptr for a number that is not a program text.
 const ProgramTextInfo* FindProgramText(uint16_t number);
 std::string_view EnglishText(ProgramText id);
+
+// The program texts as a catalogue gives them (refdata's Texts), or the English defaults: what
+// the engine's explanations and traces are written with.
+class ProgramWords {
+  public:
+    virtual ~ProgramWords() = default;
+    // Program text `id`, whole, with no placeholder filled in.
+    virtual std::string Program(ProgramText id) const = 0;
+    // Program text `id` with its placeholders filled in (see FillIn).
+    std::string Say(ProgramText id, std::initializer_list<std::string_view> args = {}) const;
+};
+
+// The English defaults, for a run with no catalogue and for the command line's own reports.
+const ProgramWords& EnglishWords();
+
+// What a line of an explanation or a trace says. It travels with the line's text, so that a
+// tooltip picks the lines it shows by what they say, whatever the language.
+enum class LineKind : uint8_t {
+    Other,
+    Refused,    // what was refused
+    Rule,       // the rule that refused it
+    Involved,   // a part of the configuration the rule met
+    Detail,     // the arithmetic of slots, bays and limits
+    Part,       // the line a trace is of
+    Option,     // the pricing option
+    PriceList,  // the price list line, or that there is none
+    Discount,
+    Tax,
+    Formula,
+    Step,
+    UnitPrice,
+    Quantity,
+    LineTotal,
+    InTheList,  // the cells as the list shows them
+    Term,       // one line's part of the total
+    Total,
+};
+
+struct KindLine {
+    LineKind kind = LineKind::Other;
+    std::string text;
+    bool operator==(const KindLine&) const = default;
+};
+
+// The lines' texts, in order.
+std::vector<std::string> LineTexts(const std::vector<KindLine>& lines);
+
+// The numbers of the placeholders "%1" .. "%9" that `text` uses, as bits (bit 1 for %1); "%%"
+// is none.
+unsigned Placeholders(std::string_view text);
 
 // `pattern` with "%1" .. "%9" replaced by the arguments (a number past the arguments gives
 // nothing) and "%%" by "%".

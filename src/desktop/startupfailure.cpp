@@ -1,6 +1,5 @@
 #include "desktop/startupfailure.h"
 
-#include "pricing/pricecheck.h"
 #include "pricing/startupwhy.h"
 #include "refdata/startup.h"
 
@@ -18,10 +17,9 @@ std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
     return text;
 }
 
-std::string PriceListNoticeBoxText(const std::string& directory, const PriceDesc& desc) {
+std::string PriceListNoticeBoxText(const std::vector<std::string>& notices) {
     std::string text;
-    for (const std::string& notice : StartupPriceNotices(directory, desc))
-        text += (text.empty() ? "" : "\n\n") + notice;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n\n") + notice;
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/loadstatus.h"
 #include "pricing/profile.h"
@@ -18,9 +19,9 @@ namespace zemo {
 std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
                                   const std::string& directory, std::string_view note);
 
-// The text of the one box a start shows when the price lists that `desc` reads from
-// `directory` read as other prices than written, or are no price lists (each file named with
-// its count of lines); empty when they read as written. The prices stay as read.
-std::string PriceListNoticeBoxText(const std::string& directory, const PriceDesc& desc);
+// The text of the one box a start shows when the price lists it loaded read as other prices
+// than written, or are no price lists (`notices`, as the load gathered them: each file named
+// with its count of lines); empty when they read as written. The prices stay as read.
+std::string PriceListNoticeBoxText(const std::vector<std::string>& notices);
 
 }  // namespace zemo

@@ -13,6 +13,12 @@ namespace {
 
 constexpr char kNoGroupsAnswered[kExclGroups] = {'0', '0', '0', '0', '0'};
 
+using P = ProgramText;
+
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
 bool IsExclusive(uint16_t type) {
     return KindOf(type) == EntryKind::Excl;
 }
@@ -37,11 +43,9 @@ void PartAdder::Explain(Refusal r, bool undone) {
     if (refusals_ == nullptr)
         return;
     if (r.part.empty())
-        r.part = RecordName(chosen_);
+        r.part = RecordName(texts_, chosen_);
     if (undone && cfg_.areas().LastGroup() == 0 && cfg_.PartsActive > 0) {
-        r.details.push_back(
-            "the base system's own group was being built: while its selection list is open it "
-            "is not undone and stays incomplete (message 20)");
+        r.details.push_back(texts_.Say(P::WhySystemIncomplete));
         r.message = 20;
     }
     refusals_->Record(std::move(r));
@@ -51,8 +55,9 @@ std::vector<std::string> PartAdder::PathParts() const {
     std::vector<std::string> parts;
     for (int i = 0; i < gDupTot && i <= kMaxPathParts; ++i) {
         const auto& onPath = gDupCheck[static_cast<size_t>(i)];
-        parts.push_back("path " + std::to_string(i + 1) + ": " +
-                        PartName(std::string_view(onPath.data(), onPath.size()), ""));
+        parts.push_back(texts_.Say(
+            P::WhyPathPart,
+            {Num(i + 1), PartName(texts_, std::string_view(onPath.data(), onPath.size()), "")}));
     }
     return parts;
 }
@@ -71,27 +76,24 @@ void PartAdder::ExplainEntry(const CatEntry& entry, const CatRecord& owner, int 
         return;
     Refusal r;
     const uint16_t type = entry.EntType();
-    r.record = "entry " + std::to_string(type) + " of " + RecordName(owner);
-    const std::string ownerPn = PartName(owner.PartNum(), "");
-    const std::string exhausted = "the configuration's " + std::to_string(kMaxResources) +
-                                  " resource records, its " + std::to_string(kMaxLabels) +
-                                  " labels or this choice's " + std::to_string(kMaxUses) +
-                                  " resource uses are all in use";
+    r.record = texts_.Say(P::WhyEntryOf, {Num(type), RecordName(texts_, owner)});
+    const std::string ownerPn = PartName(texts_, owner.PartNum(), "");
+    const std::string exhausted =
+        texts_.Say(P::WhyResourcesExhausted, {Num(kMaxResources), Num(kMaxLabels), Num(kMaxUses)});
     switch (static_cast<EntType>(type)) {
         case EntType::ET_EXCLUDES: {
             r.message = 11;
-            r.rule =
-                ownerPn + " may not be in a configuration with " + PartName(EntryName7(entry), "");
+            r.rule = texts_.Say(P::WhyExcludes, {ownerPn, PartName(texts_, EntryName7(entry), "")});
             if (const int line = ExcludedLine(entry); line >= 0)
-                r.involved.push_back(LineName(cfg_, line));
+                r.involved.push_back(LineName(texts_, cfg_, line));
             break;
         }
         case EntType::ET_MAXCOUNT: {
             r.message = 12;
             const std::string_view limit = entry.bytes(ent::Payload, 1);
             const unsigned max = limit.empty() ? 0 : static_cast<uint8_t>(limit[0]);
-            r.rule = "at most " + std::to_string(max) + (max == 1 ? " line" : " lines") +
-                     " may carry part number " + ownerPn;
+            r.rule = texts_.Say(max == 1 ? P::WhyMaxOneLine : P::WhyMaxLines,
+                                {std::to_string(max), ownerPn});
             // The lines of the refused choice itself are counted but not named: the choice is
             // undone, and the explanation names the lines that stay.
             const int choiceFirst = cfg_.FirstLine(cfg_.areas().LastGroup());
@@ -100,19 +102,19 @@ void PartAdder::ExplainEntry(const CatEntry& entry, const CatRecord& owner, int 
                 if (cfg_.ColPartNum(i) == owner.PartNum()) {
                     ++count;
                     if (i < choiceFirst)
-                        r.involved.push_back(LineName(cfg_, i));
+                        r.involved.push_back(LineName(texts_, cfg_, i));
                 }
             }
-            r.details.push_back("lines with " + ownerPn + ": " + std::to_string(count) +
-                                " with this choice, at most " + std::to_string(max));
+            r.details.push_back(
+                texts_.Say(P::WhyLinesWith, {ownerPn, std::to_string(count), std::to_string(max)}));
             break;
         }
         case EntType::ET_SLOTS:
         case EntType::ET_NEEDSLOT:
             r.message = 8;
             if (rc == 4) {
-                r.rule = "every unit of " + ownerPn + " needs a free slot that fits it";
-                r.details = SlotDetails(cfg_, ReadSlotDescriptor(entry), gPartTot);
+                r.rule = texts_.Say(P::WhyNeedsSlot, {ownerPn});
+                r.details = SlotDetails(texts_, cfg_, ReadSlotDescriptor(entry), gPartTot);
             } else {
                 r.rule = exhausted;
             }
@@ -121,8 +123,8 @@ void PartAdder::ExplainEntry(const CatEntry& entry, const CatRecord& owner, int 
         case EntType::ET_NEEDBAY:
             r.message = 9;
             if (rc == 4) {
-                r.rule = "every unit of " + ownerPn + " needs a free bay that accepts it";
-                r.details = BayDetails(cfg_, ReadBayDescriptor(entry), gPartTot);
+                r.rule = texts_.Say(P::WhyNeedsBay, {ownerPn});
+                r.details = BayDetails(texts_, cfg_, ReadBayDescriptor(entry), gPartTot);
             } else {
                 r.rule = exhausted;
             }
@@ -140,7 +142,7 @@ void PartAdder::ExplainPath(int error, std::string rule, const CatRecord& record
     r.message = error;
     r.errorBox = true;
     r.rule = std::move(rule);
-    r.record = "walking " + RecordName(record);
+    r.record = texts_.Say(P::WhyWalking, {RecordName(texts_, record)});
     r.involved = PathParts();
     Explain(std::move(r), false);
 }
@@ -176,9 +178,10 @@ int PartAdder::StepCount() {
             const double added = (qty - '0') * static_cast<double>(pricing_.LinePrice(line));
             pricing_.SetTotPrice(static_cast<float>(pricing_.TotPrice() - added));
         }
-        ExplainLineLimit("a configuration holds at most " + std::to_string(kUsableLines) + " lines",
-                         "line " + std::to_string(a.curline + 1) + " would be needed for " +
-                             PartName(cfg_.ColPartNum(line), cfg_.ColDescr(line)),
+        ExplainLineLimit(texts_.Say(P::WhyLineLimit, {Num(kUsableLines)}),
+                         texts_.Say(P::WhyLineNeeded,
+                                    {Num(a.curline + 1),
+                                     PartName(texts_, cfg_.ColPartNum(line), cfg_.ColDescr(line))}),
                          false);
         cfg_.BlankLine(line);
         Warn(3);
@@ -195,9 +198,8 @@ int PartAdder::DispDescr(const CatRecord& record) {
         if (PendingGroups >= kMaxPendingGroups) {
             // The queue has no room: refused like the other limits.
             ExplainLineLimit(
-                "at most " + std::to_string(kMaxPendingGroups) +
-                    " group headings may wait for their first part",
-                "waiting: " + std::to_string(PendingGroups) + ", then " + RecordName(record), true);
+                texts_.Say(P::WhyPendingLimit, {Num(kMaxPendingGroups)}),
+                texts_.Say(P::WhyPending, {Num(PendingGroups), RecordName(texts_, record)}), true);
             return Refuse(3);
         }
         PendingPNs[static_cast<size_t>(PendingGroups++)] = record;
@@ -228,27 +230,23 @@ int PartAdder::CheckRecursion(const CatRecord& record) {
     for (int i = 0; i < gDupTot && i <= kMaxPathParts; ++i) {
         const auto& onPath = gDupCheck[static_cast<size_t>(i)];
         if (std::string_view(onPath.data(), onPath.size()) == pn) {
-            ExplainPath(14,
-                        "a part number may stand only once on an include path: " +
-                            PartName(pn, "") + " is already on it",
-                        record);
+            ExplainPath(14, texts_.Say(P::WhyOnPath, {PartName(texts_, pn, "")}), record);
             texts_.ArmMsgText(pn);
             errors_.DoError(14);
             return 8;
         }
     }
-    const std::string tooMany =
-        "an include path holds at most " + std::to_string(kMaxPathParts) + " part numbers";
     if (gDupTot > kMaxPathParts) {
-        ExplainPath(15, tooMany, record);
+        ExplainPath(15, texts_.Say(P::WhyPathLimit, {Num(kMaxPathParts)}), record);
         errors_.DoError(15);
         return 8;
     }
     std::copy_n(pn.begin(), kPartNumChars, gDupCheck[static_cast<size_t>(gDupTot)].begin());
     if (++gDupTot > kMaxPathParts) {
-        ExplainPath(
-            15, tooMany + "; " + PartName(pn, "") + " would be number " + std::to_string(gDupTot),
-            record);
+        ExplainPath(15,
+                    texts_.Say(P::WhyPathNumber,
+                               {Num(kMaxPathParts), PartName(texts_, pn, ""), Num(gDupTot)}),
+                    record);
         errors_.DoError(15);
         return 8;
     }
@@ -317,8 +315,7 @@ int PartAdder::AddPart(const CatRecord& s, uint16_t curType) {
     PendingGroups = 0;
     for (auto& row : UniqueOptions) std::copy_n(kNoGroupsAnswered, kExclGroups, row.begin());
     if (cfg_.OpenGroup(CurType) > 0) {
-        ExplainLineLimit("a configuration holds at most " + std::to_string(kMaxGroups) + " choices",
-                         "", false);
+        ExplainLineLimit(texts_.Say(P::WhyChoiceLimit, {Num(kMaxGroups)}), "", false);
         Warn(3);  // 200 choices already: the configuration has no room for another
         return 4;
     }
@@ -358,9 +355,7 @@ int PartAdder::DoEntry(const CatEntry& entry, const CatRecord& owner) {
     int result = 0;
     ++Level;
     if (Level > kMaxLevel) {
-        ExplainPath(
-            15, "attribute entries nest at most " + std::to_string(kMaxLevel + 1) + " levels deep",
-            owner);
+        ExplainPath(15, texts_.Say(P::WhyNesting, {Num(kMaxLevel + 1)}), owner);
         errors_.DoError(15);
         return 8;
     }
@@ -456,13 +451,12 @@ int PartAdder::AnsweredMember(const CatRecord& owner, uint16_t k, ExOptBlock& bl
     const int choice = answers_->ChooseMember(owner, k, members, required);
     if (choice == OptionAnswers::kRefuse) {
         Refusal r;
-        r.rule = "exclusive option group " + std::to_string(k) + " of " + RecordName(owner) +
-                 " must be answered, and the list holds none of its members";
-        r.record = "entries " + std::to_string(k) + " and " + std::to_string(k + 10) + " of " +
-                   RecordName(owner);
+        r.rule = texts_.Say(P::WhyExclusiveGroup, {Num(k), RecordName(texts_, owner)});
+        r.record =
+            texts_.Say(P::WhyExclusiveEntries, {Num(k), Num(k + 10), RecordName(texts_, owner)});
         for (const CatRecord& m : members)
             if (m)
-                r.involved.push_back("member: " + RecordName(m));
+                r.involved.push_back(texts_.Say(P::WhyMember, {RecordName(texts_, m)}));
         Explain(std::move(r), true);
         undo_.DoUndo(2);
         return 4;

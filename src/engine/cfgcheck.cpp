@@ -64,7 +64,7 @@ struct LineRecord {
 };
 
 std::string EntryOf(const CatEntry& e, const CatRecord& owner) {
-    return "entry " + std::to_string(e.EntType()) + " of " + RecordName(owner);
+    return "entry " + std::to_string(e.EntType()) + " of " + RecordName(EnglishWords(), owner);
 }
 
 class Checker {
@@ -126,7 +126,7 @@ class Checker {
     }
 
     std::string LinePart(int line) const {
-        return PartName(cfg_.ColPartNum(line), cfg_.ColDescr(line));
+        return PartName(EnglishWords(), cfg_.ColPartNum(line), cfg_.ColDescr(line));
     }
 
     // Whether the catalogue has the line's part; for the first line of group g, the choice made
@@ -151,11 +151,11 @@ class Checker {
             if (type == Code(EntType::ET_VALIDSYS) || type == Code(EntType::ET_INVALIDSYS))
                 details.push_back(EntryOf(e, lr.record) + ": " +
                                   (type == Code(EntType::ET_VALIDSYS) ? "valid" : "not valid") +
-                                  " for systems " + PartName(EntryName7(e), ""));
+                                  " for systems " + PartName(EnglishWords(), EntryName7(e), ""));
         }
         Add("not allowed", line,
             part + " may not be chosen for the base system " +
-                PartName(cfg_.areas().SysPartNum(), ""),
+                PartName(EnglishWords(), cfg_.areas().SysPartNum(), ""),
             std::move(details));
     }
 
@@ -186,8 +186,8 @@ class Checker {
         if (holders.size() <= max)
             return;
         std::vector<std::string> details;
-        for (int i : holders) details.push_back("involved: " + LineName(cfg_, i));
-        const std::string ownerPn = PartName(owner.PartNum(), "");
+        for (int i : holders) details.push_back("involved: " + LineName(EnglishWords(), cfg_, i));
+        const std::string ownerPn = PartName(EnglishWords(), owner.PartNum(), "");
         Add("broken", holders[max],
             "at most " + std::to_string(max) + (max == 1 ? " line" : " lines") +
                 " may carry part number " + ownerPn + ", the configuration has " +
@@ -201,9 +201,9 @@ class Checker {
             if (cfg_.ColPartNum(j) != excluded)
                 continue;
             Add("broken", line,
-                LinePart(line) + " may not be in a configuration with " + PartName(excluded, "") +
-                    " (" + EntryOf(e, owner) + ")",
-                {"involved: " + LineName(cfg_, j)});
+                LinePart(line) + " may not be in a configuration with " +
+                    PartName(EnglishWords(), excluded, "") + " (" + EntryOf(e, owner) + ")",
+                {"involved: " + LineName(EnglishWords(), cfg_, j)});
             return;
         }
     }
@@ -287,14 +287,14 @@ class Checker {
         const int rc = slot ? slots.AdjustSlots(e, n, line) : bays.AdjustBays(e, n, line);
         if (rc == 0)
             return;
-        const std::string ownerPn = PartName(owner.PartNum(), "");
+        const std::string ownerPn = PartName(EnglishWords(), owner.PartNum(), "");
         if (rc == 4) {
             Add("broken", line,
                 "every unit of " + ownerPn + " needs a free " +
                     (slot ? "slot that fits it" : "bay that accepts it") + " (" +
                     EntryOf(e, owner) + ")",
-                slot ? SlotDetails(work, ReadSlotDescriptor(e), units)
-                     : BayDetails(work, ReadBayDescriptor(e), units));
+                slot ? SlotDetails(EnglishWords(), work, ReadSlotDescriptor(e), units)
+                     : BayDetails(EnglishWords(), work, ReadBayDescriptor(e), units));
         } else {
             Add("broken", line,
                 "the configuration's " + std::to_string(kMaxResources) + " resource records, its " +

@@ -28,6 +28,11 @@ uint16_t LineCategory(const WorkConfig& cfg, int line) {
     return g < 0 ? 0 : cfg.GroupType(g);
 }
 
+std::string NoSuchLine(const ProgramWords& words, const WorkConfig& cfg, int line) {
+    return words.Say(ProgramText::TraceNoSuchLine,
+                     {std::to_string(line + 1), std::to_string(cfg.areas().curline)});
+}
+
 }  // namespace
 
 bool LineIsPriced(const WorkConfig& cfg, int line) {
@@ -43,28 +48,39 @@ int FindTraceLine(const WorkConfig& cfg, std::string_view partNum) {
     return -1;
 }
 
-std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line,
-                                   const AmountText& shown) {
-    std::vector<std::string> lines;
+std::vector<KindLine> TraceLine(const ProgramWords& words, const Pricing& pricing,
+                                const WorkConfig& cfg, int line, const AmountText& shown) {
+    std::vector<KindLine> lines;
     if (line < 0 || line >= cfg.areas().curline || line >= kMaxLines) {
-        lines.push_back("line " + std::to_string(line + 1) + ": the configuration has " +
-                        std::to_string(cfg.areas().curline) + " lines");
+        lines.push_back({LineKind::Part, NoSuchLine(words, cfg, line)});
         return lines;
     }
-    lines.push_back(LineName(cfg, line));
+    lines.push_back({LineKind::Part, LineName(words, cfg, line)});
     if (!Priceable(cfg.ColPartNum(line))) {
-        lines.push_back("no part number that is priced: the line adds nothing to the total");
+        lines.push_back({LineKind::PriceList, words.Say(ProgramText::TraceNotPriced)});
         return lines;
     }
     const PriceTrace t = pricing.TracePart(cfg.ColPartNum(line), LineCategory(cfg, line));
-    const std::vector<std::string> text =
-        TraceText(t, LineQuantity(cfg, line), cfg.areas().NumSystems(), shown);
+    const std::vector<KindLine> text =
+        TraceText(words, t, LineQuantity(cfg, line), cfg.areas().NumSystems(), shown);
     lines.insert(lines.end(), text.begin(), text.end());
     return lines;
 }
 
-std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg,
-                                    const AmountText& shown) {
+std::string TraceHeading(const ProgramWords& words, const WorkConfig& cfg, int line) {
+    if (line < 0 || line >= cfg.areas().curline || line >= kMaxLines)
+        return NoSuchLine(words, cfg, line);
+    const std::string_view pn = TrimPadding(cfg.ColPartNum(line));
+    if (pn.empty() && !TrimPadding(cfg.ColDescr(line)).empty()) {
+        // A text line: its number alone (the line's description would make a long caption).
+        std::string heading = words.Say(ProgramText::WhyLineName, {std::to_string(line + 1), ""});
+        return std::string(TrimBlanks(heading));
+    }
+    return words.Say(ProgramText::WhyLineName, {std::to_string(line + 1), PartName(words, pn, "")});
+}
+
+std::vector<KindLine> TraceTotal(const ProgramWords& words, const Pricing& pricing,
+                                 const WorkConfig& cfg, const AmountText& shown) {
     std::vector<TotalTerm> terms;
     for (int i = 0; i < cfg.areas().curline && i < kMaxLines; ++i) {
         if (!Priceable(cfg.ColPartNum(i)))
@@ -74,7 +90,8 @@ std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cf
             terms.push_back(
                 {i + 1, std::string(TrimBlanks(cfg.ColPartNum(i))), LineQuantity(cfg, i), t.unit});
     }
-    return TotalTraceText(terms, cfg.areas().NumSystems(), pricing.ActiveDesc().Decimals(), shown);
+    return TotalTraceText(words, terms, cfg.areas().NumSystems(), pricing.ActiveDesc().Decimals(),
+                          shown);
 }
 
 }  // namespace zemo

@@ -3,7 +3,7 @@
 // from and its quantity, as ReCalc prices it, and the total's sum over the priced lines.
 //
 //     int line = FindTraceLine(cfg, "HD210");            // or a line number from 0
-//     for (const std::string& l : TraceLine(pricing, cfg, line)) show(l);
+//     for (const KindLine& l : TraceLine(texts, pricing, cfg, line)) show(l.text);
 
 #include <string>
 #include <string_view>
@@ -25,11 +25,16 @@ bool LineIsPriced(const WorkConfig& cfg, int line);
 // The trace of configuration line `line` (from 0): "line N: PART", then the price's trace, or
 // why the line has none.
 // `shown` gives the text the list shows for an amount (see TraceText).
-std::vector<std::string> TraceLine(const Pricing& pricing, const WorkConfig& cfg, int line,
-                                   const AmountText& shown = {});
+std::vector<KindLine> TraceLine(const ProgramWords& words, const Pricing& pricing,
+                                const WorkConfig& cfg, int line, const AmountText& shown = {});
+
+// What a trace window's caption calls configuration line `line`: "line 3: HD210" (its part
+// number, without the description), "line 2:" for a text line, and for a line past the
+// configuration's end the trace's first line.
+std::string TraceHeading(const ProgramWords& words, const WorkConfig& cfg, int line);
 
 // The total: every priced line's quantity times its unit price, summed as pricing sums them.
-std::vector<std::string> TraceTotal(const Pricing& pricing, const WorkConfig& cfg,
-                                    const AmountText& shown = {});
+std::vector<KindLine> TraceTotal(const ProgramWords& words, const Pricing& pricing,
+                                 const WorkConfig& cfg, const AmountText& shown = {});
 
 }  // namespace zemo

@@ -10,6 +10,12 @@ namespace zemo {
 
 namespace {
 
+using P = ProgramText;
+
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
 // The codes of a field, blanks and zero bytes left out.
 std::string Codes(std::string_view field) {
     std::string codes;
@@ -20,8 +26,8 @@ std::string Codes(std::string_view field) {
     return codes;
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+std::string Quoted(const ProgramWords& words, std::string_view text) {
+    return words.Say(P::WhyQuoted, {text});
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -35,22 +41,25 @@ std::string FirstCode(std::string_view field) {
     return std::string(1, field.empty() ? ' ' : field[0]);
 }
 
-std::string SizeName(uint8_t size) {
-    return std::string(1, static_cast<char>(size)) + (size == 'F' ? " (full size)" : " (short)");
+std::string SizeName(const ProgramWords& words, uint8_t size) {
+    return words.Say(size == 'F' ? P::WhySizeFull : P::WhySizeShort,
+                     {std::string(1, static_cast<char>(size))});
 }
 
-std::string Plural(int n, std::string_view word) {
-    return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+// A count with its noun: `one` for 1, `many` for any other number.
+std::string Counted(const ProgramWords& words, int n, ProgramText one, ProgramText many) {
+    return words.Say(n == 1 ? one : many, {Num(n)});
 }
 
-std::string SlotShape(const WorkConfig& cfg, int i) {
-    return "width " + std::to_string(cfg.SlotWidth(i)) + ", size " + SizeName(cfg.SlotSize(i)) +
-           ", attributes " + Quoted(Codes(cfg.SlotAttrs(i)));
+std::string SlotShape(const ProgramWords& words, const WorkConfig& cfg, int i) {
+    return words.Say(P::WhySlotShape, {Num(cfg.SlotWidth(i)), SizeName(words, cfg.SlotSize(i)),
+                                       Quoted(words, Codes(cfg.SlotAttrs(i)))});
 }
 
-std::string BayShape(const WorkConfig& cfg, int i) {
-    return "widths " + Quoted(Codes(cfg.BayWidths(i))) + ", heights " +
-           Quoted(Codes(cfg.BayHeights(i))) + ", attributes " + Quoted(Codes(cfg.BayAttrs(i)));
+std::string BayShape(const ProgramWords& words, const WorkConfig& cfg, int i) {
+    return words.Say(P::WhyBayShape, {Quoted(words, Codes(cfg.BayWidths(i))),
+                                      Quoted(words, Codes(cfg.BayHeights(i))),
+                                      Quoted(words, Codes(cfg.BayAttrs(i)))});
 }
 
 // The codes of `wanted` that `offered` lacks.
@@ -64,150 +73,168 @@ std::string Missing(std::string_view wanted, std::string_view offered) {
 }
 
 // Why a free slot does not take the card, or empty when it does.
-std::string SlotMismatch(const WorkConfig& cfg, int i, const SlotDescriptor& card) {
+std::string SlotMismatch(const ProgramWords& words, const WorkConfig& cfg, int i,
+                         const SlotDescriptor& card) {
     std::vector<std::string> why;
     if (cfg.SlotWidth(i) < card.SlotWidth)
-        why.push_back("width " + std::to_string(cfg.SlotWidth(i)) + " < " +
-                      std::to_string(card.SlotWidth));
+        why.push_back(words.Say(P::WhyNarrowSlot, {Num(cfg.SlotWidth(i)), Num(card.SlotWidth)}));
     if (cfg.SlotSize(i) > card.SlotSize)
-        why.push_back("a short slot takes no full-size card");
+        why.push_back(words.Say(P::WhyShortSlot));
     if (const std::string m = Missing(card.SlotAttrs, cfg.SlotAttrs(i)); !m.empty())
-        why.push_back("lacks attributes " + Quoted(m));
+        why.push_back(words.Say(P::WhyLacksAttributes, {Quoted(words, m)}));
     return Joined(why);
 }
 
-std::string BayMismatch(const WorkConfig& cfg, int i, const BayDescriptor& device) {
+std::string BayMismatch(const ProgramWords& words, const WorkConfig& cfg, int i,
+                        const BayDescriptor& device) {
     // A device gives one width and one height code, in the first position (as MatchBays reads
     // them).
     std::vector<std::string> why;
     const char width = device.BayWidths.empty() ? ' ' : device.BayWidths[0];
     const char height = device.BayHeights.empty() ? ' ' : device.BayHeights[0];
     if (cfg.BayWidths(i).find(width) == std::string_view::npos)
-        why.push_back("does not accept width " + Quoted(std::string(1, width)));
+        why.push_back(words.Say(P::WhyBayWidth, {Quoted(words, std::string(1, width))}));
     if (cfg.BayHeights(i).find(height) == std::string_view::npos)
-        why.push_back("does not accept height " + Quoted(std::string(1, height)));
+        why.push_back(words.Say(P::WhyBayHeight, {Quoted(words, std::string(1, height))}));
     if (Codes(device.BayAttrs).empty())
-        why.push_back("the device names no attribute");
+        why.push_back(words.Say(P::WhyNoDeviceAttribute));
     else if (const std::string m = Missing(device.BayAttrs, cfg.BayAttrs(i)); !m.empty())
-        why.push_back("lacks attributes " + Quoted(m));
+        why.push_back(words.Say(P::WhyLacksAttributes, {Quoted(words, m)}));
     return Joined(why);
 }
 
 }  // namespace
 
-std::vector<std::string> RefusalText(const Refusal& r) {
-    std::vector<std::string> lines;
-    lines.push_back("refused: " + r.part);
-    lines.push_back("rule: " + r.rule + (r.record.empty() ? "" : " (" + r.record + ")"));
-    for (const std::string& p : r.involved) lines.push_back("involved: " + p);
-    lines.insert(lines.end(), r.details.begin(), r.details.end());
+std::vector<KindLine> RefusalText(const ProgramWords& words, const Refusal& r) {
+    std::vector<KindLine> lines;
+    lines.push_back({LineKind::Refused, words.Say(P::WhyRefused, {r.part})});
+    lines.push_back({LineKind::Rule, r.record.empty()
+                                         ? words.Say(P::WhyRule, {r.rule})
+                                         : words.Say(P::WhyRuleRecord, {r.rule, r.record})});
+    for (const std::string& p : r.involved)
+        lines.push_back({LineKind::Involved, words.Say(P::WhyInvolved, {p})});
+    for (const std::string& d : r.details) lines.push_back({LineKind::Detail, d});
     return lines;
 }
 
-std::string PartName(std::string_view partNum, std::string_view descr) {
+std::string PartName(const ProgramWords& words, std::string_view partNum, std::string_view descr) {
     const std::string_view pn = TrimPadding(partNum);
     const std::string_view d = TrimPadding(descr);
     if (pn.empty())
-        return d.empty() ? std::string("(no part number)") : Quoted(d);
-    return d.empty() ? std::string(pn) : std::string(pn) + " " + Quoted(d);
+        return d.empty() ? words.Say(P::WhyNoPartNumber) : Quoted(words, d);
+    return d.empty() ? std::string(pn) : std::string(pn) + " " + Quoted(words, d);
 }
 
-std::string RecordName(const CatRecord& r) {
-    return r ? PartName(r.PartNum(), r.Descr()) : std::string("(no record)");
+std::string RecordName(const ProgramWords& words, const CatRecord& r) {
+    return r ? PartName(words, r.PartNum(), r.Descr()) : words.Say(P::WhyNoRecord);
 }
 
-std::string LineName(const WorkConfig& cfg, int line) {
-    const std::string n = "line " + std::to_string(line + 1) + ": ";
+std::string LineName(const ProgramWords& words, const WorkConfig& cfg, int line) {
     if (line < 0 || line >= kMaxLines)
-        return n + "(none)";
-    return n + PartName(cfg.ColPartNum(line), cfg.ColDescr(line));
+        return words.Say(P::WhyLineName, {Num(line + 1), words.Say(P::WhyNoLine)});
+    return words.Say(P::WhyLineName,
+                     {Num(line + 1), PartName(words, cfg.ColPartNum(line), cfg.ColDescr(line))});
 }
 
-std::string OccupantName(const WorkConfig& cfg, uint16_t occupant) {
+std::string OccupantName(const ProgramWords& words, const WorkConfig& cfg, uint16_t occupant) {
     if (occupant == kOccupantFree)
-        return "free";
+        return words.Say(P::WhyFree);
     if (occupant >= kLabelOccupant)
-        return "built-in: " + Quoted(TrimPadding(cfg.Label(occupant - kLabelOccupant)));
-    return LineName(cfg, occupant);
+        return words.Say(P::WhyBuiltIn,
+                         {Quoted(words, TrimPadding(cfg.Label(occupant - kLabelOccupant)))});
+    return LineName(words, cfg, occupant);
 }
 
 namespace {
 
+// The texts of one kind of resource: its line, the count of them, and its noun counted.
+struct ResourceWords {
+    uint16_t kind;
+    ProgramText line;
+    ProgramText summary;
+    ProgramText one;
+    ProgramText many;
+};
+constexpr ResourceWords kSlotWords{kResSlot, P::WhySlotLine, P::WhySlotsSummary, P::WhyOneSlot,
+                                   P::WhySlots};
+constexpr ResourceWords kBayWords{kResBay, P::WhyBayLine, P::WhyBaysSummary, P::WhyOneBay,
+                                  P::WhyBays};
+
 // Every resource of `kind` with what holds it or why it does not fit, then the count.
 template <class Shape, class Mismatch>
-void ResourceLines(const WorkConfig& cfg, uint16_t kind, std::string_view noun, int needed,
-                   Shape shape, Mismatch mismatch, std::vector<std::string>& lines) {
+void ResourceLines(const ProgramWords& words, const WorkConfig& cfg, const ResourceWords& res,
+                   int needed, Shape shape, Mismatch mismatch, std::vector<std::string>& lines) {
     int number = 0;
     int free = 0;
     int fitting = 0;
     const int count = std::min(cfg.ResourceCount(), kMaxResources);
     for (int i = 0; i < count; ++i) {
-        if (cfg.ResKind(i) != kind)
+        if (cfg.ResKind(i) != res.kind)
             continue;
-        std::string line =
-            std::string(noun) + " " + std::to_string(++number) + " (" + shape(i) + "): ";
+        std::string state;
         if (cfg.Occupant(i) != kOccupantFree) {
-            line += "taken, " + OccupantName(cfg, cfg.Occupant(i));
+            state = words.Say(P::WhyTaken, {OccupantName(words, cfg, cfg.Occupant(i))});
         } else if (const std::string why = mismatch(i); !why.empty()) {
             ++free;
-            line += "free, does not fit: " + why;
+            state = words.Say(P::WhyFreeNoFit, {why});
         } else {
             ++free;
             ++fitting;
-            line += "free, fits";
+            state = words.Say(P::WhyFreeFits);
         }
-        lines.push_back(line);
+        lines.push_back(words.Say(res.line, {Num(++number), shape(i), state}));
     }
-    lines.push_back(std::string(noun) + "s: " + std::to_string(number) + " in all, " +
-                    std::to_string(free) + " free, " + std::to_string(fitting) +
-                    " of them fitting; " + std::to_string(needed) + " needed");
+    lines.push_back(words.Say(res.summary, {Num(number), Num(free), Num(fitting), Num(needed)}));
 }
 
-}  // namespace
-
-namespace {
-
-// "1 slot, ", or "6 slots (1 for each of 6 units), each " when there are several: the count a
+// "1 slot", or "6 slots (1 for each of 6 units)" when there are several units: the count a
 // part needs, said for someone who has not seen the entries that make it.
-std::string NeededCount(int resCount, int units, std::string_view noun) {
-    const int needed = resCount * units;
-    std::string text = Plural(needed, noun);
-    if (units > 1)
-        text += " (" + std::to_string(resCount) + " for each of " + Plural(units, "unit") + ")";
-    return text + (needed > 1 ? ", each " : ", ");
+std::string NeededCount(const ProgramWords& words, int resCount, int units,
+                        const ResourceWords& res) {
+    const std::string needed = Counted(words, resCount * units, res.one, res.many);
+    if (units <= 1)
+        return needed;
+    return words.Say(P::WhyForEachUnit,
+                     {needed, Num(resCount), Counted(words, units, P::WhyOneUnit, P::WhyUnits)});
 }
 
 // ", with attribute "I"", ", with attributes "IE"", or nothing.
-std::string WithAttributes(std::string_view field) {
+std::string WithAttributes(const ProgramWords& words, std::string_view field) {
     const std::string codes = Codes(field);
     if (codes.empty())
         return {};
-    return std::string(", with attribute") + (codes.size() > 1 ? "s " : " ") + Quoted(codes);
+    return words.Say(codes.size() > 1 ? P::WhyWithAttributes : P::WhyWithAttribute,
+                     {Quoted(words, codes)});
 }
 
 }  // namespace
 
-std::vector<std::string> SlotDetails(const WorkConfig& cfg, const SlotDescriptor& card, int units) {
+std::vector<std::string> SlotDetails(const ProgramWords& words, const WorkConfig& cfg,
+                                     const SlotDescriptor& card, int units) {
     const int needed = card.ResCount * units;
     std::vector<std::string> lines;
-    lines.push_back("needs: " + NeededCount(card.ResCount, units, "slot") +
-                    (card.SlotSize == 'F' ? "full size" : "short or full size") + ", at least " +
-                    std::to_string(card.SlotWidth) + " bits wide" + WithAttributes(card.SlotAttrs));
+    lines.push_back(words.Say(needed > 1 ? P::WhySlotNeedsEach : P::WhySlotNeeds,
+                              {NeededCount(words, card.ResCount, units, kSlotWords),
+                               words.Say(card.SlotSize == 'F' ? P::WhyFullSize : P::WhyAnySize),
+                               Num(card.SlotWidth), WithAttributes(words, card.SlotAttrs)}));
     ResourceLines(
-        cfg, kResSlot, "slot", needed, [&](int i) { return SlotShape(cfg, i); },
-        [&](int i) { return SlotMismatch(cfg, i, card); }, lines);
+        words, cfg, kSlotWords, needed, [&](int i) { return SlotShape(words, cfg, i); },
+        [&](int i) { return SlotMismatch(words, cfg, i, card); }, lines);
     return lines;
 }
 
-std::vector<std::string> BayDetails(const WorkConfig& cfg, const BayDescriptor& device, int units) {
+std::vector<std::string> BayDetails(const ProgramWords& words, const WorkConfig& cfg,
+                                    const BayDescriptor& device, int units) {
     const int needed = device.ResCount * units;
     std::vector<std::string> lines;
-    lines.push_back("needs: " + NeededCount(device.ResCount, units, "bay") + "taking width " +
-                    Quoted(FirstCode(device.BayWidths)) + " and height " +
-                    Quoted(FirstCode(device.BayHeights)) + WithAttributes(device.BayAttrs));
+    lines.push_back(words.Say(
+        needed > 1 ? P::WhyBayNeedsEach : P::WhyBayNeeds,
+        {NeededCount(words, device.ResCount, units, kBayWords),
+         Quoted(words, FirstCode(device.BayWidths)), Quoted(words, FirstCode(device.BayHeights)),
+         WithAttributes(words, device.BayAttrs)}));
     ResourceLines(
-        cfg, kResBay, "bay", needed, [&](int i) { return BayShape(cfg, i); },
-        [&](int i) { return BayMismatch(cfg, i, device); }, lines);
+        words, cfg, kBayWords, needed, [&](int i) { return BayShape(words, cfg, i); },
+        [&](int i) { return BayMismatch(words, cfg, i, device); }, lines);
     return lines;
 }
 

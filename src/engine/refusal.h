@@ -2,13 +2,16 @@
 // Why a choice was refused: the engine records, beside the message or the error box it shows,
 // an explanation as plain data (the part, the rule with the record that holds it, the parts of
 // the configuration involved, and for slots and bays what the part needs and why each slot or
-// bay does not fit), and RefusalText renders it as lines of English text. The desktop shows
-// the last one from the message line; `zemo run --explain` prints its lines as "why: ...".
+// bay does not fit), and RefusalText renders it as lines of text. The words are the
+// catalogue's program texts (English by default), filled in when the refusal is recorded; each
+// line says what kind of line it is, so the message line's tooltip picks the lines it shows in
+// any language. The desktop shows the last one from the message line; `zemo run --explain`
+// prints its lines as "why: ...".
 //
 //     RefusalLog log;
 //     adder.SetRefusals(&log);  undo.SetRefusals(&log);
 //     ... a refused choice ...
-//     if (log.Serial() != seen) for (auto& l : RefusalText(*log.Last())) show(l);
+//     if (log.Serial() != seen) for (auto& l : RefusalText(texts, *log.Last())) show(l.text);
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/programtexts.h"
 #include "engine/catrecords.h"
 #include "engine/workcfg.h"
 #include "refdata/records.h"
@@ -34,7 +38,7 @@ struct Refusal {
 
 // The lines of an explanation: "refused: ...", "rule: ... (record)", "involved: ..." for each
 // part involved, then the details as they stand.
-std::vector<std::string> RefusalText(const Refusal& r);
+std::vector<KindLine> RefusalText(const ProgramWords& words, const Refusal& r);
 
 // The last refusal of a run; Serial counts the refusals recorded so far.
 class RefusalLog {
@@ -54,17 +58,19 @@ class RefusalLog {
 
 // A part as the explanations name it: its part number (trailing blanks and zero bytes gone)
 // and its quoted description, either left out when empty.
-std::string PartName(std::string_view partNum, std::string_view descr);
-std::string RecordName(const CatRecord& r);
+std::string PartName(const ProgramWords& words, std::string_view partNum, std::string_view descr);
+std::string RecordName(const ProgramWords& words, const CatRecord& r);
 // Configuration line `line` (0-based) as "line N: PART" with N counted from 1.
-std::string LineName(const WorkConfig& cfg, int line);
+std::string LineName(const ProgramWords& words, const WorkConfig& cfg, int line);
 // What holds a slot or bay: "line N: PART", "built-in: LABEL" or "free".
-std::string OccupantName(const WorkConfig& cfg, uint16_t occupant);
+std::string OccupantName(const ProgramWords& words, const WorkConfig& cfg, uint16_t occupant);
 
 // The slot details: the card's needs, then every slot with what holds it or why it does not
 // fit (wider data width, size and attribute tests as BestSlot makes them).
-std::vector<std::string> SlotDetails(const WorkConfig& cfg, const SlotDescriptor& card, int units);
+std::vector<std::string> SlotDetails(const ProgramWords& words, const WorkConfig& cfg,
+                                     const SlotDescriptor& card, int units);
 // The same for a device and the bays (widths, heights and attributes as MatchBays tests them).
-std::vector<std::string> BayDetails(const WorkConfig& cfg, const BayDescriptor& device, int units);
+std::vector<std::string> BayDetails(const ProgramWords& words, const WorkConfig& cfg,
+                                    const BayDescriptor& device, int units);
 
 }  // namespace zemo

@@ -193,7 +193,8 @@ void Undo::ReleaseGroup(int g) {
 }
 
 std::string Undo::GroupName(int g) const {
-    return "choice " + std::to_string(g + 1) + ", " + LineName(cfg_, cfg_.FirstLine(g));
+    return texts_.Say(ProgramText::WhyChoice,
+                      {std::to_string(g + 1), LineName(texts_, cfg_, cfg_.FirstLine(g))});
 }
 
 void Undo::Explain(int message, int g, std::string rule, std::vector<std::string> involved) {
@@ -214,7 +215,7 @@ int Undo::DoUndo(int reason) {
         if (cfg_.PartsActive > 0) {
             if (reason == 1)
                 Explain(undomsg::kSystemStaysWhileListOpen, 0,
-                        "the base system's group is not undone while a selection list is open", {});
+                        texts_.Say(ProgramText::WhySystemStays), {});
             texts_.ZEMOGetMessage(undomsg::kSystemStaysWhileListOpen);
             return 0;
         }
@@ -322,10 +323,8 @@ int Undo::DeleteLines() {
             std::vector<std::string> others;
             for (int h = 1; h <= lastGroup; ++h) others.push_back(GroupName(h));
             Explain(undomsg::kSystemGroupStays, 0,
-                    lastGroup > 0 ? "the base system's group goes only when it is the last "
-                                    "choice left"
-                                  : "the base system's group is not deleted while a selection "
-                                    "list is open",
+                    texts_.Say(lastGroup > 0 ? ProgramText::WhySystemGoesLast
+                                             : ProgramText::WhySystemNotDeleted),
                     std::move(others));
             texts_.ZEMOGetMessage(undomsg::kSystemGroupStays);
             return 4;
@@ -376,14 +375,12 @@ int Undo::CheckDel(int g) {
                                    created.begin() + static_cast<std::ptrdiff_t>(n),
                                    taken.ResIdx)) {
                 const bool slot = cfg_.ResKind(taken.ResIdx) == kResSlot;
-                const std::string what = slot ? "slot " : "bay ";
                 const int number = CountBefore(cfg_, cfg_.ResKind(taken.ResIdx), taken.ResIdx);
-                Explain(
-                    undomsg::kCreatedResourceTaken, g,
-                    "a choice goes only when no later choice holds a slot or bay it created",
-                    {what + std::to_string(number + 1) + " created by this choice is taken by " +
-                     OccupantName(cfg_, cfg_.Occupant(taken.ResIdx)) + " (choice " +
-                     std::to_string(h + 1) + ")"});
+                Explain(undomsg::kCreatedResourceTaken, g, texts_.Say(ProgramText::WhyCreatedTaken),
+                        {texts_.Say(slot ? ProgramText::WhySlotTakenBy : ProgramText::WhyBayTakenBy,
+                                    {std::to_string(number + 1),
+                                     OccupantName(texts_, cfg_, cfg_.Occupant(taken.ResIdx)),
+                                     std::to_string(h + 1)})});
                 texts_.ZEMOGetMessage(undomsg::kCreatedResourceTaken);
                 return 4;
             }

@@ -111,7 +111,8 @@ PriceComparison ComparePrices(const WorkAreas& saved, const WorkAreas& now, floa
         if (!changed)
             continue;
         p.line = i;
-        p.part = Cp1252ToUtf8(PartName(partNum, std::string_view(line + kColDescr, kDescrChars)));
+        p.part = Cp1252ToUtf8(
+            PartName(EnglishWords(), partNum, std::string_view(line + kColDescr, kDescrChars)));
         c.changes.push_back(std::move(p));
     }
     c.totalBefore = static_cast<double>(static_cast<float>(c.systems) * before);

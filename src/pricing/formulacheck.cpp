@@ -155,14 +155,14 @@ FormulaReading ReadFormula(std::string_view value, int valueColumn) {
     return r;
 }
 
-std::string WorkedOutText(std::string_view packed) {
+std::string WorkedOutText(const ProgramWords& words, std::string_view packed) {
     const std::string_view all = Packed(packed);
     const std::vector<Token> tokens = WorkedOutTokens(all);
     const size_t usedEnd = tokens.empty() ? 0 : tokens.back().to;
-    std::string text(all.substr(0, usedEnd));
+    const std::string_view text = all.substr(0, usedEnd);
     if (usedEnd < all.size())
-        text += " [not worked out: " + std::string(all.substr(usedEnd)) + "]";
-    return text;
+        return words.Say(ProgramText::TraceNotWorkedOut, {text, all.substr(usedEnd)});
+    return std::string(text);
 }
 
 std::string CaretLines(std::string_view line, int column) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/programtexts.h"
+
 namespace zemo {
 
 struct FormulaNote {
@@ -35,9 +37,9 @@ struct FormulaReading {
 // (from 1) to the end of the line. The formula must be one the profile accepts.
 FormulaReading ReadFormula(std::string_view value, int valueColumn);
 
-// The formula as the trace shows it: "P*1.10+" or "P*1.1+P*1.1+P*1.1+P*1.1+P*1.1 [ignored: +200]",
-// from the packed formula (its characters without blanks).
-std::string WorkedOutText(std::string_view packed);
+// The formula as the trace shows it: "P*1.10+" or "P*1.1+P*1.1+P*1.1+P*1.1+P*1.1 [not worked
+// out: +200]", from the packed formula (its characters without blanks).
+std::string WorkedOutText(const ProgramWords& words, std::string_view packed);
 
 // A line and a caret under column `column` (from 1) of `line`, as a compiler points at a
 // character: "    Formula = P * -1\n                  ^".

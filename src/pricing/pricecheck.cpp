@@ -144,28 +144,6 @@ std::map<std::string, CataloguePart> CatalogueParts(const Catalogue& cat) {
     return parts;
 }
 
-// Bytes below 32 other than tab, LF, CR: a text file has next to none.
-int ControlBytes(const Bytes& bytes) {
-    return static_cast<int>(std::count_if(bytes.begin(), bytes.end(), [](uint8_t b) {
-        return b < 32 && b != '\t' && b != '\n' && b != '\r';
-    }));
-}
-
-// What a file is when it is not a price list: mostly control characters, or lines most of
-// which hold no price that reads as a number. Empty when it looks like one.
-std::string NotAPriceList(const std::string& name, const Bytes& bytes, int lines, int unreadable) {
-    const int control = ControlBytes(bytes);
-    if (control * 10 > static_cast<int>(bytes.size()))
-        return name + ": " + std::to_string(control) + " of " + std::to_string(bytes.size()) +
-               " bytes are control characters: it is no text file (" + std::to_string(lines) +
-               (lines == 1 ? " line" : " lines") + " of parts read, " +
-               std::to_string(lines - unreadable) + " with a price)";
-    if (lines > 0 && unreadable * 2 > lines)
-        return name + ": " + std::to_string(unreadable) + " of " + std::to_string(lines) +
-               " lines hold no price that reads as a number: is it a price list?";
-    return {};
-}
-
 class Checker {
   public:
     Checker(PriceCheckReport& report, const std::map<std::string, CataloguePart>& parts,
@@ -215,7 +193,9 @@ class Checker {
                 listRead = true;
             first = false;
             const auto [lines, unreadable] = ReadFile(reader, name, desc, who, priced);
-            if (std::string why = NotAPriceList(name, *bytes, lines, unreadable); !why.empty())
+            if (std::string why =
+                    NotAPriceList(name, reader.ControlBytes(), bytes->size(), lines, unreadable);
+                !why.empty())
                 Add(Severity::Warning, name, why.substr(name.size() + 2));
         }
         if (!haveCatalogue_)
@@ -500,42 +480,15 @@ std::vector<std::string> StartupPriceNotices(const std::string& directory, const
     for (std::string_view name : {desc.FilenameText(), desc.AddendaText()}) {
         if (name.empty())
             continue;
-        const std::optional<Bytes> bytes =
-            ReadWholeFile(directory + std::string(name), TextFileReader::kMaxFileBytes);
         TextFileReader reader;
-        if (!bytes || reader.OpenBytes(*bytes) != 0)
+        if (reader.ZEMOOpenFile(directory + std::string(name)) != 0)
             continue;  // start-up itself tells of a missing price list
-        int lines = 0, unreadable = 0, misread = 0;
-        std::string first;
         PriceTable table;
-        while (reader.MakeLine() > 0 && table.Append(reader.fBuf(), desc)) {
-            ++lines;
-            const std::string_view line(reader.fBuf(), TextFileReader::kColumns);
-            const PriceRecord& r = table.record(table.count() - 1);
-            if (ReadField(r.PriceText, desc.PriceLth).kind == FieldValue::NotNumber) {
-                ++unreadable;
-                continue;
-            }
-            for (const auto& [pos, lth, field] : {std::tuple{desc.PricePos, desc.PriceLth, "price"},
-                                                  std::tuple{desc.TaxPos, desc.TaxLth, "tax"}}) {
-                const std::optional<FieldMisreading> m = CheckNumberField(line, pos, lth);
-                if (!m)
-                    continue;
-                if (misread++ == 0)
-                    first = "line " + std::to_string(reader.LineNum()) + ", column " +
-                            std::to_string(m->column) + ": the " + field + " field " +
-                            MisreadingText(*m);
-                break;
-            }
-        }
-        const std::string file(name);
-        if (std::string why = NotAPriceList(file, *bytes, lines, unreadable); !why.empty())
-            notices.push_back(why + "; parts without a price are quoted as on request");
-        else if (misread > 0)
-            notices.push_back(file + ": " + std::to_string(misread) +
-                              (misread == 1 ? " line reads" : " lines read") +
-                              " as another price than written; the first, " + first +
-                              " (zemo prices check lists them)");
+        PriceListReading reading;
+        int16_t err = 0;
+        (void)table.ProcessPrice(reader, desc, err, &reading);  // a full table: what it holds
+        if (std::string notice = StartupNotice(std::string(name), reading); !notice.empty())
+            notices.push_back(std::move(notice));
     }
     return notices;
 }

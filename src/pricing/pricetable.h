@@ -3,9 +3,9 @@
 // addenda file, in file order, and the look-up of a part number in it. The first record with
 // the part number wins; an index built while the table fills gives exactly that record without
 // scanning. The lines are read where the file's bytes lie, without building each one in a
-// blank-filled buffer first. Loading copies a price or tax field's columns as they stand; its
-// commas are closed up when the record is first used, so that a load costs little more than
-// finding its lines.
+// blank-filled buffer first, and each record is made ready to price as its line is read: its
+// fields packed without their commas and read as numbers in one pass over their bytes, so that
+// no work is left for a record's first use.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pricing/formula.h"
+#include "pricing/listreading.h"
 #include "pricing/profile.h"
 #include "pricing/textfile.h"
 
@@ -85,36 +86,29 @@ class PriceTable {
     void Reset();
     // Appends one record per line that `reader` delivers, taking the columns of `desc`. Returns
     // 0, or 8 with `initError` 13 when a line finds the table full (the records before it stay).
+    // With `reading`, also tells what start-up says of the file (its lines, those whose price
+    // is no number, those read as another price than written).
     [[nodiscard]] int ProcessPrice(TextFileReader& reader, const PriceDesc& desc,
-                                   int16_t& initError);
+                                   int16_t& initError, PriceListReading* reading = nullptr);
     // Appends the record of one 80-column line; false when the table is full.
     bool Append(const char* line, const PriceDesc& desc);
     // The same for a line as the reader shows it (columns past its length are blanks).
     bool Append(const TextFileReader::LineView& line, const PriceDesc& desc);
 
     int count() const { return count_; }
-    // Record i, its price and tax fields without commas (closed up on the first use).
-    const PriceRecord& record(int i) const {
-        const size_t k = static_cast<size_t>(i);
-        if (!Packed(k))
-            Pack(k);
-        return records_[k];
-    }
+    // Record i, its price and tax fields without commas.
+    const PriceRecord& record(int i) const { return records_[static_cast<size_t>(i)]; }
 
-    // The fields of record i read as numbers with the widths the record was made with; read
-    // on the first use of the record and kept, so a look-up reads each record's text once.
+    // The fields of record i read as numbers with the widths the record was made with.
     struct Values {
         FieldValue price;
         FieldValue tax;
         int8_t priceLth = 0;
         int8_t taxLth = 0;
-        bool read = false;
     };
-    const Values& values(int i) const {
-        const size_t k = static_cast<size_t>(i);
-        if (!Packed(k))
-            Pack(k);
-        return values_[k].v;
+    Values values(int i) const {
+        const StoredValues& s = values_[static_cast<size_t>(i)];
+        return {{s.priceKind, s.price}, {s.taxKind, s.tax}, s.priceLth, s.taxLth};
     }
 
     // The first record whose part number equals the 7 characters of `partNum` (shorter input is
@@ -123,39 +117,41 @@ class PriceTable {
     // The same by scanning the records in order; the index must always agree with it.
     [[nodiscard]] int FindLinear(std::string_view partNum) const;
 
+    // The columns a load takes from a line, settled once per file (defined with the load).
+    struct Columns;
+
   private:
-    // A record is stored as its line had it: the price and tax fields hold their columns as
-    // they stand, commas included, then zeros, and their last byte (0 in a packed field, whose
-    // widths stop short of it) holds the field's width plus one. The first use packs both
-    // fields and reads their values, and sets the record's bit in packed_ (1.2 KiB, which
-    // stays in the cache: a priced look-up reads its slot, this bit and the values).
-    bool Packed(size_t i) const { return (packed_[i / 64] >> (i % 64) & 1) != 0; }
-    void Pack(size_t i) const;
+    // Stores record i from `line`, its fields packed and read, and counts in `reading` (when
+    // there is one) what start-up says of it.
+    void Store(const TextFileReader::LineView& line, const Columns& c, size_t i,
+               PriceListReading* reading);
+    // Makes the index hold at least `records` records with short probe sequences, indexing
+    // again what it holds when it grows.
+    void Reserve(size_t records);
     void IndexFrom(int first);
     static uint64_t Key(const char* pn);
     static uint64_t KeyOf(std::string_view partNum);
-    static size_t Home(uint64_t key);
+    size_t Home(uint64_t key) const;
 
-    // Room for a full table and one record more (a record put together from the file's bytes
-    // in place writes a few bytes past itself), taken once and never filled: a load writes
-    // each record once and nothing else, so a short price list touches only the pages its
-    // records lie on.
+    // Room for a full table and one record more (a record is stored in 16-byte moves that
+    // write a few bytes past itself), taken once and never filled: a load writes each record
+    // once and nothing else, so a short price list touches only the pages its records lie on.
     int count_ = 0;
     std::unique_ptr<PriceRecord[]> records_;
-    mutable std::array<uint64_t, (kMaxPriceRecords + 63) / 64> packed_{};
-    // One per record, on a line of their own; a record's values come to life on its first
-    // use (its bit in packed_), so the slots are not filled beforehand either.
-    struct alignas(32) ValueSlot {
-        ValueSlot() {}
-        union {
-            Values v;
-        };
+    // One per record, read as the record is stored.
+    struct StoredValues {
+        float price, tax;
+        FieldValue::Kind priceKind, taxKind;
+        int8_t priceLth, taxLth;
     };
-    std::unique_ptr<ValueSlot[]> values_;
+    std::unique_ptr<StoredValues[]> values_;
     // Open addressing: a slot holds the index of the first record with a key, or kEmpty, and
-    // beside it (in a parallel array, so that a probe issues both loads at once) that key.
-    // The slots' indices (64 KiB) are emptied on Reset; a key counts only in a filled slot.
+    // beside it (in a parallel array, so that a probe issues both loads at once) that key. The
+    // arrays have room for a full table, but only the first 2^slotBits_ slots are used: twice
+    // the records the list may hold, from its size, so that a short list touches a few pages of
+    // them. Those are emptied on Reset; a key counts only in a filled slot.
     static constexpr uint16_t kEmpty = 0xFFFF;
+    unsigned slotBits_ = 0;
     std::unique_ptr<uint16_t[]> slotRecord_;
     std::unique_ptr<uint64_t[]> slotKey_;
 };

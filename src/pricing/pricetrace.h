@@ -6,12 +6,16 @@
 // window; `zemo run` prints them as "trace: ..." lines.
 //
 //     PriceTrace t = pricing.TracePart(partNum, groupType);
-//     for (const std::string& l : TraceText(t, quantity, systems)) show(l);
+//     for (const KindLine& l : TraceText(texts, t, quantity, systems)) show(l.text);
+//
+// The words are the catalogue's program texts (English by default); each line says what kind
+// of line it is (the price list, the discount, ...), so a tooltip picks lines in any language.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/programtexts.h"
 #include "pricing/pricing.h"
 
 namespace zemo {
@@ -29,8 +33,8 @@ using AmountText = std::function<std::string(double)>;
 // window marked, numbers cut to 6 characters as read), its steps without the ones that only
 // load a value (1 x v, 0 + v); a computed amount that the list shows rounded is followed by
 // what it shows ("225.15001, shown 225.15").
-std::vector<std::string> TraceText(const PriceTrace& t, int quantity, int systems,
-                                   const AmountText& shown = {});
+std::vector<KindLine> TraceText(const ProgramWords& words, const PriceTrace& t, int quantity,
+                                int systems, const AmountText& shown = {});
 
 // One line's part of the total: its quantity and the unit price pricing added.
 struct TotalTerm {
@@ -42,7 +46,7 @@ struct TotalTerm {
 // The total as pricing sums it (each term added in double, the sum kept in single precision),
 // then times the number of systems.
 // `decimals` and `shown` as for TraceText.
-std::vector<std::string> TotalTraceText(const std::vector<TotalTerm>& terms, int systems,
-                                        int decimals = 2, const AmountText& shown = {});
+std::vector<KindLine> TotalTraceText(const ProgramWords& words, const std::vector<TotalTerm>& terms,
+                                     int systems, int decimals = 2, const AmountText& shown = {});
 
 }  // namespace zemo

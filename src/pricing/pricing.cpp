@@ -67,10 +67,13 @@ int Pricing::LoadPriceFile(const std::string& name, const PriceDesc& desc) {
     status_.LineNum = 0;
     if (reader.ZEMOOpenFile(startup_.szDefPath + name) != 0)
         return 2;
-    if (table_.ProcessPrice(reader, desc, status_.InitError) != 0) {
+    PriceListReading reading;
+    if (table_.ProcessPrice(reader, desc, status_.InitError, &reading) != 0) {
         status_.LineNum = reader.LineNum();
         return 8;
     }
+    if (std::string notice = StartupNotice(name, reading); !notice.empty())
+        listNotices_.push_back(std::move(notice));
     status_.LineNum = 0;
     status_.fName.clear();
     return 0;
@@ -78,6 +81,7 @@ int Pricing::LoadPriceFile(const std::string& name, const PriceDesc& desc) {
 
 int Pricing::ReadPrices() {
     table_.Reset();
+    listNotices_.clear();
     const PriceDesc& d = ActiveDesc();
     std::memcpy(dDate_.data(), d.Date.data(), kDateChars);
     int r = LoadPriceFile(std::string(d.FilenameText()), d);

@@ -73,6 +73,10 @@ class Pricing : public PricingStartup {
     int16_t PriceType() const { return PriceType_; }
     const PriceDesc& ActiveDesc() const { return profile_.Desc(PriceType_); }
     const PriceTable& table() const { return table_; }
+    // What start-up says once about the price lists the last ReadPrices loaded (see
+    // StartupNotice): one line per file that reads as other prices than written, or that does
+    // not look like a price list; none when they read as written. Gathered by the load itself.
+    const std::vector<std::string>& ListNotices() const { return listNotices_; }
 
     // The price shown for a part under the active option (or `desc`): 1 and the price in `out`,
     // or 0 when the part is not priced. `partType` 314 takes the software discount.
@@ -142,6 +146,7 @@ class Pricing : public PricingStartup {
     Settings settings_;
     int loadSettingsResult_ = 0;
     int mainRecords_ = 0;  // the records of the price list file; the addenda's follow
+    std::vector<std::string> listNotices_;
 
     int16_t PriceType_ = 0;
     float TotPrice_ = 0.0f;

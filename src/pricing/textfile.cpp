@@ -1,6 +1,11 @@
 #include "pricing/textfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -8,6 +13,10 @@
 
 #include "common/atomicfile.h"
 #include "pricing/lowbytes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zemo {
 
@@ -30,11 +39,66 @@ constexpr std::array<bool, 256> kStops = MakeStops();
 constexpr char kBlankLine[TextFileReader::kColumns + 1] =
     "                                                                                ";
 
+// The whole of the plain file `filename` when it holds at most `limit` bytes, read with one
+// read into a buffer that nothing fills first; false when it cannot be read, is larger or
+// changes size while it is read (the caller then reads it the general way).
+bool ReadPlainFileOnce(const std::string& filename, size_t limit, std::unique_ptr<uint8_t[]>& out,
+                       size_t& size) {
+    // Non-blocking, so that opening a named pipe does not wait for a writer.
+    const int fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+              static_cast<uint64_t>(st.st_size) <= limit;
+    if (ok) {
+        // One byte more than the size tells whether the file grew.
+        const size_t want = static_cast<size_t>(st.st_size) + 1;
+        out = std::make_unique_for_overwrite<uint8_t[]>(want);
+        size = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, out.get() + size, want - size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            size += static_cast<size_t>(n);
+            if (size == want)
+                break;
+        }
+        ok = ok && size == want - 1;
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
+
+void TextFileReader::HeldBytes::Take(Bytes bytes) {
+    taken_ = std::move(bytes);
+    read_.reset();
+    data_ = taken_.data();
+    size_ = taken_.size();
+}
+
+void TextFileReader::HeldBytes::Take(std::unique_ptr<uint8_t[]> bytes, size_t size) {
+    taken_.clear();
+    read_ = std::move(bytes);
+    data_ = read_.get();
+    size_ = size;
+}
 
 int TextFileReader::ZEMOOpenFile(const std::string& filename) {
     std::optional<Bytes> data;
     try {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        if (ReadPlainFileOnce(filename, kMaxFileBytes, bytes, size)) {
+            data_.Take(std::move(bytes), size);
+            return Open();
+        }
         data = ReadWholeFile(filename, kMaxFileBytes);
     } catch (const std::bad_alloc&) {
         data.reset();  // a file too large to hold cannot be read
@@ -51,7 +115,11 @@ int TextFileReader::ZEMOOpenFile(const std::string& filename) {
 }
 
 int TextFileReader::OpenBytes(Bytes data) {
-    data_ = std::move(data);
+    data_.Take(std::move(data));
+    return Open();
+}
+
+int TextFileReader::Open() {
     LineNum_ = 0;
     readFailed_ = false;
     unixLines_ = data_.empty() || std::memchr(data_.data(), kCr, data_.size()) == nullptr;
@@ -190,7 +258,7 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
             continue;
         if (text[0] == ' ' && std::memcmp(text, kBlankLine, static_cast<size_t>(length)) == 0)
             continue;
-        lines[n++] = {text, length, readable};
+        lines[n++] = {text, length, readable, lineNum};
     }
     pos_ = pos;
     walkPos_ = pos;
@@ -200,12 +268,40 @@ int TextFileReader::PlainLines(LineView* lines, int max) {
     return n;
 }
 
+size_t TextFileReader::ControlBytes() const {
+    auto control = [](uint8_t b) { return b < 32 && b != kTab && b != kLf && b != kCr; };
+    const uint8_t* bytes = data_.data();
+    const size_t size = data_.size();
+    size_t n = 0, i = 0;
+#if defined(__SSE2__)
+    // 16 bytes at a time: each lane of `counts` adds one for a control byte (a compare gives
+    // -1), and is summed into `n` before it can overflow.
+    const __m128i kBelow32 = _mm_set1_epi8(31);
+    while (i + 16 <= size) {
+        __m128i counts = _mm_setzero_si128();
+        for (int k = 0; k < 255 && i + 16 <= size; ++k, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, kBelow32), v);
+            const __m128i text = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kTab)),
+                                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(kLf))),
+                                              _mm_cmpeq_epi8(v, _mm_set1_epi8(kCr)));
+            counts = _mm_sub_epi8(counts, _mm_andnot_si128(text, low));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; i < size; ++i) n += control(bytes[i]) ? 1 : 0;
+    return n;
+}
+
 bool TextFileReader::NextLine(LineView& line) {
     if (PlainLines(&line, 1) == 1)
         return true;
     if (MakeLine() <= 0)
         return false;
-    line = {fBuf_.data(), kColumns, kColumns + 1};
+    line = {fBuf_.data(), kColumns, kColumns + 1, LineNum_};
     return true;
 }
 
@@ -217,7 +313,7 @@ int TextFileReader::NextLines(LineView* lines, int max) {
     int n = PlainLines(lines, max);
     if (n < max) {
         if (MakeLine() > 0)
-            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1};
+            lines[n++] = {fBuf_.data(), kColumns, kColumns + 1, LineNum_};
         else
             endPending_ = n > 0;
     }

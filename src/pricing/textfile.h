@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
@@ -47,6 +48,8 @@ class TextFileReader {
         // How many bytes from `text` on may be read (0 when unknown): the line's and those
         // after it, which a reader of fixed-size chunks may load and then mask off.
         int readable = 0;
+        // The physical line number of the line (LineNum() when it was delivered).
+        int lineNum = 0;
         // Column `col` (1-based); outside the line, a blank.
         char At(int col) const { return col >= 1 && col <= length ? text[col - 1] : ' '; }
     };
@@ -62,6 +65,8 @@ class TextFileReader {
     [[nodiscard]] int NextLines(LineView* lines, int max);
     // The bytes of the file.
     size_t bytes() const { return data_.size(); }
+    // Of them, those below 32 other than tab, LF and CR: a text file has next to none.
+    size_t ControlBytes() const;
     // Physical lines started since the file was opened, comment and blank lines included.
     int LineNum() const { return LineNum_; }
     // A block read delivered nothing (an empty file, or the end of a file whose size is a
@@ -84,7 +89,26 @@ class TextFileReader {
     // and stops before the first line that is not plain (nothing of it consumed).
     [[nodiscard]] int PlainLines(LineView* lines, int max);
 
-    Bytes data_;
+    // The file's bytes: read into a buffer that nothing fills first, or taken from a caller.
+    class HeldBytes {
+      public:
+        void Take(Bytes bytes);
+        void Take(std::unique_ptr<uint8_t[]> bytes, size_t size);
+        void clear() { Take(Bytes{}); }
+        const uint8_t* data() const { return data_; }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        uint8_t operator[](size_t i) const { return data_[i]; }
+
+      private:
+        Bytes taken_;
+        std::unique_ptr<uint8_t[]> read_;
+        const uint8_t* data_ = nullptr;
+        size_t size_ = 0;
+    };
+    [[nodiscard]] int Open();
+
+    HeldBytes data_;
     size_t pos_ = 0;         // BlockPos
     size_t blockStart_ = 0;  // file offset of the block in the buffer
     size_t blockEnd_ = 0;    // one past its last byte

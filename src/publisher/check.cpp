@@ -662,6 +662,9 @@ class Checker {
                             texts_[{rec.type, number}] = text;
                             CheckTextLength(rec.type, number, text,
                                             Name(r) + " entry " + std::to_string(k + 1));
+                            if (rec.type == kGroupProgram)
+                                CheckPlaceholders(number, text,
+                                                  Name(r) + " entry " + std::to_string(k + 1));
                         }
                     }
                     // The loader turns the bytes at the reference site of such a type into a
@@ -728,6 +731,30 @@ class Checker {
             Warning(where, "no program text has the number " + unknown +
                                ": the program never "
                                "shows it");
+    }
+
+    // A program text's placeholders stand for the values the program fills in: one the
+    // English text lacks shows nothing, and one left out loses its value (a number, a part).
+    void CheckPlaceholders(uint16_t number, const std::string& text, const std::string& where) {
+        const ProgramTextInfo* info = FindProgramText(number);
+        if (!info)
+            return;
+        const unsigned given = Placeholders(text);
+        const unsigned wanted = Placeholders(info->english);
+        const auto named = [](unsigned bits) {
+            std::string list;
+            for (int n = 1; n <= 9; ++n)
+                if (bits & (1u << n))
+                    list += (list.empty() ? "%" : ", %") + std::to_string(n);
+            return list;
+        };
+        const std::string english = " (English: \"" + std::string(info->english) + "\")";
+        if (const unsigned extra = given & ~wanted; extra != 0)
+            Warning(where, "program text " + std::to_string(number) + " uses " + named(extra) +
+                               ", which the program does not fill in: it shows nothing" + english);
+        if (const unsigned lost = wanted & ~given; lost != 0)
+            Warning(where, "program text " + std::to_string(number) + " leaves out " + named(lost) +
+                               ": that value does not show" + english);
     }
 
     // A stored text longer than its look-up keeps loses its end on the screen.

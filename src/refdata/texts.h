@@ -35,7 +35,7 @@ inline constexpr int kMsgLineChars = 45;
 inline constexpr int kMsgTextBytes = 30;
 inline constexpr int kFBufBytes = 81;
 
-class Texts {
+class Texts : public ProgramWords {
   public:
     explicit Texts(const Catalogue& cat);
 
@@ -57,7 +57,7 @@ class Texts {
 
     // Program text `id` as the catalogue gives it (whole, with no placeholder filled in), or its
     // English default when the catalogue has none.
-    std::string Program(ProgramText id) const;
+    std::string Program(ProgramText id) const override;
     // Whether the catalogue gives program text `id` itself.
     bool HasProgram(ProgramText id) const;
 

@@ -43,7 +43,7 @@ bool MainWndProc::OnMessageLine(int32_t x, int32_t y) const {
 std::string MainWndProc::ToolTip(const WindowHost&, int32_t x, int32_t y) const {
     if (!OnMessageLine(x, y))
         return {};
-    const std::optional<std::vector<std::string>> why = model_.ExplanationOnDisplay();
+    const std::optional<std::vector<KindLine>> why = model_.ExplanationOnDisplay();
     return why ? ExplanationTip(model_.Strings(), *why) : std::string();
 }
 

@@ -53,9 +53,11 @@ std::string PrcWndProc::ToolTip(const WindowHost&, int32_t x, int32_t y) const {
     if (cell.column == 0)
         return {};
     if (cell.total)
-        return TraceTip(model_.Strings(), TraceTotal(model_.Prices(), model_.Config()),
+        return TraceTip(model_.Strings(),
+                        TraceTotal(model_.Strings(), model_.Prices(), model_.Config()),
                         TraceCell::Total);
-    return TraceTip(model_.Strings(), TraceLine(model_.Prices(), model_.Config(), cell.line),
+    return TraceTip(model_.Strings(),
+                    TraceLine(model_.Strings(), model_.Prices(), model_.Config(), cell.line),
                     cell.column == 2 ? TraceCell::UnitPrice : TraceCell::LineTotal);
 }
 

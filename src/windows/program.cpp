@@ -120,36 +120,38 @@ void Program::AreaChanged() {
     menu.EnableItem(kTracePriceCommand, (items & 2) != 0);
 }
 
-std::optional<std::vector<std::string>> Program::ExplanationOnDisplay() const {
+std::optional<std::vector<KindLine>> Program::ExplanationOnDisplay() const {
     const RefusalLog& log = session_->refusals();
     if (explainedSerial_ == 0 || explainedSerial_ != log.Serial() || !log.Last() ||
         session_->texts().message.state() != MessageLine::State::Showing)
         return std::nullopt;
-    return RefusalText(*log.Last());
+    return RefusalText(session_->texts(), *log.Last());
 }
 
 void Program::ExplainRefusal() {
-    std::optional<std::vector<std::string>> lines = ExplanationOnDisplay();
+    std::optional<std::vector<KindLine>> lines = ExplanationOnDisplay();
     if (!lines) {
         session_->ui().Beep();
         return;
     }
     windows_.ShowText({TextWindowKind::Explanation,
                        session_->texts().Program(ProgramText::ExplanationCaption),
-                       std::move(*lines)});
+                       LineTexts(*lines)});
 }
 
-std::vector<std::string> Program::LineTrace(int line) {
-    std::vector<std::string> trace =
-        TraceLine(session_->pricing(), session_->cfg(), line,
+std::vector<KindLine> Program::LineTrace(int line) {
+    const Texts& texts = session_->texts();
+    std::vector<KindLine> trace =
+        TraceLine(texts, session_->pricing(), session_->cfg(), line,
                   [this](double v) { return session_->list().AmountText(v); });
     if (!LineIsPriced(session_->cfg(), line))
         return trace;
     // The cells as the list shows them (grouped, with the country's separators), which the
     // price column's text of the trace may differ from.
     const PriceList& list = session_->list();
-    trace.push_back("in the list: unit price " + Trimmed(list.Cell(line, 2).text) +
-                    ", line total " + Trimmed(list.Cell(line, 4).text));
+    trace.push_back({LineKind::InTheList,
+                     texts.Say(ProgramText::TraceInListLine, {Trimmed(list.Cell(line, 2).text),
+                                                              Trimmed(list.Cell(line, 4).text)})});
     return trace;
 }
 
@@ -169,7 +171,7 @@ void Program::ShowTotalTrace() {
 void Program::ShowTrace(TraceTarget target) {
     TextWindowParams window = TraceWindow(target);
     // Named by what it shows first; the name stays while the text follows.
-    target.caption = TraceCaption(session_->texts(), window.lines, target.total);
+    target.caption = TraceCaption(session_->texts(), TraceHeadingOf(target), target.total);
     window.caption = target.caption;
     windows_.ShowText(window);
     trace_ = std::move(target);
@@ -183,25 +185,43 @@ void Program::FollowTrace() {
 TextWindowParams Program::TraceWindow(const TraceTarget& target) {
     TextWindowParams window{TextWindowKind::PriceTrace, target.caption, {}};
     if (target.total) {
-        window.lines = TraceTotal(session_->pricing(), session_->cfg(),
-                                  [this](double v) { return session_->list().AmountText(v); });
-        window.lines.push_back("in the list: total " + Trimmed(session_->list().TotalText()));
+        window.lines =
+            LineTexts(TraceTotal(session_->texts(), session_->pricing(), session_->cfg(),
+                                 [this](double v) { return session_->list().AmountText(v); }));
+        window.lines.push_back(session_->texts().Say(ProgramText::TraceInListTotal,
+                                                     {Trimmed(session_->list().TotalText())}));
         return window;
     }
     // A line is traced while it holds the part it held when the window opened (a line beyond
     // the areas only ever says so).
-    const WorkConfig& cfg = session_->cfg();
-    std::vector<std::vector<std::string>> traces;
+    std::vector<std::vector<KindLine>> traces;
     for (const auto& [line, part] : target.lines) {
-        const bool inAreas = line >= 0 && line < kMaxLines;
-        if (!inAreas || (line < cfg.areas().curline && cfg.ColPartNum(line) == part))
+        if (StillTraced(line, part))
             traces.push_back(LineTrace(line));
         else
-            traces.push_back({"line " + std::to_string(line + 1) + ": " + Trimmed(part) +
-                              " is no longer on this line of the configuration"});
+            traces.push_back({{LineKind::Part, LineChanged(line, part)}});
     }
-    window.lines = traces.size() == 1 ? std::move(traces.front()) : JoinTraces(traces);
+    window.lines = LineTexts(traces.size() == 1 ? traces.front() : JoinTraces(traces));
     return window;
+}
+
+bool Program::StillTraced(int line, const std::string& part) const {
+    const WorkConfig& cfg = session_->cfg();
+    const bool inAreas = line >= 0 && line < kMaxLines;
+    return !inAreas || (line < cfg.areas().curline && cfg.ColPartNum(line) == part);
+}
+
+std::string Program::LineChanged(int line, const std::string& part) const {
+    return session_->texts().Say(ProgramText::TraceLineChanged,
+                                 {std::to_string(line + 1), Trimmed(part)});
+}
+
+std::string Program::TraceHeadingOf(const TraceTarget& target) const {
+    if (target.lines.empty())
+        return {};
+    const auto& [line, part] = target.lines.front();
+    return StillTraced(line, part) ? TraceHeading(session_->texts(), session_->cfg(), line)
+                                   : LineChanged(line, part);
 }
 
 int Program::MarkedLine() const {

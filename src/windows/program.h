@@ -92,7 +92,7 @@ class Program : public MainWindow,
 
     // The explanation of the refusal that the message line shows: its lines, or nothing when
     // the message on display reports no refusal (or none explained).
-    std::optional<std::vector<std::string>> ExplanationOnDisplay() const override;
+    std::optional<std::vector<KindLine>> ExplanationOnDisplay() const override;
     // Opens the explanation window with it (Why Refused, Shift+F1, a click on the message
     // line); a beep when the message line shows none.
     void ExplainRefusal() override;
@@ -194,7 +194,7 @@ class Program : public MainWindow,
     // the refusal recorded with it, and the Edit menu's two items follow.
     void AreaChanged();
     // Line `line`'s trace, ended by its cells as the list shows them.
-    std::vector<std::string> LineTrace(int line);
+    std::vector<KindLine> LineTrace(int line);
     // What the price trace window was opened for: the total, or configuration lines with the
     // part numbers they held then; and the caption it was given then.
     struct TraceTarget {
@@ -205,6 +205,12 @@ class Program : public MainWindow,
     // The trace window's text for `target` as the configuration stands now.
     TextWindowParams TraceWindow(const TraceTarget& target);
     void ShowTrace(TraceTarget target);
+    // Whether configuration line `line` still holds `part`, the part it held when its trace
+    // opened (a line beyond the areas only ever says so), and what its trace says when not.
+    bool StillTraced(int line, const std::string& part) const;
+    std::string LineChanged(int line, const std::string& part) const;
+    // What the caption names: the first line traced.
+    std::string TraceHeadingOf(const TraceTarget& target) const;
     // The open trace window made again after a change of the price list.
     void FollowTrace();
 

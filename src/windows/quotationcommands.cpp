@@ -43,7 +43,7 @@ std::vector<std::string> BuildReport(Session& session, const BuildOutcome& outco
     std::vector<std::string> lines = {Text(session, ProgramText::PartListRefused)};
     for (const PartListRefusal& r : outcome.refusals) {
         lines.emplace_back();
-        for (const std::string& why : r.why) lines.push_back(why);
+        for (const KindLine& why : r.why) lines.push_back(why.text);
         if (r.listed > 1)
             lines.push_back(FillIn(Text(session, ProgramText::PartListNotAdded),
                                    {std::to_string(r.notAdded), std::to_string(r.listed)}));
@@ -126,7 +126,7 @@ RowChoice FitTable(Session& session, const std::vector<FitRow>& rows) {
         else
             row.cells = {no, r.system, r.description, "", "", ""};
         if (r.refusal)
-            row.why = r.refusal->why;
+            row.why = LineTexts(r.refusal->why);
         t.rows.push_back(std::move(row));
     }
     return t;

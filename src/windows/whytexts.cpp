@@ -6,18 +6,13 @@ namespace zemo {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The lines of `lines` that start with one of `prefixes`, in their order, "\n" after each.
-std::string Picked(const std::vector<std::string>& lines,
-                   std::initializer_list<std::string_view> prefixes) {
+// The lines of `lines` of one of `kinds`, in their order, "\n" after each.
+std::string Picked(const std::vector<KindLine>& lines, std::initializer_list<LineKind> kinds) {
     std::string tip;
-    for (const std::string& line : lines)
-        for (std::string_view p : prefixes)
-            if (StartsWith(line, p)) {
-                tip += line;
+    for (const KindLine& line : lines)
+        for (LineKind k : kinds)
+            if (line.kind == k) {
+                tip += line.text;
                 tip += '\n';
                 break;
             }
@@ -26,38 +21,39 @@ std::string Picked(const std::vector<std::string>& lines,
 
 }  // namespace
 
-std::string ExplanationTip(const Texts& texts, const std::vector<std::string>& explanation) {
-    std::string tip = Picked(explanation, {"refused: ", "rule: "});
+std::string ExplanationTip(const ProgramWords& texts, const std::vector<KindLine>& explanation) {
+    std::string tip = Picked(explanation, {LineKind::Refused, LineKind::Rule});
     if (tip.empty() && !explanation.empty())
-        tip = explanation.front() + '\n';
+        tip = explanation.front().text + '\n';
     return tip + texts.Program(ProgramText::WhyTipMore);
 }
 
-std::string TraceTip(const Texts& texts, const std::vector<std::string>& trace, TraceCell cell) {
+std::string TraceTip(const ProgramWords& texts, const std::vector<KindLine>& trace,
+                     TraceCell cell) {
     if (trace.empty())
         return {};
     std::string tip;
     switch (cell) {
         case TraceCell::UnitPrice:
-            tip = trace.front() + '\n' +
-                  Picked(trace, {"price list: ", "discount: ", "tax: ", "unit price: "});
+            tip = trace.front().text + '\n' +
+                  Picked(trace, {LineKind::PriceList, LineKind::Discount, LineKind::Tax,
+                                 LineKind::UnitPrice});
             break;
         case TraceCell::LineTotal:
-            tip = trace.front() + '\n' +
-                  Picked(trace, {"unit price: ", "quantity: ", "line total: "});
+            tip = trace.front().text + '\n' +
+                  Picked(trace, {LineKind::UnitPrice, LineKind::Quantity, LineKind::LineTotal});
             break;
         case TraceCell::Total:
-            tip = FillIn(texts.Program(ProgramText::TraceTotalTip),
-                         {std::to_string(trace.size() - 1)}) +
-                  '\n' + trace.back() + '\n';
+            tip = texts.Say(ProgramText::TraceTotalTip, {std::to_string(trace.size() - 1)}) + '\n' +
+                  trace.back().text + '\n';
             break;
     }
     return tip + texts.Program(ProgramText::TraceTipMore);
 }
 
-std::vector<std::string> JoinTraces(const std::vector<std::vector<std::string>>& traces) {
-    std::vector<std::string> lines;
-    for (const std::vector<std::string>& t : traces) {
+std::vector<KindLine> JoinTraces(const std::vector<std::vector<KindLine>>& traces) {
+    std::vector<KindLine> lines;
+    for (const std::vector<KindLine>& t : traces) {
         if (!lines.empty())
             lines.emplace_back();
         lines.insert(lines.end(), t.begin(), t.end());
@@ -65,16 +61,13 @@ std::vector<std::string> JoinTraces(const std::vector<std::vector<std::string>>&
     return lines;
 }
 
-std::string TraceCaption(const Texts& texts, const std::vector<std::string>& trace, bool total) {
+std::string TraceCaption(const ProgramWords& texts, std::string_view heading, bool total) {
     const std::string caption = texts.Program(ProgramText::TraceCaption);
     if (total)
         return caption + ": " + texts.Program(ProgramText::TraceCaptionTotal);
-    if (trace.empty())
+    if (heading.empty())
         return caption;
-    // "line 3: HD210 "120MB ..."": the line and its part number.
-    const std::string& first = trace.front();
-    const size_t quote = first.find(" \"");
-    return caption + ": " + first.substr(0, quote);
+    return caption + ": " + std::string(heading);
 }
 
 }  // namespace zemo

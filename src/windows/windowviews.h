@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/programtexts.h"
 #include "display/dispdynam.h"
 #include "display/fields.h"
 #include "display/pricelist.h"
@@ -75,7 +76,7 @@ class MainWindowModel {
     virtual const InfoArea& Info() const = 0;
     virtual const FontMetrics& Metrics() const = 0;
     // The explanation of the refusal on display, or nothing.
-    virtual std::optional<std::vector<std::string>> ExplanationOnDisplay() const = 0;
+    virtual std::optional<std::vector<KindLine>> ExplanationOnDisplay() const = 0;
     virtual const Texts& Strings() const = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/run.h"
 #include "resources/dialogs.h"
@@ -22,6 +23,7 @@ std::string RunOn(const std::string& data, const std::string& script, const std:
     options.dataDirectory = data;
     options.settingsDirectory = work;
     options.scriptPath = "-";
+    options.explain = true;
     std::istringstream in(script);
     std::ostringstream out, err;
     EXPECT_EQ(RunScript(options, in, out, err), 0) << err.str() << out.str();
@@ -54,14 +56,27 @@ std::string Views() {
     return s;
 }
 
+// Refusals explained (a maximum count, a slot and a bay that no free one fits, the base
+// system's group kept), the Why window, and traces of a priced line, a text line, the total, a
+// part and a line that are not there, and the trace window.
+std::string WhyAndTrace() {
+    return "command 300\npick D320SX\nenter\nno\ntake HD120\nyes\nbutton 1\nbutton 3\n"
+           "pick LNGUS\nenter\ntake KB101US\nbutton 2\npick MON17\nenter\ntake VGA1MB\n"
+           "button 4\npick MODEM24\nenter\npick NET16\nenter\nenter\nenter\nbutton 4\n"
+           "pick SCSI16\nenter\nbutton 4\npick TAPE250\nenter\nno\npick CDROM\nenter\n"
+           "command 950\n"
+           "trace 1\ntrace 3\ntrace total\ntrace NOPE\ntrace 99\n"
+           "mark 0\ndelete-mark\ncommand 950\ncommand 951\nmark 0\ncommand 951\n";
+}
+
 TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
     const std::string de = std::string(ZEMO_BINARY_DIR) + "/data/demo-de";
     const std::string en = std::string(ZEMO_BINARY_DIR) + "/data/demo";
     ASSERT_TRUE(std::filesystem::exists(de + "/zemow.cfg"));
     TempDir work("zemo-german");
     ::setenv("SOURCE_DATE_EPOCH", "0", 1);
-    const std::string german = RunOn(de, Views(), work.path());
-    const std::string english = RunOn(en, Views(), work.path());
+    const std::string german = RunOn(de, Views() + WhyAndTrace(), work.path());
+    const std::string english = RunOn(en, Views() + WhyAndTrace(), work.path());
     // Words of the English demo's texts (and the program's own) that German does not use.
     const char* const kEnglish[] = {
         "File",     "Edit",     "View",    "Options", "Help",     "Cancel", "Enter",  "Yes",
@@ -70,7 +85,18 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
         "Customer", "Printer",  "Base",    "Select",  "Discount", "Keys",   "About",  "Append",
         "Monitors", "Keyboard", "Bays",    "Slots",   "Services", "Please", "list",   "date",
     };
-    for (const char* word : kEnglish) {
+    // The explanations' and the traces' lines.
+    const char* const kExplaining[] = {
+        "refused", "rule",     "involved",  "needs",  "slot",     "bay",    "free",    "taken",
+        "full",    "size",     "attribute", "widths", "heights",  "line",   "lines",   "entry",
+        "of",      "may",      "carry",     "with",   "this",     "choice", "most",    "every",
+        "unit",    "price",    "field",     "tax",    "discount", "none",   "formula", "step",
+        "shown",   "quantity", "system",    "sum",    "total",    "no",     "has",     "group",
+        "goes",    "only",     "when",      "it",     "is",       "last",
+    };
+    std::vector<const char*> words(std::begin(kEnglish), std::end(kEnglish));
+    words.insert(words.end(), std::begin(kExplaining), std::end(kExplaining));
+    for (const char* word : words) {
         const std::regex whole(std::string("\\b") + word + "\\b");
         EXPECT_TRUE(std::regex_search(english, whole))
             << word << " is not a word of the English demo";
@@ -84,6 +110,9 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
     }
     EXPECT_NE(german.find("Warum abgelehnt"), std::string::npos) << german;
     EXPECT_NE(german.find("Grundsysteme"), std::string::npos) << german;
+    for (const char* shown : {"why: Regel: höchstens 2 Zeilen", "trace: Stückpreis: ",
+                              "window: Preisherleitung: Zeile 1: D320SX", "text: Schächte: "})
+        EXPECT_NE(german.find(shown), std::string::npos) << shown << "\n" << german;
 }
 
 }  // namespace

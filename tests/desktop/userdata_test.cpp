@@ -11,6 +11,7 @@
 
 #include "common/loadstatus.h"
 #include "desktop/startupfailure.h"
+#include "pricing/pricecheck.h"
 #include "pricing/profile.h"
 #include "refdata/startup.h"
 
@@ -195,13 +196,13 @@ TEST(PriceListNoticeBoxText, NamesTheFileAndTheCount) {
     PricingProfile profile;
     LoadStatus status;
     ASSERT_EQ(profile.GetProfile(dir, status), 0);
-    EXPECT_EQ(PriceListNoticeBoxText(dir, profile.Desc(0)), "");
+    EXPECT_EQ(PriceListNoticeBoxText(StartupPriceNotices(dir, profile.Desc(0))), "");
 
     write("PRICES.DAT", "HD120     2g5.00\r\nHD240     129,00\r\nHD340     345.00\r\n");
     std::string noise(2048, '\0');
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 131 % 256);
     write("EXTRA.DAT", noise);
-    const std::string text = PriceListNoticeBoxText(dir, profile.Desc(0));
+    const std::string text = PriceListNoticeBoxText(StartupPriceNotices(dir, profile.Desc(0)));
     EXPECT_EQ(text.rfind("PRICES.DAT: 2 lines read as another price than written; the first, line "
                          "1, column 12:",
                          0),

@@ -179,7 +179,8 @@ class AddTest : public ::testing::Test, protected EngineRig {
         if (!refusals_.Last())
             return "(no refusal recorded)";
         std::string text;
-        for (const std::string& line : RefusalText(*refusals_.Last())) text += line + "\n";
+        for (const KindLine& line : RefusalText(EnglishWords(), *refusals_.Last()))
+            text += line.text + "\n";
         return text;
     }
     void ExpectScriptDone() {

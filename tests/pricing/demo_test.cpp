@@ -117,7 +117,8 @@ TEST_F(DemoPricing, TracesComeToTheShownPriceOfEveryPartUnderEveryOption) {
                         ASSERT_FALSE(t.steps.empty()) << pn;
                         EXPECT_EQ(t.steps.back().result, shown) << pn << " option " << k;
                     }
-                    const std::vector<std::string> text = TraceText(t, 2, 3);
+                    const std::vector<std::string> text =
+                        LineTexts(TraceText(EnglishWords(), t, 2, 3));
                     EXPECT_EQ(text[text.size() - 3], "unit price: " + FloatText(shown) +
                                                          ", shown as \"" + t.column + "\"");
                 }

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fakes.h"
+#include "pricing/fieldcheck.h"
+#include "pricing/listreading.h"
 
 namespace zemo {
 namespace {
@@ -170,6 +175,166 @@ TEST(PriceRecords, EveryRecordShowsItsFieldsPackedHoweverItIsFirstUsed) {
             for (int k = 0; k < kPartNumChars; ++k)
                 ASSERT_EQ(r.PricePN[static_cast<size_t>(k)], line.At(d.PartPos + k));
         }
+    }
+}
+
+// Price-like fields (digits, commas, points, blanks, now and then a sign, an exponent or a
+// letter) in lines loaded from a file, where each field is packed and read as its line is
+// read: every record's values must be those ReadField gives for the field packed the plain
+// way, to the bit, and the misreadings the load counts must be those CheckNumberField finds
+// line by line, as start-up looked for them before the load gathered them.
+TEST(PriceRecords, LoadedValuesAndMisreadingsAreThoseOfThePlainReading) {
+    std::mt19937 rng(20270105);
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // A field's text: mostly a number as a price list writes it, with or without thousands
+    // commas; sometimes one that is misread, or no number at all.
+    auto number = [&]() {
+        std::string digits;
+        const int n = 1 + below(8);
+        for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + below(10));
+        std::string text;
+        const int point = below(3) == 0 ? -1 : below(n + 1);
+        for (int i = 0; i < n; ++i) {
+            if (i == point)
+                text += '.';
+            const int fromPoint = (point < 0 ? n : point) - i;
+            if (i > 0 && fromPoint > 0 && fromPoint % 3 == 0 && below(2) == 0)
+                text += ',';
+            text += digits[static_cast<size_t>(i)];
+        }
+        if (point == n)
+            text += '.';
+        switch (below(12)) {
+            case 0:
+                text.insert(static_cast<size_t>(below(static_cast<int>(text.size()) + 1)), ",");
+                break;
+            case 1:
+                text.insert(static_cast<size_t>(below(static_cast<int>(text.size()) + 1)), "g");
+                break;
+            case 2:
+                text = "-" + text;
+                break;
+            case 3:
+                text += "e2";
+                break;
+            case 4:
+                text.insert(static_cast<size_t>(below(static_cast<int>(text.size()) + 1)), " ");
+                break;
+            case 5:
+                text = below(2) ? "n/a" : "";
+                break;
+            default:
+                break;
+        }
+        return text;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int priceLth = 1 + below(9), taxLth = below(10);
+        const PriceDesc d = Columns(1, 9, priceLth, 20, taxLth);
+        std::string file;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i) {
+            std::string line = "P" + std::to_string(i);
+            line.resize(8, ' ');
+            std::string price = number(), tax = number();
+            price.insert(
+                0,
+                static_cast<size_t>(std::max(0, priceLth - static_cast<int>(price.size())) *
+                                    (below(3) != 0)),
+                ' ');
+            line += price;
+            line.resize(19, ' ');
+            line += tax;
+            line.resize(std::min<size_t>(line.size(), 80));
+            if (line.find_first_not_of(' ') == std::string::npos)
+                continue;
+            lines.push_back(line);
+            file += line + "\r\n";
+        }
+        TextFileReader reader;
+        ASSERT_EQ(reader.OpenBytes(test::ToBytes(file)), 0);
+        PriceTable t;
+        PriceListReading reading;
+        int16_t err = 0;
+        ASSERT_EQ(t.ProcessPrice(reader, d, err, &reading), 0);
+        ASSERT_EQ(t.count(), static_cast<int>(lines.size()));
+        int unreadable = 0, misread = 0;
+        std::string first;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TextFileReader::LineView line{lines[i].data(), static_cast<int>(lines[i].size())};
+            const auto price = Packed(line, d.PricePos, d.PriceLth);
+            const auto tax = Packed(line, d.TaxPos, d.TaxLth);
+            const PriceTable::Values v = t.values(static_cast<int>(i));
+            ASSERT_EQ(t.record(static_cast<int>(i)).PriceText, price) << "[" << lines[i] << "]";
+            ASSERT_EQ(t.record(static_cast<int>(i)).TaxText, tax) << "[" << lines[i] << "]";
+            const FieldValue p = ReadField(price, d.PriceLth), x = ReadField(tax, d.TaxLth);
+            ASSERT_EQ(v.price.kind, p.kind) << "[" << lines[i] << "]";
+            ASSERT_EQ(std::bit_cast<uint32_t>(v.price.value), std::bit_cast<uint32_t>(p.value))
+                << "[" << lines[i] << "]";
+            ASSERT_EQ(v.tax.kind, x.kind) << "[" << lines[i] << "]";
+            ASSERT_EQ(std::bit_cast<uint32_t>(v.tax.value), std::bit_cast<uint32_t>(x.value))
+                << "[" << lines[i] << "]";
+            if (p.kind == FieldValue::NotNumber) {
+                ++unreadable;
+                continue;
+            }
+            const std::string line80 = Line(lines[i]);
+            for (const auto& [pos, lth, field] : {std::tuple{d.PricePos, d.PriceLth, "price"},
+                                                  std::tuple{d.TaxPos, d.TaxLth, "tax"}}) {
+                if (const std::optional<FieldMisreading> m = CheckNumberField(line80, pos, lth)) {
+                    if (misread++ == 0)
+                        first = "line " + std::to_string(i + 1) + ", column " +
+                                std::to_string(m->column) + ": the " + field + " field " +
+                                MisreadingText(*m);
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(reading.lines, static_cast<int>(lines.size()));
+        EXPECT_EQ(reading.unreadable, unreadable);
+        EXPECT_EQ(reading.misread, misread) << "round " << round;
+        EXPECT_EQ(reading.firstMisread, first);
+        EXPECT_EQ(reading.bytes, file.size());
+        EXPECT_EQ(reading.controlBytes, 0u);
+    }
+}
+
+// Numbers of every length and place of the point, read where the lines lie: each value must
+// be the one the plain reading gives, to the bit (the one pass divides the digits by a power
+// of ten, which must round as the general conversion does).
+TEST(PriceRecords, NumbersReadAsTheGeneralConversionReadsThem) {
+    std::mt19937 rng(7);
+    std::string file;
+    std::vector<std::string> fields;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = 1 + static_cast<int>(rng() % 8);
+        std::string f;
+        for (int k = 0; k < n; ++k) f += static_cast<char>('0' + rng() % 10);
+        if (rng() % 4 != 0)
+            f.insert(rng() % (f.size() + 1), ".");
+        f.resize(9, ' ');
+        fields.push_back(f);
+        std::string pn = "P" + std::to_string(i);
+        pn.resize(9, ' ');
+        file += pn + f + "\r\n";
+    }
+    TextFileReader reader;
+    ASSERT_EQ(reader.OpenBytes(test::ToBytes(file)), 0);
+    // The part number in columns 1-7, the price in 10-18.
+    const PriceDesc d = Columns(1, 10, 9);
+    PriceTable t;
+    int16_t err = 0;
+    (void)t.ProcessPrice(reader, d, err);
+    ASSERT_EQ(t.count(), kMaxPriceRecords);
+    for (int i = 0; i < t.count(); ++i) {
+        std::array<char, kPriceTextBytes> packed{};
+        std::copy(fields[static_cast<size_t>(i)].begin(), fields[static_cast<size_t>(i)].end(),
+                  packed.begin());
+        const FieldValue want = ReadField(packed, 9);
+        const PriceTable::Values v = t.values(i);
+        ASSERT_EQ(v.price.kind, want.kind) << fields[static_cast<size_t>(i)];
+        ASSERT_EQ(std::bit_cast<uint32_t>(v.price.value), std::bit_cast<uint32_t>(want.value))
+            << fields[static_cast<size_t>(i)];
     }
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> Trace(const std::string& formula, float price, int deci
     t.unit = eval.Evaluate(packed, price, 8.25f);
     t.priced = true;
     t.column = "  984.50";
-    return TraceText(t, 1, 1);
+    return LineTexts(TraceText(EnglishWords(), t, 1, 1));
 }
 
 // The lines of `lines` that start with `prefix`.
@@ -85,18 +85,19 @@ TEST(PriceTrace, TheFormulaAsItIsWorkedOut) {
 
 TEST(PriceTrace, RoundedAmountsAreFollowedByWhatTheListShows) {
     // 3 x 75.05 in single precision is 225.15001; the list shows 225.15.
-    EXPECT_EQ(TotalTraceText({{1, "A", 3, 75.05f}}, 1),
+    EXPECT_EQ(LineTexts(TotalTraceText(EnglishWords(), {{1, "A", 3, 75.05f}}, 1)),
               (std::vector<std::string>{"line 1 (A): 3 x 75.05, sum 225.15001, shown 225.15",
                                         "total: 1 x 225.15001 = 225.15001, shown 225.15"}));
     // Exact amounts say nothing more; without decimals the whole number is what shows.
-    EXPECT_EQ(TotalTraceText({{1, "A", 2, 100.5f}}, 2, 2),
+    EXPECT_EQ(LineTexts(TotalTraceText(EnglishWords(), {{1, "A", 2, 100.5f}}, 2, 2)),
               (std::vector<std::string>{"line 1 (A): 2 x 100.5, sum 201", "total: 2 x 201 = 402"}));
-    EXPECT_EQ(TotalTraceText({{1, "A", 1, 100.5f}}, 1, 0)[1],
+    EXPECT_EQ(LineTexts(TotalTraceText(EnglishWords(), {{1, "A", 1, 100.5f}}, 1, 0))[1],
               "total: 1 x 100.5 = 100.5, shown 100");
     // The list's own text when it is given (grouped, with its separators).
     const AmountText grouped = [](double) { return std::string("3,501.00"); };
-    EXPECT_EQ(TotalTraceText({{1, "A", 1, 3501.0002f}}, 1, 2, grouped)[1],
-              "total: 1 x 3501.0002 = 3501.0002, shown 3,501.00");
+    EXPECT_EQ(
+        LineTexts(TotalTraceText(EnglishWords(), {{1, "A", 1, 3501.0002f}}, 1, 2, grouped))[1],
+        "total: 1 x 3501.0002 = 3501.0002, shown 3,501.00");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "display/errorbox.h"
 #include "fakes.h"
 #include "platform/environment.h"
+#include "pricing/pricecheck.h"
 
 namespace zemo {
 namespace {
@@ -320,6 +321,25 @@ TEST_F(PricingTest, AFailedReloadShowsTheErrorBoxAndKeepsWhatWasRead) {
     EXPECT_TRUE(status.fName.empty());
     EXPECT_EQ(pricing.PriceMethod(420), 0);
     EXPECT_EQ(pricing.TotPrice(), 100);
+}
+
+// What start-up says of the price lists comes from the load itself: the same notices a
+// separate reading of the files gives, for the list and its addenda, and none for lists that
+// read as written.
+TEST_F(PricingTest, TheLoadGathersTheNoticesOfItsPriceLists) {
+    Start();
+    EXPECT_EQ(pricing.ListNotices(), StartupPriceNotices(dir.path(), pricing.ActiveDesc()));
+    ASSERT_EQ(pricing.ListNotices().size(), 1u);  // "BAD" and "BADTAX" are no numbers
+    std::string misread;
+    for (int i = 0; i < 5; ++i)
+        misread += PL("M" + std::to_string(i), i % 2 ? "12,5" : "3") + "\r\n";
+    Start(kProfile, misread);
+    EXPECT_EQ(pricing.ListNotices(), StartupPriceNotices(dir.path(), pricing.ActiveDesc()));
+    ASSERT_EQ(pricing.ListNotices().size(), 1u);
+    EXPECT_EQ(pricing.ListNotices()[0].rfind("PRICES.DAT: 2 lines read as another price", 0), 0u)
+        << pricing.ListNotices()[0];
+    Start(kProfile, DosLines({PL("A", "1.00"), PL("B", "2,000.50")}));
+    EXPECT_TRUE(pricing.ListNotices().empty());
 }
 
 TEST_F(PricingTest, AFullPriceTableIsReportedWithItsLine) {

@@ -330,6 +330,27 @@ TEST(TextFile, EveryLowByteMarkerMarksTheBytesBelow14) {
     EXPECT_EQ(gotRuns, runs);
 }
 
+// The control bytes of a file (below 32, but not tab, LF or CR), counted 16 at a time with the
+// rest one by one: files of every length around the 16-byte steps and beyond the 255 steps
+// after which the counts are summed, against a count byte by byte.
+TEST(TextFile, CountsTheControlBytesOfTheWholeFile) {
+    std::mt19937 rng(32);
+    for (const size_t size : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{4079},
+                              size_t{4080}, size_t{4096}, size_t{70001}}) {
+        Bytes bytes(size);
+        // Mostly text, and the bytes just around the bounds.
+        for (uint8_t& b : bytes) {
+            const unsigned pick = rng() % 8;
+            b = pick == 0 ? static_cast<uint8_t>(rng() % 34) : static_cast<uint8_t>('a' + pick);
+        }
+        size_t want = 0;
+        for (const uint8_t b : bytes) want += b < 32 && b != 9 && b != 10 && b != 13;
+        TextFileReader r;
+        ASSERT_EQ(r.OpenBytes(bytes), 0);
+        EXPECT_EQ(r.ControlBytes(), want) << size;
+    }
+}
+
 TEST(TextFile, AnEmptyOrMissingFileCannotBeOpened) {
     TextFileReader r;
     EXPECT_EQ(r.OpenBytes({}), 8);

@@ -409,6 +409,35 @@ TEST(CheckCatalogue, WarnsAboutAPartialSetOfProgramTexts) {
     }
 }
 
+// A translated program text may put its placeholders in any order; one the program does not
+// fill in, or one left out, is named.
+TEST(CheckCatalogue, NamesWrongPlaceholdersOfAProgramText) {
+    struct Case {
+        const char* text;     // for "line %1: %2"
+        const char* finding;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"Zeile %1: %2", nullptr},
+        {"%2 in Zeile %1", nullptr},
+        {"100%% %1 %2", nullptr},
+        {"Zeile %1", "program text 1207 leaves out %2: that value does not show"},
+        {"Zeile %1: %2 %3 %9",
+         "program text 1207 uses %3, %9, which the program does not fill in: it shows nothing"},
+        {"Zeile", "leaves out %1, %2"},
+    };
+    for (const Case& c : cases) {
+        CatalogueBuilder b = WithTexts();
+        b.Record(0, 300, "SYS", "System");
+        b.Program(ProgramText::WhyLineName, c.text);
+        CheckReport r = CheckCatalogue(b.Build());
+        EXPECT_EQ(r.errors(), 0) << c.text << "\n" << Findings(r);
+        if (c.finding)
+            EXPECT_TRUE(Finds(r, Severity::Warning, c.finding)) << c.text << "\n" << Findings(r);
+        else
+            EXPECT_FALSE(Finds(r, Severity::Warning, "program text 1207")) << Findings(r);
+    }
+}
+
 // The tolerant walk names a reason for every file the loader refuses, calls no accepted file
 // refused, and never trips on a file.
 TEST(CheckCatalogue, NamesAReasonForEveryFileTheLoaderRefuses) {

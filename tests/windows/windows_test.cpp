@@ -511,10 +511,10 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     Command(303);
     ASSERT_FALSE(ui_->outOfStep()) << ui_->outOfStep()->why << "\n" << Events();
     ASSERT_EQ(session().info().MessageOnDisplay().value_or("").substr(0, 16), "Maximum quantity");
-    const std::optional<std::vector<std::string>> why = program_->ExplanationOnDisplay();
+    const std::optional<std::vector<KindLine>> why = program_->ExplanationOnDisplay();
     ASSERT_TRUE(why);
-    EXPECT_EQ(*why, RefusalText(*session().refusals().Last()));
-    EXPECT_EQ(why->front(), "refused: DISK \"Disk drive\"");
+    EXPECT_EQ(*why, RefusalText(session().texts(), *session().refusals().Last()));
+    EXPECT_EQ(why->front().text, "refused: DISK \"Disk drive\"");
     EXPECT_TRUE(ui_->menu().IsEnabled(kExplainRefusalCommand));
     EXPECT_TRUE(Has(PaintOf(WindowKind::Main), EnglishText(ProgramText::WhyHint)));
 
@@ -545,7 +545,7 @@ TEST_F(WindowsTest, TheMessageLineExplainsTheRefusalItShows) {
     });
     const TextWindowParams* shown = windows_->TextWindow(TextWindowKind::Explanation);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->lines, *why);
+    EXPECT_EQ(shown->lines, LineTexts(*why));
     EXPECT_EQ(shown->caption, EnglishText(ProgramText::ExplanationCaption));
     Command(kExplainRefusalCommand);
     EXPECT_EQ(windows_->textWindowsShown(), 2);
@@ -607,8 +607,9 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
         trace.push_back("in the list: " + cells);
         return trace;
     };
-    const std::vector<std::string> cable = withCells(
-        TraceLine(session().pricing(), session().cfg(), 2), "unit price 10.00, line total 10.00");
+    const std::vector<std::string> cable =
+        withCells(LineTexts(TraceLine(session().texts(), session().pricing(), session().cfg(), 2)),
+                  "unit price 10.00, line total 10.00");
     struct Case {
         int column;
         int row;
@@ -676,7 +677,7 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
     ASSERT_TRUE(session().cfg().IsMarked(0));
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
     const std::vector<std::string> system =
-        withCells(TraceLine(session().pricing(), session().cfg(), 0),
+        withCells(LineTexts(TraceLine(session().texts(), session().pricing(), session().cfg(), 0)),
                   "unit price 2,000.00, line total 2,000.00");
     EXPECT_EQ(trace->lines, system);
     EXPECT_EQ(trace->caption, "Price Trace: line 1: T486");
@@ -706,7 +707,8 @@ TEST_F(WindowsTest, PriceCellsHaveTooltipsAndTracesByMouseAndKeyboard) {
     });
     ASSERT_FALSE(session().cfg().IsMarked(2));
     const std::vector<std::string> total =
-        withCells(TraceTotal(session().pricing(), session().cfg()), "total 2,010.00");
+        withCells(LineTexts(TraceTotal(session().texts(), session().pricing(), session().cfg())),
+                  "total 2,010.00");
     Send(WindowKind::PriceList, [&](WindowProc& p, WindowHost& w) { p.OnKey(w, Key::Enter, 0); });
     EXPECT_EQ(trace->lines, total);
     EXPECT_EQ(trace->caption, "Price Trace: total");
@@ -734,8 +736,10 @@ TEST_F(WindowsTest, AnOpenTraceFollowsTheConfiguration) {
     ASSERT_NE(trace, nullptr);
     const int shown = windows_->textWindowsShown();
     Command(cmd::NumSystems);  // 3 systems
-    EXPECT_EQ(trace->lines, cells(TraceLine(session().pricing(), session().cfg(), 2),
-                                  "unit price 10.00, line total 30.00"));
+    EXPECT_EQ(
+        trace->lines,
+        cells(LineTexts(TraceLine(session().texts(), session().pricing(), session().cfg(), 2)),
+              "unit price 10.00, line total 30.00"));
     EXPECT_NE(trace->lines.back().find("line total 30.00"), std::string::npos);
     EXPECT_EQ(trace->caption, "Price Trace: line 3: CABLE");
     EXPECT_EQ(windows_->textWindowsShown(), shown);  // followed where it is, not shown again
@@ -749,7 +753,8 @@ TEST_F(WindowsTest, AnOpenTraceFollowsTheConfiguration) {
     program_->ShowTotalTrace();
     Command(302);  // the card again: its price is in the total now
     EXPECT_EQ(trace->lines,
-              cells(TraceTotal(session().pricing(), session().cfg()), "total 6,030.00"));
+              cells(LineTexts(TraceTotal(session().texts(), session().pricing(), session().cfg())),
+                    "total 6,030.00"));
     EXPECT_EQ(trace->caption, "Price Trace: total");
 }
 

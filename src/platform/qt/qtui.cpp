@@ -210,14 +210,14 @@ int QtUi::ChooseRow(const RowChoice& choice) {
 }
 
 std::vector<PrinterEntry> QtUi::Printers() const {
-    return QtPrinters();
+    return QtPrinters(printing_());
 }
 
 std::unique_ptr<PrintDevice> QtUi::CreateDC(std::string_view driver, std::string_view device,
                                             std::string_view port,
                                             const std::optional<PaperSize>& paper) {
     return CreateQtPrintDevice(
-        driver, device, port,
+        printing_(), driver, device, port,
         [this](const FileDialogParams& params) {
             FileDialogParams asked = params;
             if (!words_.printToFile.empty())

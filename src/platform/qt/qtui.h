@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/printmodule/printbackend.h"
 #include "platform/qt/qtmenu.h"
 #include "platform/ui.h"
 
@@ -33,7 +34,8 @@ class QtUi : public Ui {
     int ChooseRow(const RowChoice& choice) override;
     bool FontDialog(LogFont& font) override;
 
-    // The printers CUPS knows, then the PDF file device (platform/qt/print).
+    // The printers CUPS knows, then the file devices (platform/qt/print). The printing
+    // libraries are asked for on the first use of either, not before.
     std::vector<PrinterEntry> Printers() const override;
     // A CUPS queue's device, or the PDF file device, which asks for its file.
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
@@ -54,6 +56,7 @@ class QtUi : public Ui {
     QWidget* Parent() const;
 
     ParentFn parent_;
+    PrintBackendSource printing_ = DefaultPrintBackend();
     QtMenu menu_;
     int hourglass_ = 0;
     std::optional<std::string> nextFile_;
