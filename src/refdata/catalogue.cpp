@@ -318,13 +318,15 @@ class FileCheck {
         const size_t recLen = framing.recLen;
         // The last place where such a record still leaves 4 bytes of the pool after it.
         const size_t last = size - 4 - recLen;
-        for (; pos <= last; pos += recLen) {
-            const uint8_t* const r = base + pos;
+        // Kept here, not through `pos`, which the record start bits might alias.
+        size_t at = pos;
+        for (; at <= last; at += recLen) {
+            const uint8_t* const r = base + at;
             if (LoadU32(r) != head || LoadU16(r + rec::EntryCount) != framing.count)
-                return true;
+                break;
             if constexpr (count < 0) {
                 if (!framing.SameHeads(r))
-                    return true;
+                    break;
             } else {
                 uint32_t differ = 0;
                 [&]<size_t... k>(std::index_sequence<k...>) {
@@ -332,7 +334,7 @@ class FileCheck {
                 }
                 (std::make_index_sequence<static_cast<size_t>(count)>());
                 if (differ != 0)
-                    return true;
+                    break;
             }
             if (!texts_.Fits(LoadU32(r + rec::Descr)))
                 return false;
@@ -349,8 +351,9 @@ class FileCheck {
                 if (!fit)
                     return false;
             }
-            starts[pos / 64] |= uint64_t{1} << (pos % 64);
+            starts[at / 64] |= uint64_t{1} << (at % 64);
         }
+        pos = at;
         return true;
     }
 
