@@ -93,12 +93,14 @@ class Catalogue {
     // Loads and checks a file image; the same results as GetSystems.
     [[nodiscard]] int Load(ByteSpan file, int16_t& initError);
     void Clear();
-    // How the following loads share their work (the default suits the machine).
+    // How the following loads share their work (by default they do not).
     void SetLoadThreads(const LoadThreads& threads) { loadThreads_ = threads; }
 
     bool loaded() const { return loaded_; }
     int poolCount() const { return poolCount_; }
     int headCount() const { return headCount_; }
+    // A block as the file holds it (a text block in the file's character set: a text is
+    // converted as it is looked up, CatText in refdata/records.h).
     std::span<const uint8_t> pool(int i) const;
     std::span<const uint8_t> head(int i) const;
     uint16_t release() const { return release_; }
