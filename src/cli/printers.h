@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "cli/printbackend.h"
+#include "platform/printmodule/printbackend.h"
 #include "platform/headless/headless_ui.h"
 #include "platform/paper.h"
 

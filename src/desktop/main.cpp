@@ -145,6 +145,13 @@ bool AsksForHelpOrVersion(int argc, char** argv) {
     return false;
 }
 
+// The windows' icon, set once the main window is on the screen: the window system is handed
+// every size of it (decoded from PNG), which took a tenth of the start-up's work when the first
+// window was made, and no window needs it to be painted.
+void SetWindowIcon() {
+    QApplication::setWindowIcon(zemo::AppIcon());
+}
+
 void SetApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("zemow"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEMO_VERSION));
@@ -274,7 +281,6 @@ int Main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
     QGuiApplication::setDesktopFileName(QStringLiteral("invalid.zemo.zemow"));
-    QApplication::setWindowIcon(zemo::AppIcon());
     Options options = ParseCommandLine(app);
     const std::string userDataNote = options.userData ? UseUserData(options) : std::string();
 
@@ -282,9 +288,9 @@ int Main(int argc, char** argv) {
     zemo::QtUi ui;
     zemo::QtWindowSystem windows(ui, fonts);
     zemo::QtEnvironment env;
-    // Help from the help file of the data directory, in a help window of its own (they outlive
-    // the program, whose session destroys the help instance).
-    zemo::HelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
+    // Help from the help file of the data directory, in a help window of its own, made when help
+    // is first shown (they outlive the program, whose session destroys the help instance).
+    zemo::DeferredHelpWindow helpWindow(nullptr, QString::fromUtf8(zemo::kHelpWindowTitle));
     const std::string& data = options.session.dataDirectory;
     zemo::HelpFileLibrary helpLibrary(data.empty() ? std::string() : zemo::WithTrailingSlash(data),
                                       helpWindow);
@@ -295,19 +301,30 @@ int Main(int argc, char** argv) {
         program.session().help().MenuItemHelp(static_cast<uint16_t>(item));
     });
     if (program.Start(options.session) != 0) {
+        SetWindowIcon();
         ShowStartupFailure(ui, program.session(), userDataNote);
         return 1;
     }
+    // Once the main window has been painted: the window icon; and, from the first paint after
+    // the start-up's boxes and file, the end of a timing run (which the icon does not hold up).
+    bool iconSet = false;
+    bool quitOnPaint = false;
+    windows.SetPaintObserver([&windows, &iconSet, &quitOnPaint](zemo::WindowKind kind) {
+        if (kind != zemo::WindowKind::Main)
+            return;
+        if (quitOnPaint && !windows.QuitPosted())
+            windows.PostQuit(0);
+        if (!iconSet) {
+            iconSet = true;
+            QTimer::singleShot(0, qApp, SetWindowIcon);
+        }
+    });
     ShowPriceListNotices(ui, program.session());
     if (options.configuration) {
         ui.AnswerNextFileDialog(*options.configuration);
         program.Command(zemo::cmd::GetConfig);
     }
-    if (options.quitAfterFirstPaint)
-        windows.SetPaintObserver([&windows](zemo::WindowKind kind) {
-            if (kind == zemo::WindowKind::Main && !windows.QuitPosted())
-                windows.PostQuit(0);
-        });
+    quitOnPaint = options.quitAfterFirstPaint;
     return QApplication::exec();
 }
 

@@ -40,12 +40,14 @@ namespace {
 class DesktopPrintUi : public HeadlessUi {
   public:
     using HeadlessUi::HeadlessUi;
-    std::vector<PrinterEntry> Printers() const override { return QtPrinters(); }
+    std::vector<PrinterEntry> Printers() const override {
+        return QtPrinters(&LinkedPrintBackend());
+    }
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
                                           std::string_view port,
                                           const std::optional<PaperSize>& paper) override {
         return CreateQtPrintDevice(
-            driver, device, port,
+            &LinkedPrintBackend(), driver, device, port,
             [this](const FileDialogParams&) -> std::optional<std::string> {
                 if (pdfPath.empty())
                     return std::nullopt;
@@ -101,7 +103,7 @@ class QtPrintTest : public ::testing::Test {
 
 // The list position of printer `name` among the desktop's printers, from 1; 0 when missing.
 size_t Position(const std::string& name) {
-    const std::vector<PrinterEntry> list = QtPrinters();
+    const std::vector<PrinterEntry> list = QtPrinters(&LinkedPrintBackend());
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == name)
             return i + 1;
@@ -110,9 +112,9 @@ size_t Position(const std::string& name) {
 
 TEST_F(QtPrintTest, ThePdfFileDevicePrintsTheQuotation) {
     const size_t pdf = Position("PDF file");
-    ASSERT_EQ(pdf + 1, QtPrinters().size());  // the file devices come last
-    EXPECT_EQ(QtPrinters()[pdf - 1].value, "PDF,FILE:");
-    EXPECT_EQ(QtPrinters().back().value, "TXT,FILE:");
+    ASSERT_EQ(pdf + 1, QtPrinters(&LinkedPrintBackend()).size());  // the file devices come last
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend())[pdf - 1].value, "PDF,FILE:");
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend()).back().value, "TXT,FILE:");
     Start("select 269 " + std::to_string(pdf) + "\npress 402\n");
     ui_->pdfPath = dir_ + "quote.pdf";
     session_->Command(224);
@@ -153,7 +155,7 @@ TEST_F(QtPrintTest, TheCupsQueueIsListedAndAJobToItGivesThePdf) {
         GTEST_SKIP() << "not run under scripts/cups-private.sh";
     const size_t k = Position(queue);
     ASSERT_GT(k, 0u) << "the desktop's printer list lacks " << queue;
-    EXPECT_EQ(QtPrinters()[k - 1].value, std::string("CUPS,") + queue + ":");
+    EXPECT_EQ(QtPrinters(&LinkedPrintBackend())[k - 1].value, std::string("CUPS,") + queue + ":");
     Start("select 269 " + std::to_string(k) + "\npress 402\n");
     session_->Command(224);
     EXPECT_EQ(session_->printer().szSelPtrName, queue);
@@ -229,6 +231,37 @@ TEST(HelpWindowTest, PanelsShowAndLinksAreFollowed) {
     library.XHDESTROYHELPINSTANCE(instance);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(InfoCursor().pixmap().isNull());
+}
+
+// zemow's help window is made on the first panel shown, with the catalogue's words given when
+// the instance was made; a start that shows no help has no window at all.
+TEST(HelpWindowTest, TheDeferredWindowIsMadeOnTheFirstPanelWithTheWordsGivenBefore) {
+    const TempDir temp("zemo-qthelp");
+    ASSERT_TRUE(temp.ok());
+    ASSERT_TRUE(temp.Write("PRCP01.HLP", "ZEMOHELP 1\n@panel #1 Extended help\nText.\n"));
+    DeferredHelpWindow viewer(nullptr, "ZEMO Help Window");
+    HelpFileLibrary library(temp.path(), viewer);
+    HelpInstanceData data;
+    data.helpFile = "PRCP01.HLP";
+    data.title = "Hilfefenster";
+    data.words.back = "&Zur\u00fcck";
+    data.words.close = "&Schlie\u00dfen";
+    HelpInstance instance = 0;
+    ASSERT_EQ(library.XHCREATEHELPINSTANCE(data, instance), 0u) << library.LastError();
+    viewer.CloseHelp();  // nothing to close yet
+    EXPECT_EQ(viewer.window(), nullptr);
+    library.XHCALLQRV(instance, kQrvShowPanel, HelpParam::Number(1), 0);
+    ASSERT_NE(viewer.window(), nullptr);
+    HelpWindow& window = *viewer.window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.shownKey(), "1");
+    EXPECT_EQ(window.windowTitle(), "Hilfefenster");
+    QStringList buttons;
+    for (const QPushButton* b : window.findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_EQ(buttons, (QStringList{QString::fromUtf8("&Zur\u00fcck"), "&Index",
+                                    QString::fromUtf8("&Schlie\u00dfen")}));
+    library.XHDESTROYHELPINSTANCE(instance);
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/qt/qticon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -20,7 +21,7 @@ class AppIconEngine : public QIconEngine {
         const size_t k = Nearest(size);
         QPixmap& decoded = decoded_[k];
         if (decoded.isNull())
-            decoded.load(QStringLiteral(":/icons/AppIcon-%1.png").arg(kIconSizes[k]));
+            decoded = Decode(kIconSizes[k]);
         if (mode == QIcon::Normal || decoded.isNull())
             return decoded;
         return QIconEngine::pixmap(size, mode, state);  // the style's disabled or active look
@@ -42,6 +43,13 @@ class AppIconEngine : public QIconEngine {
     QString key() const override { return QStringLiteral("zemo-app-icon"); }
 
   private:
+    // Read as PNG and nothing else: a reader that may guess the format first loads every
+    // image format plugin (and libjpeg) to ask each whether it reads the file.
+    static QPixmap Decode(int side) {
+        QImageReader reader(QStringLiteral(":/icons/AppIcon-%1.png").arg(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
     // The smallest size that covers `size`, or the largest.
     static size_t Nearest(const QSize& size) {
         const int want = std::max(size.width(), size.height());

@@ -4,9 +4,11 @@
 // clipboard. Every box and dialog is modal to the window that `parent` gives (the main window
 // once it exists).
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "platform/printmodule/printbackend.h"
 #include "platform/qt/qtmenu.h"
 #include "platform/ui.h"
 
@@ -33,7 +35,8 @@ class QtUi : public Ui {
     int ChooseRow(const RowChoice& choice) override;
     bool FontDialog(LogFont& font) override;
 
-    // The printers CUPS knows, then the PDF file device (platform/qt/print).
+    // The printers CUPS knows, then the file devices (platform/qt/print). The printing
+    // libraries are asked for on the first use of either, not before.
     std::vector<PrinterEntry> Printers() const override;
     // A CUPS queue's device, or the PDF file device, which asks for its file.
     std::unique_ptr<PrintDevice> CreateDC(std::string_view driver, std::string_view device,
@@ -50,14 +53,32 @@ class QtUi : public Ui {
     // command line is opened as Get Configuration opens one).
     void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
 
+    // How many modal dialogs and boxes have run so far.
+    int ModalsRun() const { return modalsRun_; }
+
   private:
+    // One modal dialog or box while it runs: counted, and the keys given back where they were
+    // once it has closed.
+    class Modal {
+      public:
+        explicit Modal(QtUi& ui);
+        ~Modal();
+        Modal(const Modal&) = delete;
+        Modal& operator=(const Modal&) = delete;
+
+      private:
+        QPointer<QWidget> before_;
+    };
+
     QWidget* Parent() const;
 
     ParentFn parent_;
+    PrintBackendSource printing_ = DefaultPrintBackend();
     QtMenu menu_;
     int hourglass_ = 0;
     std::optional<std::string> nextFile_;
     HostWords words_;
+    int modalsRun_ = 0;
 };
 
 // Shows a message box whose texts are shown as they are, never as markup (a file name, a text

@@ -124,6 +124,27 @@ void HelpWindow::CloseHelp() {
     hide();
 }
 
+void DeferredHelpWindow::ShowPage(const HelpPage& page,
+                                  const std::function<void(const std::string&)>& follow) {
+    if (!window_) {
+        window_ = std::make_unique<HelpWindow>(owner_, title_);
+        if (words_)
+            window_->SetWords(words_->first, words_->second);
+    }
+    window_->ShowPage(page, follow);
+}
+
+void DeferredHelpWindow::CloseHelp() {
+    if (window_)
+        window_->CloseHelp();
+}
+
+void DeferredHelpWindow::SetWords(const std::string& title, const HelpWords& words) {
+    words_.emplace(title, words);
+    if (window_)
+        window_->SetWords(title, words);
+}
+
 QCursor InfoCursor() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);

@@ -15,7 +15,10 @@
 #include <QTextBrowser>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/help.h"
@@ -50,6 +53,28 @@ class HelpWindow : public QWidget, public HelpViewer {
     std::vector<std::string> history_;
     std::string shownKey_;
     bool goingBack_ = false;
+};
+
+// The help window made when the first page is shown: a run that shows no help builds none (a
+// browser and its buttons cost the start about a tenth of its time). The words set before are
+// the window's when it is made.
+class DeferredHelpWindow : public HelpViewer {
+  public:
+    DeferredHelpWindow(QWidget* owner, QString title) : owner_(owner), title_(std::move(title)) {}
+
+    void ShowPage(const HelpPage& page,
+                  const std::function<void(const std::string&)>& follow) override;
+    void CloseHelp() override;
+    void SetWords(const std::string& title, const HelpWords& words) override;
+
+    // The window, once a page has been shown; nullptr before.
+    HelpWindow* window() const { return window_.get(); }
+
+  private:
+    QWidget* owner_;
+    QString title_;
+    std::optional<std::pair<std::string, HelpWords>> words_;
+    std::unique_ptr<HelpWindow> window_;
 };
 
 // The information cursor: an "i" in a blue circle, its hot spot in the middle.

@@ -1,8 +1,9 @@
 #pragma once
-// What `zemo run` prints with that needs the machine's printing libraries: the CUPS queues
-// (libcups) and the PDF file device (cairo), as one table of functions. The `zemo` program
-// takes the table from a module of its own that it loads on the first use (printmodule.h), so
-// that a run that prints nothing maps none of those libraries; the tests link it directly.
+// What `zemo run` and the desktop print with that needs the machine's printing libraries: the
+// CUPS queues (libcups) and the PDF file device (cairo), as one table of functions. The `zemo`
+// and `zemow` programs take the table from a module that they load on the first use
+// (printmodule.h), so that a run that prints nothing maps none of those libraries; the tests
+// link it directly.
 //
 //     const PrintBackend& b = LinkedPrintBackend();
 //     std::unique_ptr<PrintDevice> pdf = b.pdf("/tmp/quote.pdf", SystemPaper());
@@ -35,7 +36,7 @@ const PrintBackend& LinkedPrintBackend();
 
 // Where a run takes its table from, asked at each use (nullptr: printing is not available).
 // The program links one of two definitions: the linked libraries (zemo_printlinked, for the
-// tests) or the module loaded on the first call (zemo_printmodule, for `zemo`).
+// tests) or the module loaded on the first call (zemo_printmodule, for `zemo` and `zemow`).
 using PrintBackendSource = std::function<const PrintBackend*()>;
 PrintBackendSource DefaultPrintBackend();
 

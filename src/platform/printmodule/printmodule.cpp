@@ -1,6 +1,7 @@
-#include "cli/printmodule.h"
+#include "platform/printmodule/printmodule.h"
 
 #include <dlfcn.h>
+#include <errno.h>  // program_invocation_short_name
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,8 +54,8 @@ PrintBackendSource DefaultPrintBackend() {
         const PrintBackend* backend = loader->module.Load();
         if (!backend && !loader->reported) {
             loader->reported = true;
-            std::fprintf(stderr, "zemo: printing is not available: %s\n",
-                         loader->module.why().c_str());
+            std::fprintf(stderr, "%s: printing is not available: %s\n",
+                         program_invocation_short_name, loader->module.why().c_str());
         }
         return backend;
     };

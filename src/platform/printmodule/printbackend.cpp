@@ -1,4 +1,4 @@
-#include "cli/printbackend.h"
+#include "platform/printmodule/printbackend.h"
 
 #include "platform/cups/cups_queue.h"
 #include "platform/cups/queue_job.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The printing module of `zemo` (zemo-print.so in lib/zemo/modules beside the program's bin/): loaded
-// on the first print or printer list, never before, so that the libraries behind it (cairo,
-// libcups and what they bring, some fifty in all) cost a run that prints nothing nothing.
+// The printing module of `zemo` and `zemow` (zemo-print.so in lib/zemo/modules beside the
+// programs' bin/): loaded on the first print or printer list, never before, so that the
+// libraries behind it (cairo, libcups and what they bring, some fifty in all) cost a run that
+// prints nothing nothing.
 // The module stays loaded to the end of the process: the devices it makes run its code.
 //
 //     PrintModule module;
@@ -10,7 +11,7 @@
 
 #include <string>
 
-#include "cli/printbackend.h"
+#include "platform/printmodule/printbackend.h"
 
 namespace zemo {
 
