@@ -86,6 +86,8 @@ enum class ProgramText : uint16_t {
     StartupUnknown = 1115,
     // Dialogs whose caption no other text gives.
     AboutCaption = 1120,
+    AboutProgramAuthor = 1121,
+    AboutProgramContact = 1122,
     // Quotations out and part lists in.
     MenuExport = 1130,
     MenuNewFromPartList = 1131,

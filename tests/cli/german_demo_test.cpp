@@ -87,14 +87,15 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
         "Customer", "Printer",  "Base",    "Select",  "Discount", "Keys",   "About",  "Append",
         "Monitors", "Keyboard", "Bays",    "Slots",   "Services", "Please", "list",   "date",
     };
-    // The explanations' and the traces' lines.
+    // The explanations' and the traces' lines, and the About box's own.
     const char* const kExplaining[] = {
-        "refused", "rule",     "involved",  "needs",  "slot",     "bay",    "free",    "taken",
-        "full",    "size",     "attribute", "widths", "heights",  "line",   "lines",   "entry",
-        "of",      "may",      "carry",     "with",   "this",     "choice", "most",    "every",
-        "unit",    "price",    "field",     "tax",    "discount", "none",   "formula", "step",
-        "shown",   "quantity", "system",    "sum",    "total",    "no",     "has",     "group",
-        "goes",    "only",     "when",      "it",     "is",       "last",
+        "refused",    "rule",     "involved",  "needs",  "slot",     "bay",    "free",    "taken",
+        "full",       "size",     "attribute", "widths", "heights",  "line",   "lines",   "entry",
+        "of",         "may",      "carry",     "with",   "this",     "choice", "most",    "every",
+        "unit",       "price",    "field",     "tax",    "discount", "none",   "formula", "step",
+        "shown",      "quantity", "system",    "sum",    "total",    "no",     "has",     "group",
+        "goes",       "only",     "when",      "it",     "is",       "last",   "the",     "your",
+        "developers", "supplier",
     };
     std::vector<const char*> words(std::begin(kEnglish), std::end(kEnglish));
     words.insert(words.end(), std::begin(kExplaining), std::end(kExplaining));
