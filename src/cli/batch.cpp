@@ -86,7 +86,9 @@ int BatchProgram::Start(const BatchOptions& o, std::ostream& err, std::string_vi
     so.helpCreationBox = false;
     Session& s = session();
     if (program_.Start(so) != 0) {
-        err << tool << ExplainStartupFailure(s.startup().szDefPath, s.status()) << "\n";
+        err << tool
+            << ExplainStartupFailure(Utf8Words(s.texts()), s.startup().szDefPath, s.status())
+            << "\n";
         return 2;
     }
     const auto usageError = [&](const std::string& why) {

@@ -616,7 +616,9 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
         ui.SetBoxesWait(false);
         program.ShowStartupFailure();
         Session& session = program.session();
-        err << "zemo: " << ExplainStartupFailure(session.startup().szDefPath, session.status())
+        err << "zemo: "
+            << ExplainStartupFailure(Utf8Words(session.texts()), session.startup().szDefPath,
+                                     session.status())
             << "\n";
         return out ? 1 : OutputFailed(err, 0);
     }

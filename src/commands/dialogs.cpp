@@ -179,6 +179,8 @@ void ABOUTBOXDLGPROC::OnInit(DialogHost& dlg) {
                 HeadingText(texts_, aboutdlg::Title, kCaptionChars) + " " + kProgramVersion);
     for (int id = aboutdlg::FirstLine; id <= aboutdlg::LastLine; ++id)
         dlg.SetText(id, HeadingText(texts_, id, 35));
+    dlg.SetText(aboutdlg::AuthorName, texts_.Program(ProgramText::AboutProgramAuthor));
+    dlg.SetText(aboutdlg::AuthorContact, texts_.Program(ProgramText::AboutProgramContact));
     SetButtonText(dlg, texts_, kDlgOk);
 }
 

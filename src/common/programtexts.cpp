@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/charset.h"
+
 namespace zemo {
 
 namespace {
@@ -84,6 +86,10 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::StartupCatalogue, "Unable to read\nsystems configuration file", "start-up failure box"},
     {P::StartupUnknown, "Unknown error on startup", "start-up failure box"},
     {P::AboutCaption, "About", "caption of the About box"},
+    {P::AboutProgramAuthor, "Program: the ZEMO for Windows developers",
+     "the About box's line on who made the program"},
+    {P::AboutProgramContact, "Contact: your configuration data supplier",
+     "the About box's line on whom to ask"},
     {P::MenuExport, "~Export...", "File menu item: the quotation written as CSV or JSON"},
     {P::MenuNewFromPartList, "New from Part ~List...",
      "File menu item: a configuration built from a part list"},
@@ -311,6 +317,85 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::TraceLineChanged, "line %1: %2 is no longer on this line of the configuration",
      "trace window: a line traced that changed"},
     {P::TraceNoPart, "no line has part number %1", "`zemo run`'s trace of a part not there"},
+    {P::MonthJan, "Jan", "the quotation's date (three characters; a longer text is cut)"},
+    {P::MonthFeb, "Feb", "the quotation's date"},
+    {P::MonthMar, "Mar", "the quotation's date"},
+    {P::MonthApr, "Apr", "the quotation's date"},
+    {P::MonthMay, "May", "the quotation's date"},
+    {P::MonthJun, "Jun", "the quotation's date"},
+    {P::MonthJul, "Jul", "the quotation's date"},
+    {P::MonthAug, "Aug", "the quotation's date"},
+    {P::MonthSep, "Sep", "the quotation's date"},
+    {P::MonthOct, "Oct", "the quotation's date"},
+    {P::MonthNov, "Nov", "the quotation's date"},
+    {P::MonthDec, "Dec", "the quotation's date"},
+    {P::StartupNotIn, "%1 is not in %2", "start-up failure: file %1 missing from directory %2"},
+    {P::StartupCannotOpen, "%1 in %2 cannot be opened (%3)",
+     "start-up failure: file %1 of directory %2, and the system's reason %3"},
+    {P::StartupNotPlain, "%1 in %2 is not a plain file", "start-up failure"},
+    {P::StartupCannotRead, "%1 in %2 cannot be read", "start-up failure"},
+    {P::StartupLetterCase, "%1 (file names are matched with their letter case)",
+     "start-up failure: after a price list that is missing"},
+    {P::StartupListName, "%1,", "start-up failure: the price list %1, before why it is unread"},
+    {P::StartupNamedBy, "%1, named by %2 line %3,",
+     "start-up failure: the price list %1 and the profile's line that names it"},
+    {P::StartupNoPriceList, "%1: the active option names no price list (Filename = FILE)",
+     "start-up failure: %1 is the profile"},
+    {P::StartupTableFull,
+     "the price table is full: the price list and its addenda hold more than %1 lines of parts "
+     "together",
+     "start-up failure"},
+    {P::StartupProfileUnread, "cannot be read, or is empty", "start-up failure: the profile"},
+    {P::StartupNoOption, "%1: no PriceFile line: the profile defines no pricing option",
+     "start-up failure: %1 is the profile"},
+    {P::StartupTooManyOptions, "an eleventh PriceFile: a profile has at most 10 pricing options",
+     "start-up failure"},
+    {P::StartupBrackets, "Formula: the brackets do not match", "start-up failure"},
+    {P::StartupFormulaChar, "Formula: a character that is not P, T, a number, + - * / or a bracket",
+     "start-up failure"},
+    {P::StartupTooLong, "%1 %2 is more than %3",
+     "start-up failure: keyword %1, its value %2 and the most it may be %3"},
+    {P::StartupJoinedEquals, "%1 needs \"=\" as a word of its own: %1 = VALUE",
+     "start-up failure: keyword %1"},
+    {P::StartupNotKeyword, "'%1' is not a keyword", "start-up failure: the word %1"},
+    {P::StartupNotKeywordNear, "'%1' is not a keyword (did you mean %2?)",
+     "start-up failure: the word %1 and the keyword %2 nearest to it"},
+    {P::StartupNoValue, "%1 has no value: write %1 = VALUE", "start-up failure: keyword %1"},
+    {P::StartupValueFar, "the value of %1 starts more than 12 blanks after \"=\"",
+     "start-up failure: keyword %1"},
+    {P::StartupHeadingColumns,
+     "Heading takes 20 characters, and they must lie within the 80 columns of the line",
+     "start-up failure"},
+    {P::StartupDateColumns,
+     "Date takes 11 characters, and they must lie within the 80 columns of the line",
+     "start-up failure"},
+    {P::StartupValueMissing, "%1: \"=\" or the value is missing", "start-up failure: keyword %1"},
+    {P::StartupRefused, "refused (reason %1)", "start-up failure: the profile's error number %1"},
+    {P::StartupOptionColumns, "option %1: %2",
+     "start-up failure: pricing option %1 (from 0) and why its columns are refused"},
+    {P::StartupPartPos,
+     "PartPos %1 puts the 7-character part number outside columns 1 to 80 (PartPos is 1 to %2)",
+     "start-up failure"},
+    {P::StartupBelowZero, "%1 %2 is below 0", "start-up failure: keyword %1 and its value"},
+    {P::StartupOutside, "%1 %2 with %3 %4 reaches outside columns 1 to 80",
+     "start-up failure: a position keyword and value, a length keyword and value"},
+    {P::StartupColumns, "the columns of the option reach outside the 80-column line",
+     "start-up failure"},
+    {P::StartupFormulaRefused, "%1:%2: Formula: refused",
+     "start-up failure: the profile %1 and its line %2"},
+    {P::StartupFormulaAt, "%1:%2:%3: Formula: %4",
+     "start-up failure: the profile, its line and column, and why the formula is refused"},
+    {P::StartupClosesNone, "this \")\" closes no bracket", "start-up failure: a formula"},
+    {P::StartupNeverClosed, "this \"(\" is never closed", "start-up failure: a formula"},
+    {P::StartupOperator,
+     "an operator where a term should stand (\"%1\" follows an operator; a negative number "
+     "takes brackets: P * (-1))",
+     "start-up failure: a formula"},
+    {P::StartupPastColumn, "the formula's 50 characters run past column 80: start it further left",
+     "start-up failure: a formula"},
+    {P::StartupNotTerm, "'%1' is not P, T, a number, + - * / or a bracket",
+     "start-up failure: a formula"},
+    {P::StartupFailed, "start-up failed", "start-up failure of no known reason"},
 };
 
 constexpr bool InNumberOrder() {
@@ -355,6 +440,10 @@ class English final : public ProgramWords {
 const ProgramWords& EnglishWords() {
     static const English english;
     return english;
+}
+
+std::string Utf8Words::Program(ProgramText id) const {
+    return Cp1252ToUtf8(words_.Program(id));
 }
 
 std::vector<std::string> LineTexts(const std::vector<KindLine>& lines) {

@@ -86,6 +86,8 @@ enum class ProgramText : uint16_t {
     StartupUnknown = 1115,
     // Dialogs whose caption no other text gives.
     AboutCaption = 1120,
+    AboutProgramAuthor = 1121,
+    AboutProgramContact = 1122,
     // Quotations out and part lists in.
     MenuExport = 1130,
     MenuNewFromPartList = 1131,
@@ -231,6 +233,57 @@ enum class ProgramText : uint16_t {
     TraceInListTotal = 1327,
     TraceLineChanged = 1328,
     TraceNoPart = 1329,
+    // The months of the quotation's date, three characters each.
+    MonthJan = 1400,
+    MonthFeb = 1401,
+    MonthMar = 1402,
+    MonthApr = 1403,
+    MonthMay = 1404,
+    MonthJun = 1405,
+    MonthJul = 1406,
+    MonthAug = 1407,
+    MonthSep = 1408,
+    MonthOct = 1409,
+    MonthNov = 1410,
+    MonthDec = 1411,
+    // Why start-up failed, below the start-up failure box's text.
+    StartupNotIn = 1420,
+    StartupCannotOpen = 1421,
+    StartupNotPlain = 1422,
+    StartupCannotRead = 1423,
+    StartupLetterCase = 1424,
+    StartupListName = 1425,
+    StartupNamedBy = 1426,
+    StartupNoPriceList = 1427,
+    StartupTableFull = 1428,
+    StartupProfileUnread = 1429,
+    StartupNoOption = 1430,
+    StartupTooManyOptions = 1431,
+    StartupBrackets = 1432,
+    StartupFormulaChar = 1433,
+    StartupTooLong = 1434,
+    StartupJoinedEquals = 1435,
+    StartupNotKeyword = 1436,
+    StartupNotKeywordNear = 1437,
+    StartupNoValue = 1438,
+    StartupValueFar = 1439,
+    StartupHeadingColumns = 1440,
+    StartupDateColumns = 1441,
+    StartupValueMissing = 1442,
+    StartupRefused = 1443,
+    StartupOptionColumns = 1444,
+    StartupPartPos = 1445,
+    StartupBelowZero = 1446,
+    StartupOutside = 1447,
+    StartupColumns = 1448,
+    StartupFormulaRefused = 1449,
+    StartupFormulaAt = 1450,
+    StartupClosesNone = 1451,
+    StartupNeverClosed = 1452,
+    StartupOperator = 1453,
+    StartupPastColumn = 1454,
+    StartupNotTerm = 1455,
+    StartupFailed = 1456,
 };
 
 struct ProgramTextInfo {
@@ -258,6 +311,17 @@ class ProgramWords {
 
 // The English defaults, for a run with no catalogue and for the command line's own reports.
 const ProgramWords& EnglishWords();
+
+// The texts of `words` (in the window character set, as catalogues store them) in UTF-8: for
+// a terminal, or a text that file names in UTF-8 are put into.
+class Utf8Words final : public ProgramWords {
+  public:
+    explicit Utf8Words(const ProgramWords& words) : words_(words) {}
+    std::string Program(ProgramText id) const override;
+
+  private:
+    const ProgramWords& words_;
+};
 
 // What a line of an explanation or a trace says. It travels with the line's text, so that a
 // tooltip picks the lines it shows by what they say, whatever the language.

@@ -1,5 +1,6 @@
 #include "desktop/startupfailure.h"
 
+#include "common/charset.h"
 #include "pricing/startupwhy.h"
 #include "refdata/startup.h"
 
@@ -7,9 +8,10 @@ namespace zemo {
 
 std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
                                   const std::string& directory, std::string_view note) {
-    std::string text = texts.Program(StartupFailureText(status.InitStatus));
+    // In UTF-8, as the file names and the note are.
+    std::string text = Cp1252ToUtf8(texts.Program(StartupFailureText(status.InitStatus)));
     text += "\n\n";
-    text += ExplainStartupFailure(directory, status);
+    text += ExplainStartupFailure(Utf8Words(texts), directory, status);
     if (!note.empty()) {
         text += "\n\n";
         text += note;

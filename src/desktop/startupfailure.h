@@ -15,7 +15,7 @@
 namespace zemo {
 
 // `directory` is the data directory start-up read (szDefPath); `note` is empty or one more
-// paragraph.
+// paragraph. The text is UTF-8 (the catalogue's texts converted), as the file names are.
 std::string StartupFailureBoxText(const Texts& texts, const LoadStatus& status,
                                   const std::string& directory, std::string_view note);
 

@@ -447,7 +447,7 @@ PriceCheckReport CheckPrices(const std::string& directory, const Catalogue& cata
     if (profile.ReadProfile(*bytes, status) != 0) {
         status.InitStatus = kInitProfile;
         // The reason's first line ends with the consequence; a caret line may follow it.
-        std::string why = ExplainProfileFailure(*bytes, status);
+        std::string why = ExplainProfileFailure(EnglishWords(), *bytes, status);
         why.insert(std::min(why.find('\n'), why.size()), ": start-up fails");
         report.findings.push_back({Severity::Error, "", why});
         return report;

@@ -1,7 +1,8 @@
 #include "pricing/pricetrace.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "pricing/formulacheck.h"
 #include "pricing/numscan.h"
@@ -37,11 +38,20 @@ bool LoadsOnly(const FormulaStep& s) {
     return s.loads && (s.op == '*' || s.op == '+');
 }
 
+// `text` read as a single-precision number with a decimal point, whatever the locale (the
+// desktop's may write a decimal comma); 0 when it is none.
+float ReadFloat(std::string_view text) {
+    float v = 0.0f;
+    const size_t start = std::min(text.find_first_not_of(' '), text.size());
+    std::from_chars(text.data() + start, text.data() + text.size(), v);
+    return v;
+}
+
 // The amount, and what the list shows for it when that is not the same number.
 std::string Amount(const ProgramWords& words, float v, int decimals, const AmountText& shown) {
     const std::string text = FloatText(v);
     const std::string fixed = FormatFixed(v, decimals);
-    if (std::strtof(fixed.c_str(), nullptr) != v)
+    if (ReadFloat(fixed) != v)
         return words.Say(P::TraceShown, {text, shown ? shown(static_cast<double>(v)) : fixed});
     return text;
 }
@@ -59,13 +69,17 @@ std::string FormulaText(const ProgramWords& words, const std::string& packed) {
 }  // namespace
 
 std::string FloatText(float v) {
-    char buf[48];
+    // With a decimal point in any locale, as the formula and the price column write numbers.
+    char buf[64];
+    size_t length = 0;
     for (int decimals = 0; decimals <= 9; ++decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v)
+        const std::to_chars_result r =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        length = static_cast<size_t>(r.ptr - buf);
+        if (ReadFloat(std::string_view(buf, length)) == v)
             break;
     }
-    return buf;
+    return std::string(buf, length);
 }
 
 std::vector<KindLine> TraceText(const ProgramWords& words, const PriceTrace& t, int quantity,

@@ -25,6 +25,12 @@ namespace zemo {
 
 namespace {
 
+using P = ProgramText;
+
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
 constexpr std::array<std::string_view, 17> kKeywordNames = {
     "PriceFile", "Filename",   "Addenda",  "Heading", "Formula",  "PartPos",
     "PricePos",  "PriceLth",   "TaxPos",   "TaxLth",  "Discount", "Date",
@@ -83,24 +89,21 @@ std::string Where(const LoadStatus& status) {
 }
 
 // The columns of a descriptor that lie outside the 80-column line, in words.
-std::string ColumnsWhy(const PriceDesc& d) {
+std::string ColumnsWhy(const ProgramWords& words, const PriceDesc& d) {
     const int columns = TextFileReader::kColumns;
     if (d.PartPos < 1 || d.PartPos + kPartNumChars - 1 > columns)
-        return "PartPos " + std::to_string(d.PartPos) +
-               " puts the 7-character part number outside columns 1 to 80 (PartPos is 1 to " +
-               std::to_string(columns - kPartNumChars + 1) + ")";
+        return words.Say(P::StartupPartPos, {Num(d.PartPos), Num(columns - kPartNumChars + 1)});
     auto field = [&](const char* pos, int p, const char* lth, int l) -> std::string {
         if (l < 0)
-            return std::string(lth) + " " + std::to_string(l) + " is below 0";
+            return words.Say(P::StartupBelowZero, {lth, Num(l)});
         if (l > 0 && (p < 1 || p + l - 1 > columns))
-            return std::string(pos) + " " + std::to_string(p) + " with " + lth + " " +
-                   std::to_string(l) + " reaches outside columns 1 to 80";
+            return words.Say(P::StartupOutside, {pos, Num(p), lth, Num(l)});
         return {};
     };
     std::string why = field("PricePos", d.PricePos, "PriceLth", d.PriceLth);
     if (why.empty())
         why = field("TaxPos", d.TaxPos, "TaxLth", d.TaxLth);
-    return why.empty() ? "the columns of the option reach outside the 80-column line" : why;
+    return why.empty() ? words.Say(P::StartupColumns) : why;
 }
 
 // The option of the profile in force at LINE (the last "PriceFile" at or before it), from 0.
@@ -125,41 +128,51 @@ std::string DirName(std::string_view directory) {
     return dir;
 }
 
-// Why the file NAME of DIR could not be read, after what names it: " is not in DIR" when it is
-// missing, else what is wrong with what is there (not a plain file, the open's own reason).
-std::string WhyUnread(const std::string& dir, const std::string& name) {
+// Why the file NAME of DIR could not be read, said of `subject` (what names it): "SUBJECT is
+// not in DIR" when it is missing, else what is wrong with what is there (not a plain file, the
+// open's own reason). `missing` tells which.
+std::string WhyUnread(const ProgramWords& words, const std::string& dir, const std::string& name,
+                      const std::string& subject, bool* missing = nullptr) {
     const std::string path = (std::filesystem::path(dir) / name).string();
+    if (missing)
+        *missing = false;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? " is not in " + dir
-                               : " in " + dir + " cannot be opened (" + std::strerror(errno) + ")";
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return words.Say(P::StartupCannotOpen, {subject, dir, std::strerror(errno)});
+        if (missing)
+            *missing = true;
+        return words.Say(P::StartupNotIn, {subject, dir});
+    }
     if (!S_ISREG(st.st_mode))
-        return " in " + dir + " is not a plain file";
+        return words.Say(P::StartupNotPlain, {subject, dir});
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return " in " + dir + " cannot be opened (" + std::strerror(errno) + ")";
+        return words.Say(P::StartupCannotOpen, {subject, dir, std::strerror(errno)});
     ::close(fd);
-    return " in " + dir + " cannot be read";
+    return words.Say(P::StartupCannotRead, {subject, dir});
 }
 
 // The refused columns of the option in force at LINE, read as far as the profile goes.
-std::string RefusedColumns(const Bytes& profile, int line) {
+std::string RefusedColumns(const ProgramWords& words, const Bytes& profile, int line) {
     PricingProfile partial;
     LoadStatus scratch;
     // Read only as far as it goes: the failure is what is being explained.
     static_cast<void>(partial.ReadProfile(profile, scratch));
     const int option = std::max(0, OptionAt(profile, line));
-    return "option " + std::to_string(option) + ": " + ColumnsWhy(partial.Desc(option));
+    return words.Say(P::StartupOptionColumns,
+                     {Num(option), ColumnsWhy(words, partial.Desc(option))});
 }
 
 // A refused formula: the character that PackFormula refused, its column, and a caret under it.
-std::string FormulaRefusal(const std::string& line, int lineNum, int16_t initError) {
+std::string FormulaRefusal(const ProgramWords& words, const std::string& line, int lineNum,
+                           int16_t initError) {
     const std::string file = PricingProfile::kProfileName;
     const size_t eq = line.find('=');
     const size_t value =
         eq == std::string::npos ? std::string::npos : line.find_first_not_of(' ', eq + 1);
     if (value == std::string::npos)
-        return file + ":" + std::to_string(lineNum) + ": Formula: refused";
+        return words.Say(P::StartupFormulaRefused, {file, Num(lineNum)});
     PackedFormula packed{};
     int16_t error = 0;
     size_t at = 0;
@@ -168,16 +181,15 @@ std::string FormulaRefusal(const std::string& line, int lineNum, int16_t initErr
     const char c = value + at < line.size() ? line[value + at] : '\0';
     std::string why;
     if (initError == 18)
-        why = c == ')' ? "this \")\" closes no bracket" : "this \"(\" is never closed";
+        why = words.Say(c == ')' ? P::StartupClosesNone : P::StartupNeverClosed);
     else if (c == '+' || c == '-' || c == '*' || c == '/')
-        why = std::string("an operator where a term should stand (\"") + c +
-              "\" follows an operator; a negative number takes brackets: P * (-1))";
+        why = words.Say(P::StartupOperator, {std::string(1, c)});
     else if (c == '\0')
-        why = "the formula's 50 characters run past column 80: start it further left";
+        why = words.Say(P::StartupPastColumn);
     else
-        why = std::string("'") + c + "' is not P, T, a number, + - * / or a bracket";
-    return file + ":" + std::to_string(lineNum) + ":" + std::to_string(column) +
-           ": Formula: " + why + "\n" + CaretLines(line, column);
+        why = words.Say(P::StartupNotTerm, {std::string(1, c)});
+    return words.Say(P::StartupFormulaAt, {file, Num(lineNum), Num(column), why}) + "\n" +
+           CaretLines(line, column);
 }
 
 std::string ValueOf(const std::vector<std::string>& words, size_t at) {
@@ -199,124 +211,118 @@ std::string NearestProfileKeyword(std::string_view word) {
     return best;
 }
 
-std::string ExplainProfileFailure(const Bytes& profile, const LoadStatus& status) {
+std::string ExplainProfileFailure(const ProgramWords& words, const Bytes& profile,
+                                  const LoadStatus& status) {
     const std::string where = Where(status);
     const std::optional<std::string> line = DeliveredLine(profile, status.LineNum);
-    const std::vector<std::string> words = line ? Words(*line) : std::vector<std::string>{};
+    const std::vector<std::string> lineWords = line ? Words(*line) : std::vector<std::string>{};
     size_t at = 0;
-    const std::string keyword = SetKeyword(words, at);
+    const std::string keyword = SetKeyword(lineWords, at);
     const int token = GetTokenValue(keyword);
     switch (status.InitError) {
         case 0:
-            return where + "cannot be read, or is empty";
+            return where + words.Say(P::StartupProfileUnread);
         case 16:
-            return std::string(PricingProfile::kProfileName) +
-                   ": no PriceFile line: the profile defines no pricing option";
+            return words.Say(P::StartupNoOption, {PricingProfile::kProfileName});
         case 17:
-            return where + "an eleventh PriceFile: a profile has at most 10 pricing options";
+            return where + words.Say(P::StartupTooManyOptions);
         case 18:
         case 19:
             if (line && token == kTokFormula)
-                return FormulaRefusal(*line, status.LineNum, status.InitError);
-            return where + (status.InitError == 18
-                                ? "Formula: the brackets do not match"
-                                : "Formula: a character that is not P, T, a number, + - * / "
-                                  "or a bracket");
+                return FormulaRefusal(words, *line, status.LineNum, status.InitError);
+            return where +
+                   words.Say(status.InitError == 18 ? P::StartupBrackets : P::StartupFormulaChar);
         case 21:
-            return where + keyword + " " + ValueOf(words, at) + " is more than " +
-                   std::to_string(kMaxFieldLth);
+            return where + words.Say(P::StartupTooLong,
+                                     {keyword, ValueOf(lineWords, at), Num(kMaxFieldLth)});
         case 6:
             if (token == kTokNone && keyword.find('=') != std::string::npos &&
                 GetTokenValue(keyword.substr(0, keyword.find('='))) != kTokNone) {
                 const std::string joined = keyword.substr(0, keyword.find('='));
-                return where + joined + " needs \"=\" as a word of its own: " + joined + " = VALUE";
+                return where + words.Say(P::StartupJoinedEquals, {joined});
             }
             if (token == kTokNone) {
-                std::string why = where + "'" + keyword + "' is not a keyword";
                 if (const std::string near = NearestProfileKeyword(keyword); !near.empty())
-                    why += " (did you mean " + near + "?)";
-                return why;
+                    return where + words.Say(P::StartupNotKeywordNear, {keyword, near});
+                return where + words.Say(P::StartupNotKeyword, {keyword});
             }
-            return where + keyword + " has no value: write " + keyword + " = VALUE";
+            return where + words.Say(P::StartupNoValue, {keyword});
         case 7: {
-            if (token == kTokNone || token == kTokPriceFile || words.size() <= at + 1) {
+            if (token == kTokNone || token == kTokPriceFile || lineWords.size() <= at + 1) {
                 // A "PriceFile" line, or the end of the profile: the columns of the option
                 // before it were refused.
-                return where + RefusedColumns(profile, status.LineNum);
+                return where + RefusedColumns(words, profile, status.LineNum);
             }
-            if (words[at + 1] != "=")
-                return where + keyword + " needs \"=\" as a word of its own: " + keyword +
-                       " = VALUE";
+            if (lineWords[at + 1] != "=")
+                return where + words.Say(P::StartupJoinedEquals, {keyword});
             if (token >= kTokPartPos && token <= kTokTaxLth)
-                return where + RefusedColumns(profile, status.LineNum);
+                return where + RefusedColumns(words, profile, status.LineNum);
             const size_t eq = line->find(" = ");
             const size_t value = line->find_first_not_of(' ', eq + 2);
             if (value != std::string::npos && value > eq + 3 + 12)
-                return where + "the value of " + keyword +
-                       " starts more than 12 blanks after \"=\"";
+                return where + words.Say(P::StartupValueFar, {keyword});
             if (token == kTokHeading)
-                return where +
-                       "Heading takes 20 characters, and they must lie within the 80 "
-                       "columns of the line";
+                return where + words.Say(P::StartupHeadingColumns);
             if (token == kTokDate)
-                return where +
-                       "Date takes 11 characters, and they must lie within the 80 "
-                       "columns of the line";
-            return where + keyword + ": \"=\" or the value is missing";
+                return where + words.Say(P::StartupDateColumns);
+            return where + words.Say(P::StartupValueMissing, {keyword});
         }
         default:
-            return where + "refused (reason " + std::to_string(status.InitError) + ")";
+            return where + words.Say(P::StartupRefused, {Num(status.InitError)});
     }
 }
 
-std::string ExplainPriceListFailure(const Bytes* profile, const LoadStatus& status,
-                                    std::string_view directory) {
+std::string ExplainPriceListFailure(const ProgramWords& words, const Bytes* profile,
+                                    const LoadStatus& status, std::string_view directory) {
     if (status.InitError == 13)
-        return Where(status) + "the price table is full: the price list and its addenda hold " +
-               "more than " + std::to_string(kMaxPriceRecords) + " lines of parts together";
+        return Where(status) + words.Say(P::StartupTableFull, {Num(kMaxPriceRecords)});
     // The file could not be opened: name the profile line that names it.
-    std::string named;
+    int namedBy = 0;  // the profile's line that names the file
     if (profile) {
         TextFileReader reader;
         if (reader.OpenBytes(*profile) == 0) {
-            while (reader.MakeLine() > 0 && named.empty()) {
-                const std::vector<std::string> words = Words(reader.fBuf());
+            while (reader.MakeLine() > 0 && namedBy == 0) {
+                const std::vector<std::string> lineWords = Words(reader.fBuf());
                 size_t at = 0;
-                const int token = GetTokenValue(SetKeyword(words, at));
-                if ((token == kTokFilename || token == kTokAddenda) && at + 2 < words.size() &&
-                    words[at + 2].substr(0, kFileNameChars) == status.fName)
-                    named = ", named by " + std::string(PricingProfile::kProfileName) + " line " +
-                            std::to_string(reader.LineNum());
+                const int token = GetTokenValue(SetKeyword(lineWords, at));
+                if ((token == kTokFilename || token == kTokAddenda) && at + 2 < lineWords.size() &&
+                    lineWords[at + 2].substr(0, kFileNameChars) == status.fName)
+                    namedBy = reader.LineNum();
             }
         }
     }
     const std::string dir = DirName(directory);
     if (status.fName.empty())
-        return std::string(PricingProfile::kProfileName) +
-               ": the active option names no price list (Filename = FILE)";
-    const std::string why = WhyUnread(dir, status.fName);
-    if (why.rfind(" is not in ", 0) != 0)
-        return status.fName + named + "," + why;
-    return status.fName + named + "," + why + " (file names are matched with their letter case)";
+        return words.Say(P::StartupNoPriceList, {PricingProfile::kProfileName});
+    const std::string subject =
+        namedBy > 0 ? words.Say(P::StartupNamedBy,
+                                {status.fName, PricingProfile::kProfileName, Num(namedBy)})
+                    : words.Say(P::StartupListName, {status.fName});
+    bool missing = false;
+    const std::string why = WhyUnread(words, dir, status.fName, subject, &missing);
+    return missing ? words.Say(P::StartupLetterCase, {why}) : why;
 }
 
-std::string ExplainStartupFailure(const std::string& directory, const LoadStatus& status) {
+std::string ExplainStartupFailure(const ProgramWords& words, const std::string& directory,
+                                  const LoadStatus& status) {
     const std::optional<Bytes> profile =
         ReadWholeFile(directory + PricingProfile::kProfileName, TextFileReader::kMaxFileBytes);
     switch (status.InitStatus) {
         case kInitProfile:
             if (!profile)
-                return PricingProfile::kProfileName +
-                       WhyUnread(DirName(directory), PricingProfile::kProfileName);
-            return ExplainProfileFailure(*profile, status);
+                return WhyUnread(words, DirName(directory), PricingProfile::kProfileName,
+                                 PricingProfile::kProfileName);
+            return ExplainProfileFailure(words, *profile, status);
         case kInitPriceList:
-            return ExplainPriceListFailure(profile ? &*profile : nullptr, status, directory);
+            return ExplainPriceListFailure(words, profile ? &*profile : nullptr, status, directory);
+        // The catalogue was not read (or the areas not allocated before it): no text of it
+        // can be shown.
         case kInitMemory:
             return "the working areas could not be allocated";
         case kInitSystems:
             switch (status.InitError) {
                 case 0:
-                    return "zemow.cfg" + WhyUnread(DirName(directory), "zemow.cfg");
+                    return WhyUnread(EnglishWords(), DirName(directory), "zemow.cfg", "zemow.cfg");
                 case 2:
                     return "zemow.cfg: not a systems configuration file of version V7.02, "
                            "release 602 or later";
@@ -327,7 +333,7 @@ std::string ExplainStartupFailure(const std::string& directory, const LoadStatus
                            "names its faults";
             }
         default:
-            return "start-up failed";
+            return words.Say(P::StartupFailed);
     }
 }
 

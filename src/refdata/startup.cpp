@@ -54,15 +54,16 @@ ScaleFactors ComputeScaleFactors(ScreenSize screen) {
     return f;
 }
 
-DateText ZEMOGetDate(const std::tm& when) {
-    static constexpr char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+DateText ZEMOGetDate(const ProgramWords& words, const std::tm& when) {
     DateText today{};
     std::fill(today.begin(), today.end() - 1, ' ');
     int month = std::clamp(when.tm_mon, 0, 11);
     int day = std::clamp(when.tm_mday, 0, 99);
     int year = std::clamp(when.tm_year + 1900, 0, 9999);
-    std::memcpy(today.data(), kMonths[month], 3);
+    // Three characters: a longer name is cut, a shorter one filled with blanks.
+    const std::string name =
+        words.Program(static_cast<ProgramText>(static_cast<int>(ProgramText::MonthJan) + month));
+    std::memcpy(today.data(), name.data(), std::min<size_t>(name.size(), 3));
     today[4] = static_cast<char>('0' + day / 10);
     today[5] = static_cast<char>('0' + day % 10);
     for (int i = 3; i >= 0; --i, year /= 10)
@@ -101,7 +102,7 @@ void Startup::ApplyProgParms(std::string_view commandLine) {
 
 int Startup::InitAll(PricingStartup& pricing, const Environment& env) {
     status_.InitCfg = 0;
-    if (!InitAreas(env)) {
+    if (!InitAreas()) {
         status_.InitError = 3;
         status_.InitStatus = kInitMemory;
         return 8;
@@ -109,6 +110,7 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env) {
     const int systems = cat_.GetSystems(szDefPath, status_.InitError);
     // Indexed whatever the outcome: a failed load leaves no catalogue, and so no texts.
     texts_.Index();
+    today = ZEMOGetDate(texts_, env.Today());
     if (systems != 0) {
         status_.InitStatus = kInitSystems;
         return 8;
@@ -129,11 +131,10 @@ int Startup::InitAll(PricingStartup& pricing, const Environment& env) {
     return 0;
 }
 
-int Startup::InitAreas(const Environment& env) {
+int Startup::InitAreas() {
     if (!areas_.Allocate())
         return 0;
     texts_.ClearMsg1();
-    today = ZEMOGetDate(env.Today());
     return 1;
 }
 

@@ -43,9 +43,9 @@ struct ScaleFactors {
 };
 ScaleFactors ComputeScaleFactors(ScreenSize screen);
 
-// today: "Mmm dd yyyy" and a terminator.
+// today: "Mmm dd yyyy" (the catalogue's month names, MonthJan on) and a terminator.
 using DateText = std::array<char, 12>;
-DateText ZEMOGetDate(const std::tm& when);
+DateText ZEMOGetDate(const ProgramWords& words, const std::tm& when);
 
 // A slot or bay attribute name: the code, then up to 15 characters and a terminator.
 using AttrName = std::array<char, 17>;
@@ -84,7 +84,7 @@ class Startup {
     std::array<char, 11> chTotSysHead{};
 
   private:
-    [[nodiscard]] int InitAreas(const Environment& env);
+    [[nodiscard]] int InitAreas();
     void CopyHeadings();
     void FillAttrTable(std::array<AttrName, 10>& table, int firstHeading);
     template <size_t N>

@@ -124,7 +124,7 @@ constexpr DialogSection k430[] = {{SectionLayout::Lines, k430Lines},
                                   {SectionLayout::List, k430List},
                                   {SectionLayout::Buttons, kYesNoHelpRow}};
 
-// 676: about. Lines 277 and 278 are the program's own and stay as they are.
+// 676: about. Lines 277 and 278 are the program's own (program texts 1121 and 1122).
 constexpr ControlTemplate k676Lines[] = {
     Subject(aboutdlg::Title, "Program"),
     Text(161, "Config Files:", "Configuration data"),

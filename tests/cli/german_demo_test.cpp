@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -85,14 +87,15 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
         "Customer", "Printer",  "Base",    "Select",  "Discount", "Keys",   "About",  "Append",
         "Monitors", "Keyboard", "Bays",    "Slots",   "Services", "Please", "list",   "date",
     };
-    // The explanations' and the traces' lines.
+    // The explanations' and the traces' lines, and the About box's own.
     const char* const kExplaining[] = {
-        "refused", "rule",     "involved",  "needs",  "slot",     "bay",    "free",    "taken",
-        "full",    "size",     "attribute", "widths", "heights",  "line",   "lines",   "entry",
-        "of",      "may",      "carry",     "with",   "this",     "choice", "most",    "every",
-        "unit",    "price",    "field",     "tax",    "discount", "none",   "formula", "step",
-        "shown",   "quantity", "system",    "sum",    "total",    "no",     "has",     "group",
-        "goes",    "only",     "when",      "it",     "is",       "last",
+        "refused",    "rule",     "involved",  "needs",  "slot",     "bay",    "free",    "taken",
+        "full",       "size",     "attribute", "widths", "heights",  "line",   "lines",   "entry",
+        "of",         "may",      "carry",     "with",   "this",     "choice", "most",    "every",
+        "unit",       "price",    "field",     "tax",    "discount", "none",   "formula", "step",
+        "shown",      "quantity", "system",    "sum",    "total",    "no",     "has",     "group",
+        "goes",       "only",     "when",      "it",     "is",       "last",   "the",     "your",
+        "developers", "supplier",
     };
     std::vector<const char*> words(std::begin(kEnglish), std::end(kEnglish));
     words.insert(words.end(), std::begin(kExplaining), std::end(kExplaining));
@@ -113,6 +116,74 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
     for (const char* shown : {"why: Regel: höchstens 2 Zeilen", "trace: Stückpreis: ",
                               "window: Preisherleitung: Zeile 1: D320SX", "text: Schächte: "})
         EXPECT_NE(german.find(shown), std::string::npos) << shown << "\n" << german;
+}
+
+// What `zemo run` says when start-up fails on a copy of `data` that `damage` has changed: the
+// reason it prints.
+std::string StartupFailure(const std::string& data, const std::string& work,
+                           const std::function<void(const std::filesystem::path&)>& damage) {
+    const std::filesystem::path copy = std::filesystem::path(work) / "data";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
+    damage(copy);
+    RunOptions options;
+    options.dataDirectory = copy.string();
+    options.settingsDirectory = work;
+    options.scriptPath = "-";
+    std::istringstream in("info\n");
+    std::ostringstream out, err;
+    EXPECT_NE(RunScript(options, in, out, err), 0) << out.str();
+    return err.str();
+}
+
+// The profile with its first match of `pattern` replaced.
+void EditProfile(const std::filesystem::path& dir, const std::string& pattern,
+                 const std::string& with) {
+    std::ifstream in(dir / "pricing.pro", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text = std::regex_replace(text, std::regex(pattern), with,
+                              std::regex_constants::format_first_only);
+    std::ofstream(dir / "pricing.pro", std::ios::binary) << text;
+}
+
+// The reason a failed start gives (below the start-up box, and on the terminal) is German too.
+TEST(GermanDemo, SaysInGermanWhyStartUpFailed) {
+    const std::string de = std::string(ZEMO_BINARY_DIR) + "/data/demo-de";
+    const std::string en = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+    ASSERT_TRUE(std::filesystem::exists(de + "/zemow.cfg"));
+    TempDir work("zemo-startup");
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        std::vector<const char*> english;  // words of the English reason
+        const char* german;                // a part of the German one
+    } cases[] = {
+        {"a price list missing",
+         [](const std::filesystem::path& d) { std::filesystem::remove(d / "PRICES.DAT"); },
+         {"named", "line", "not", "names", "matched", "letter", "case"},
+         "Zeile"},
+        {"a keyword misspelt",
+         [](const std::filesystem::path& d) { EditProfile(d, "  Heading    =", "  Headng    ="); },
+         {"not", "keyword", "did", "you", "mean"},
+         "ist kein Stichwort (gemeint: Heading?)"},
+        {"a formula refused",
+         [](const std::filesystem::path& d) {
+             EditProfile(d, "Formula    = [^\r\n]*", "Formula    = P * / 2");
+         },
+         {"operator", "where", "term", "should", "stand", "number", "takes"},
+         "Rechenzeichen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string german = StartupFailure(de, work.path(), c.damage);
+        const std::string english = StartupFailure(en, work.path(), c.damage);
+        for (const char* word : c.english) {
+            const std::regex whole(std::string("\\b") + word + "\\b");
+            EXPECT_TRUE(std::regex_search(english, whole)) << word << " in: " << english;
+            EXPECT_FALSE(std::regex_search(german, whole)) << word << " in: " << german;
+        }
+        EXPECT_NE(german.find(c.german), std::string::npos) << german;
+    }
 }
 
 }  // namespace

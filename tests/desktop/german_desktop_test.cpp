@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "output/report.h"
@@ -61,6 +62,14 @@ TEST(GermanDesktop, ShowsGermanTextsAndTheCountrysSeparators) {
     TextWindow* trace = z.windows.TextWindowOf(TextWindowKind::PriceTrace);
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(trace->windowTitle(), QStringLiteral("Preisherleitung: Summe"));
+    // Its lines in German; the arithmetic with a decimal point, as the formula writes it (a
+    // decimal comma of the locale would read "1.62" as 1), the amounts as the list shows them.
+    const QString lines = trace->text()->toPlainText();
+    for (const QString& line :
+         {QStringLiteral("Zeile 1 (D325SX): 1 x 2907.9, Summe 2907.9"),
+          QStringLiteral("Summe: 1 x 3790.7998 = 3790.7998, angezeigt 3.790,80"),
+          QStringLiteral("in der Liste: Summe 3.790,80")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.toStdString();
     EXPECT_EQ(trace->copyButton()->text(), QStringLiteral("&Kopieren"));
     EXPECT_EQ(trace->closeButton()->text(), QStringLiteral("&Schließen"));
 

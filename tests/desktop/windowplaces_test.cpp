@@ -274,6 +274,47 @@ void Key(Zemow& z, Qt::Key key) {
     QApplication::processEvents();
 }
 
+// A modal dialog gives the keys back when it closes: to the list that had them, and, after a
+// dialog of a main window command, to the list also when a side window had them (it takes them
+// as it opens), so that the scroll keys go on scrolling the quotation.
+TEST(ZemowListKeys, AfterADialogTheKeysAreTheListsAgain) {
+    Zemow z({}, ScreenSize{1280, 1024});
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);  // the system chosen: its buttons and side windows can be used
+    FillLines(z, kLongQuotation);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
+    ASSERT_NE(list, nullptr);
+    const PriceList& pl = z.session().list();
+    auto partsListClosedByEscape = [&z] {
+        WithModals({[](QWidget& m) { QTest::keyClick(Focused(m), Qt::Key_Escape); }},
+                   [&z] { Key(z, Qt::Key_4); });
+        // The main window active again, as a window manager makes it (this platform has none).
+        QApplication::setActiveWindow(z.Main());
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* name;
+        bool sidesOpen;
+    };
+    for (const Case c :
+         {Case{"the list had the keys", false}, Case{"a side window had them", true}}) {
+        SCOPED_TRACE(c.name);
+        list->client()->setFocus();
+        QTest::keyClick(list->client(), Qt::Key_End);
+        if (c.sidesOpen) {
+            Key(z, Qt::Key_8);
+            Key(z, Qt::Key_7);
+            ASSERT_NE(z.Window(WindowKind::Bays), nullptr);
+            ASSERT_NE(QApplication::focusWidget(), list->client());
+        }
+        const int top = pl.TopLine();
+        partsListClosedByEscape();
+        ASSERT_EQ(QApplication::focusWidget(), list->client());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        EXPECT_EQ(pl.TopLine(), top - pl.layout().VisLines) << "Page Up scrolls the list";
+    }
+}
+
 bool InFront(Zemow& z, WindowKind upper, WindowKind lower) {
     return z.windows.Above(upper, lower);
 }

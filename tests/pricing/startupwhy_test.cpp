@@ -22,7 +22,7 @@ std::string Why(const std::string& text) {
     LoadStatus status;
     EXPECT_NE(profile.ReadProfile(bytes, status), 0) << text;
     status.InitStatus = kInitProfile;
-    return ExplainProfileFailure(bytes, status);
+    return ExplainProfileFailure(EnglishWords(), bytes, status);
 }
 
 constexpr char kOption[] =
@@ -94,12 +94,12 @@ TEST(StartupWhy, AMissingPriceListIsNamedWithTheProfileLineThatNamesIt) {
     LoadStatus status;
     status.InitStatus = kInitPriceList;
     status.fName = "PRICES.DAT";
-    EXPECT_EQ(ExplainPriceListFailure(&profile, status, "/nowhere/"),
+    EXPECT_EQ(ExplainPriceListFailure(EnglishWords(), &profile, status, "/nowhere/"),
               "PRICES.DAT, named by pricing.pro line 3, is not in /nowhere (file names are "
               "matched with their letter case)");
     status.InitError = 13;
     status.LineNum = 9709;
-    EXPECT_EQ(ExplainPriceListFailure(&profile, status, "/nowhere/"),
+    EXPECT_EQ(ExplainPriceListFailure(EnglishWords(), &profile, status, "/nowhere/"),
               "PRICES.DAT:9709: the price table is full: the price list and its addenda hold "
               "more than 9708 lines of parts together");
 }
@@ -119,17 +119,17 @@ TEST(StartupWhy, AFileThatIsThereButNotPlainIsNamedAsSuch) {
         SCOPED_TRACE(c.name);
         status.InitStatus = static_cast<int16_t>(c.initStatus);
         status.InitError = 0;
-        EXPECT_EQ(ExplainStartupFailure(dir.path(), status),
+        EXPECT_EQ(ExplainStartupFailure(EnglishWords(), dir.path(), status),
                   std::string(c.name) + " is not in " + shown);
         ASSERT_EQ(::mkfifo((dir.path() + c.name).c_str(), 0600), 0);
-        EXPECT_EQ(ExplainStartupFailure(dir.path(), status),
+        EXPECT_EQ(ExplainStartupFailure(EnglishWords(), dir.path(), status),
                   std::string(c.name) + " in " + shown + " is not a plain file");
     }
     const Bytes profile(kOption, kOption + sizeof kOption - 1);
     status.InitStatus = kInitPriceList;
     status.fName = "PRICES.DAT";
     std::filesystem::create_directory(dir.path() + "PRICES.DAT");
-    EXPECT_EQ(ExplainPriceListFailure(&profile, status, dir.path()),
+    EXPECT_EQ(ExplainPriceListFailure(EnglishWords(), &profile, status, dir.path()),
               "PRICES.DAT, named by pricing.pro line 2, in " + shown + " is not a plain file");
 }
 

@@ -62,11 +62,41 @@ TEST(ZEMOGetDate, MonthTwoDigitDayAndYear) {
     t.tm_year = 70;
     t.tm_mon = 0;
     t.tm_mday = 1;
-    EXPECT_STREQ(ZEMOGetDate(t).data(), "Jan 01 1970");
+    EXPECT_STREQ(ZEMOGetDate(EnglishWords(), t).data(), "Jan 01 1970");
     t.tm_year = 126;
     t.tm_mon = 11;
     t.tm_mday = 22;
-    EXPECT_STREQ(ZEMOGetDate(t).data(), "Dec 22 2026");
+    EXPECT_STREQ(ZEMOGetDate(EnglishWords(), t).data(), "Dec 22 2026");
+}
+
+// The month names are the catalogue's, in the date's three characters.
+TEST(ZEMOGetDate, MonthNamesOfTheCatalogueFillThreeCharacters) {
+    class Months final : public ProgramWords {
+      public:
+        std::string Program(ProgramText id) const override {
+            switch (id) {
+                case ProgramText::MonthMar:
+                    return "M\xE4r";  // the window character set's "ä"
+                case ProgramText::MonthSep:
+                    return "Sept";
+                case ProgramText::MonthMay:
+                    return "M";
+                default:
+                    return std::string(EnglishText(id));
+            }
+        }
+    };
+    const struct {
+        int month;
+        const char* date;
+    } cases[] = {{2, "M\xE4r 05 2027"}, {8, "Sep 05 2027"}, {4, "M   05 2027"}, {0, "Jan 05 2027"}};
+    for (const auto& c : cases) {
+        std::tm t{};
+        t.tm_year = 127;
+        t.tm_mon = c.month;
+        t.tm_mday = 5;
+        EXPECT_STREQ(ZEMOGetDate(Months(), t).data(), c.date) << c.month;
+    }
 }
 
 TEST(StartupFailureText, OneTextPerStatus) {

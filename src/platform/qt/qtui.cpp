@@ -45,6 +45,20 @@ void GiveMnemonics(const QList<QAbstractButton*>& buttons) {
 }
 }  // namespace
 
+QtUi::Modal::Modal(QtUi& ui) : before_(QApplication::focusWidget()) {
+    ++ui.modalsRun_;
+}
+
+QtUi::Modal::~Modal() {
+    QWidget* widget = before_.data();
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return;
+    // The keys go back where they were once the window system activates that window again:
+    // meanwhile the main window's area may have handed its keys to the window inside it that
+    // was activated last.
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 QWidget* QtUi::Parent() const {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
@@ -53,6 +67,7 @@ QWidget* QtUi::Parent() const {
 
 int QtUi::MessageBox(std::string_view caption, std::string_view text, BoxButtons buttons,
                      BoxIcon icon) {
+    const Modal modal(*this);
     QMessageBox box(Parent());
     box.setWindowTitle(caption.empty() ? QString(kDefaultBoxCaption) : ToQt(caption));
     // Names, catalogue texts and what the user typed are shown as they stand.
@@ -130,6 +145,7 @@ void QtUi::SetHourglass(bool on) {
 }
 
 int QtUi::RunDialog(int templateId, DialogProc& proc) {
+    const Modal modal(*this);
     return RunTemplateDialog(Parent(), templateId, proc);
 }
 
@@ -169,6 +185,7 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
         nextFile_.reset();
         return path;
     }
+    const Modal modal(*this);
     QFileDialog dialog(Parent(), ToQt(params.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own overwrite question where one is due (not when loading).
@@ -206,6 +223,7 @@ std::optional<std::string> QtUi::FileDialog(const FileDialogParams& params) {
 }
 
 int QtUi::ChooseRow(const RowChoice& choice) {
+    const Modal modal(*this);
     return RunRowChoice(Parent(), choice);
 }
 
@@ -275,6 +293,7 @@ bool QtUi::SetClipboardText(std::string_view text) {
 }
 
 bool QtUi::FontDialog(LogFont& font) {
+    const Modal modal(*this);
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, QtFonts::ToQFont(font), Parent(), QString(),
                                               QFontDialog::DontUseNativeDialog);

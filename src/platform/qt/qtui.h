@@ -4,6 +4,7 @@
 // clipboard. Every box and dialog is modal to the window that `parent` gives (the main window
 // once it exists).
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -52,7 +53,23 @@ class QtUi : public Ui {
     // command line is opened as Get Configuration opens one).
     void AnswerNextFileDialog(std::string path) { nextFile_ = std::move(path); }
 
+    // How many modal dialogs and boxes have run so far.
+    int ModalsRun() const { return modalsRun_; }
+
   private:
+    // One modal dialog or box while it runs: counted, and the keys given back where they were
+    // once it has closed.
+    class Modal {
+      public:
+        explicit Modal(QtUi& ui);
+        ~Modal();
+        Modal(const Modal&) = delete;
+        Modal& operator=(const Modal&) = delete;
+
+      private:
+        QPointer<QWidget> before_;
+    };
+
     QWidget* Parent() const;
 
     ParentFn parent_;
@@ -61,6 +78,7 @@ class QtUi : public Ui {
     int hourglass_ = 0;
     std::optional<std::string> nextFile_;
     HostWords words_;
+    int modalsRun_ = 0;
 };
 
 // Shows a message box whose texts are shown as they are, never as markup (a file name, a text

@@ -843,8 +843,21 @@ void QtWindowHost::CloseRequested() {
 }
 
 void QtWindowHost::Command(int id) {
-    if (alive())
+    if (!alive())
+        return;
+    if (kind_ != WindowKind::Main || QApplication::activeModalWidget()) {
         proc_.OnCommand(*this, id);
+        return;
+    }
+    // A side window takes the keys as it opens, and a dialog gives them back where they were
+    // when it closes. After a dialog of a main window command (a parts list, say) the user goes
+    // on in the main window, though: the list takes the keys from the side window then.
+    const std::optional<WindowKind> side = system_.SideWithKeys();
+    const int modals = system_.ui().ModalsRun();
+    proc_.OnCommand(*this, id);
+    if (side && alive() && system_.ui().ModalsRun() != modals && system_.SideWithKeys() == side)
+        if (QtWindowHost* list = system_.Host(WindowKind::PriceList))
+            list->SetFocus();
 }
 
 // ---- QtWindowSystem
@@ -921,6 +934,20 @@ bool QtWindowSystem::Above(WindowKind upper, WindowKind lower) const {
     const qsizetype up = order.indexOf(qobject_cast<QMdiSubWindow*>(u->frame()));
     const qsizetype low = order.indexOf(qobject_cast<QMdiSubWindow*>(l->frame()));
     return up >= 0 && low >= 0 && up > low;
+}
+
+std::optional<WindowKind> QtWindowSystem::SideWithKeys() const {
+    const QWidget* main = MainWidget();
+    const QWidget* keys = main ? main->focusWidget() : nullptr;
+    if (!keys)
+        return std::nullopt;
+    for (WindowKind kind : {WindowKind::Slots, WindowKind::Bays}) {
+        const QtWindowHost* side = Host(kind);
+        const QWidget* client = side ? side->client() : nullptr;
+        if (client && (keys == client || client->isAncestorOf(keys)))
+            return kind;
+    }
+    return std::nullopt;
 }
 
 void QtWindowSystem::RaiseSideWindows() {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/qtfonts.h"
@@ -181,6 +182,9 @@ class QtWindowSystem : public WindowSystem {
     void MakeMain(QtWindowHost& host, const WindowParams& params);
     bool MakeChild(QtWindowHost& host, const WindowParams& params);
     void Forget(QtWindowHost* host);
+    // The side window (slots or bays) that the main window's keys are in, if any: the one that
+    // has them, or would have them once the main window is active again.
+    std::optional<WindowKind> SideWithKeys() const;
 
     QtUi& ui_;
     QtFonts& fonts_;
