@@ -188,7 +188,7 @@ BENCHMARK(BM_Find)->Name("Find/indexed_vs_linear")->Unit(benchmark::kMicrosecond
 // A priced line's look-up: Pricing::QueryPartPrice against the same pricing of the record that
 // the scan finds. Both must give the same answer for every query. With `cold` 1 the price list
 // is read again before every timed pass, so that each look-up is its record's first use (the
-// fields packed and read then); with 0 every record has been used before.
+// records then come cold from memory); with 0 every record has been used before.
 void BM_QueryPartPrice(benchmark::State& state) {
     const bool cold = state.range(0) != 0;
     PricingRig& rig = Rig();
@@ -274,10 +274,10 @@ bool HoldsEveryLine(const PriceTable& table, const PriceDesc& desc) {
 }
 
 // Loading the full price list file (9,708 records) against a plain read of its bytes. The
-// loaded table must hold every line's record in file order. Argument 1 also makes every record
-// ready to price (its fields packed and read as numbers, the work that a record's first use
-// does otherwise), so that no work of the load is left out of the figure; argument 0 is the
-// load alone.
+// loaded table must hold every line's record in file order. Argument 1 also takes every
+// record's values as a look-up prices with them, so that no work left for a record's first
+// use could go unseen (the load reads the fields as numbers itself, so the two now agree);
+// argument 0 is the load alone.
 void BM_LoadPriceList(benchmark::State& state) {
     const bool ready = state.range(0) != 0;
     const PriceDesc desc = DemoColumns();
@@ -326,9 +326,9 @@ BENCHMARK(BM_LoadPriceList)
     ->Arg(0)
     ->Unit(benchmark::kMicrosecond);
 
-// A record's fields are packed and read on its first use, not at the load: the priced look-up
-// of every query right after a load (each record's first use) against the same look-ups
-// once every record has been used. Both must give the same prices.
+// The priced look-up of every query right after a load (each record's first use) against the
+// same look-ups once every record has been used: the load leaves no work for a first use, so
+// the two take the same time. Both must give the same prices.
 void BM_FirstLookUps(benchmark::State& state) {
     const FullTable& t = Table();
     const PriceDesc desc = DemoColumns();

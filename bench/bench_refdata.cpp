@@ -32,30 +32,34 @@ namespace {
 
 constexpr size_t kBlock = 65535;
 
-// Two kinds of full pool. Typical records are shaped like the parts of a real catalogue: a
+// Three kinds of full pool. Typical records are shaped like the parts of a real catalogue: a
 // description, an include, a validity pattern, a card descriptor and a help panel (2 references
-// in 81 bytes). Dense records pack 4 references into 50 bytes: description, include, text line
-// and a pattern.
-enum class Density { Typical, Dense };
+// in 77 bytes). Dense records pack 3 references into 50 bytes: description, include, text line
+// and a pattern. Varied records take these two shapes and a third (a typical record with a text
+// line) in turn, so that no record is framed like the one before it.
+enum class Density { Typical, Dense, Varied };
 
 // Its references lead into the first `blocks` pools and text blocks.
 Bytes FullPool(int pool, Density density, int blocks) {
     const auto spread = static_cast<uint32_t>(blocks);
     Bytes b;
     ByteWriter w(b);
-    int n = 0;
-    const size_t recLen = density == Density::Dense ? 17 + 10 + 10 + 13 : 17 + 10 + 13 + 24 + 13;
-    while (b.size() + recLen + 4 <= kBlock) {
+    for (int n = 0;; ++n) {
+        const int shape = density == Density::Varied ? n % 3 : density == Density::Dense ? 1 : 0;
+        const bool dense = shape == 1, textLine = shape != 0;
+        const size_t recLen = 17 + 10 + (textLine ? 10 : 0) + 13 + (dense ? 0 : 24 + 13);
+        if (b.size() + recLen + 4 > kBlock)
+            break;
         w.u16(static_cast<uint16_t>(recLen));
         w.u16(303);
-        w.u16(density == Density::Dense ? 3 : 4);
+        w.u16(static_cast<uint16_t>(2 + (textLine ? 1 : 0) + (dense ? 0 : 2)));
         w.chars("P" + std::to_string(n % 100000), 7);
         w.u32(static_cast<uint32_t>(pool) % spread * 100000 + static_cast<uint32_t>(n % 2000) * 30);
         w.u16(10);
         w.u16(310);
         w.u16(1);
         w.u32(static_cast<uint32_t>(pool) * 100000);  // first record
-        if (density == Density::Dense) {
+        if (textLine) {
             w.u16(10);
             w.u16(308);
             w.u16(1);
@@ -65,7 +69,7 @@ Bytes FullPool(int pool, Density density, int blocks) {
         w.u16(312);
         w.u16(1);
         w.chars("D*", 7);
-        if (density == Density::Typical) {
+        if (!dense) {
             w.u16(24);
             w.u16(329);
             w.u16(1);
@@ -80,7 +84,6 @@ Bytes FullPool(int pool, Density density, int blocks) {
             w.u16(1);
             w.chars("H" + std::to_string(n % 1000), 7);
         }
-        ++n;
     }
     w.u16(4);
     w.u16(0xFFFE);
@@ -132,7 +135,7 @@ Bytes FullCatalogue(Density density, int blocks) {
     for (int p = 0; p < blocks; ++p)
         w.bytes(p == 7 ? FullTextPool(texts) : FullPool(p, density, blocks));
     // Text: letters and blanks, with a letter of the upper half (an umlaut, say) every 97 bytes
-    // in dense blocks and every 601 in typical ones.
+    // in dense blocks and every 601 in the others.
     const size_t highEvery = density == Density::Dense ? 97 : 601;
     for (int t = 0; t < blocks; ++t) {
         Bytes block(kBlock);
@@ -196,7 +199,8 @@ bool SameBlocks(const Catalogue& a, const Catalogue& b) {
 }
 
 // Before timing: the file loads with `threads` to the same blocks as on one thread, every text
-// block the file's own converted. False (and the benchmark stopped) otherwise.
+// block the file's own bytes, and a record's description converted as it is looked up. False
+// (and the benchmark stopped) otherwise.
 bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& threads) {
     Catalogue cat, one;
     cat.SetLoadThreads(threads);
@@ -211,22 +215,33 @@ bool LoadsRight(benchmark::State& state, const Fixture& f, const LoadThreads& th
         state.SkipWithError("the load differs from the load on one thread");
         return false;
     }
-    size_t at = kCfgPrefBytes + static_cast<size_t>(f.blocks) * kBlock;
-    for (int t = 0; t < f.blocks; ++t, at += kBlock) {
-        Bytes text(f.file.begin() + static_cast<std::ptrdiff_t>(at),
-                   f.file.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
-        for (uint8_t& b : text) b = ExtToAnsi(b);
-        if (!std::equal(text.begin(), text.end(), cat.head(t).begin())) {
-            state.SkipWithError("a text block is not the file's, converted");
+    const size_t heads = kCfgPrefBytes + static_cast<size_t>(f.blocks) * kBlock;
+    for (int t = 0; t < f.blocks; ++t) {
+        const auto at = f.file.begin() + static_cast<std::ptrdiff_t>(heads + t * kBlock);
+        if (!std::equal(at, at + kBlock, cat.head(t).begin(), cat.head(t).end())) {
+            state.SkipWithError("a text block is not the file's");
+            return false;
+        }
+    }
+    // Every description of pool 0 as the file holds it, converted.
+    for (CatRecord r : PoolRecords(cat, 0)) {
+        const uint32_t stored = LoadU32(r.data() + rec::Descr);
+        const uint8_t* text =
+            cat.head(static_cast<int>(stored / kRefDivisor)).data() + stored % kRefDivisor;
+        std::string converted(kDescrBytes, ' ');
+        for (size_t i = 0; i < kDescrBytes; ++i)
+            converted[i] = static_cast<char>(ExtToAnsi(text[i]));
+        if (r.Descr() != converted) {
+            state.SkipWithError("a description is not the file's text, converted");
             return false;
         }
     }
     return true;
 }
 
-// Loading a maximal catalogue (GetSystems: read, relocate, convert its texts) against a plain
+// Loading a maximal catalogue (GetSystems: read and check it) against a plain
 // read of its bytes into a buffer nothing fills first, warm, side by side. Argument 0: typical
-// records, 1: dense records.
+// records, 1: dense records, 2: varied records (none framed like the one before it).
 void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {
     KeepFreedMemory();
     Fixture& f = Shared(static_cast<Density>(state.range(0)));
@@ -255,13 +270,13 @@ void LoadAgainstRead(benchmark::State& state, const LoadThreads& threads) {
 void BM_LoadAgainstRead(benchmark::State& state) {
     LoadAgainstRead(state, LoadThreads{});
 }
-BENCHMARK(BM_LoadAgainstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // On the calling thread alone.
 void BM_LoadOneThreadAgainstRead(benchmark::State& state) {
     LoadAgainstRead(state, LoadThreads{.threads = 1});
 }
-BENCHMARK(BM_LoadOneThreadAgainstRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneThreadAgainstRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Where sharing a load among threads starts to pay: a catalogue of N full pools and N full text
 // blocks (typical records) loaded on T threads (0: the default number), whatever its size,

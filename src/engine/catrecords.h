@@ -24,7 +24,7 @@ struct SlotDescriptor {
     int32_t SlotWidth = 0;
     uint8_t SlotSize = 0;
     std::string_view SlotAttrs;  // 6 characters
-    std::string_view Label;      // 30 characters, or empty when there is no label
+    CatText Label;               // 30 characters, or empty when there is no label
 };
 SlotDescriptor ReadSlotDescriptor(const CatEntry& e);
 
@@ -35,7 +35,7 @@ struct BayDescriptor {
     std::string_view BayWidths;   // 4 characters
     std::string_view BayHeights;  // 4 characters
     std::string_view BayAttrs;    // 6 characters
-    std::string_view Label;       // 30 characters, or empty
+    CatText Label;                // 30 characters, or empty
 };
 BayDescriptor ReadBayDescriptor(const CatEntry& e);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The systems configuration file: its header, data pools and text blocks, loaded once and
-// relocated so that every stored reference designates a checked place in a loaded block.
+// checked as it lies, so that every stored reference designates a checked place in a loaded
+// block. The blocks keep the file's bytes: a reference is decoded when it is resolved, and a
+// text's characters are converted when it is looked up (refdata/records.h).
 
 #include <array>
 #include <cstdint>
@@ -64,25 +66,22 @@ struct CfgPref {
     }
 };
 
-// After loading, a reference slot holds kRelocatedTag | block << 16 | offset: the tag tells a
-// relocated slot from one that no relocation reached, and 0 stays "none".
-inline constexpr uint32_t kRelocatedTag = 0x80000000u;
-
 // How a load shares its work among threads. A file of at least `minBytes` bytes has its blocks
-// read and relocated by the calling thread together with up to `threads - 1` helper threads; a
+// read and checked by the calling thread together with up to `threads - 1` helper threads; a
 // smaller file, or `threads` 1, loads on the calling thread alone and starts no thread. Either
 // way the result is the same.
 struct LoadThreads {
     static constexpr int kMax = 8;
-    // Starting a thread costs the caller about 30 us and the thread may run only hundreds of
-    // microseconds later: measured with bench_refdata's BM_LoadThreadsAgainstOne, sharing pays
-    // only for the largest catalogues (a file of 2.1 MB loads at 0.97 times the speed shared,
-    // one of 2.6 MB 1.07 times faster, the largest of 3.9 MB 1.1 to 1.2 times).
+    // Where sharing is asked for, a file this large at least (a new thread costs the caller
+    // about 20 us and first runs 20 us to several ms later).
     static constexpr size_t kDefaultMinBytes = size_t{2400} * 1024;
-    // The machine's threads, at most 2: more helpers start too late to take part.
-    static int DefaultThreads();
 
-    int threads = DefaultThreads();
+    // By default a load takes the calling thread alone. Since the pools are checked where they
+    // lie, the checks of the largest file take less time than a helper needs to start:
+    // measured with bench_refdata's BM_LoadThreadsAgainstOne, a load of 3.9 MB shared with a
+    // helper ran at 0.58 to 0.83 times the speed of one thread alone, and one of 2.6 MB at
+    // 0.44 to 0.79 times (a machine shared with other work).
+    int threads = 1;
     size_t minBytes = kDefaultMinBytes;
 };
 
@@ -91,28 +90,32 @@ class Catalogue {
     // GetSystems: reads "zemow.cfg" from `directory` (which ends in "/") and loads it. Returns 0,
     // or 8 with the reason in initError: 0 cannot open, 1 short or malformed, 2 wrong version.
     [[nodiscard]] int GetSystems(const std::string& directory, int16_t& initError);
-    // Loads and relocates a file image; the same results as GetSystems.
+    // Loads and checks a file image; the same results as GetSystems.
     [[nodiscard]] int Load(ByteSpan file, int16_t& initError);
     void Clear();
-    // How the following loads share their work (the default suits the machine).
+    // How the following loads share their work (by default they do not).
     void SetLoadThreads(const LoadThreads& threads) { loadThreads_ = threads; }
 
     bool loaded() const { return loaded_; }
     int poolCount() const { return poolCount_; }
     int headCount() const { return headCount_; }
+    // A block as the file holds it (a text block in the file's character set: a text is
+    // converted as it is looked up, CatText in refdata/records.h).
     std::span<const uint8_t> pool(int i) const;
     std::span<const uint8_t> head(int i) const;
     uint16_t release() const { return release_; }
 
-    // The byte a relocated reference slot designates, or nullptr when the slot holds none.
-    const uint8_t* Resolve(const uint8_t* slot) const;
+    // The byte that the reference stored at `slot` designates in a block of that kind (a
+    // record's first byte, or the first of a text's 30), or nullptr when it designates none.
+    // The load has checked every reference the walk of a pool reaches.
+    const uint8_t* Resolve(const uint8_t* slot, BlockKind kind) const;
 
   private:
     int Fail(int16_t& initError, int16_t code);
     [[nodiscard]] int Load(class ByteSource& source, int16_t& initError);
 
-    // The blocks as read, in one allocation; pools and text blocks are spans into it, relocated
-    // in place.
+    // The blocks as read, in one allocation; pools and text blocks are spans into it, as the
+    // file holds them.
     std::unique_ptr<uint8_t[]> storage_;
     std::array<std::span<uint8_t>, kBlockSlots> pools_{};
     std::array<std::span<uint8_t>, kBlockSlots> heads_{};

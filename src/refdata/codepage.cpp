@@ -105,6 +105,24 @@ uint8_t ExtToAnsi(uint8_t b) {
     return kByteToAnsi[b];
 }
 
+void ExtToAnsiCopy(const uint8_t* from, size_t n, char* to) {
+    // Most texts are plain ASCII: copied as they are once eight bytes at a time show no byte of
+    // the upper half.
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, from + i, sizeof w);
+        any |= w;
+    }
+    for (; i < n; ++i) any |= from[i];
+    if ((any & 0x8080808080808080ull) == 0) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    for (i = 0; i < n; ++i) to[i] = static_cast<char>(kByteToAnsi[from[i]]);
+}
+
 void ExtASCIItoANSI(uint8_t* block, uint32_t length) {
 #if defined(ZEMO_VECTORS_X86)
     switch (WidestVectors()) {

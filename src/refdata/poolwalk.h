@@ -1,9 +1,11 @@
 #pragma once
-// The one walk over a pool's bytes that the loader, the catalogue check and the dump share:
-// records in file order from the pool's first byte, each one framed (RecLen, EntryCount,
-// EntLen) with its entries and the place of their stored reference, up to the end or link
-// record that ends the pool. The walk only reads and frames; what a record, an entry or a fault
-// means is the visitor's business. Also the check of a stored reference against the blocks.
+// The walk over a pool's bytes that the catalogue check and the dump share: records in file
+// order from the pool's first byte, each one framed (RecLen, EntryCount, EntLen) with its entries
+// and the place of their stored reference, up to the end or link record that ends the pool. The
+// walk only reads and frames; what a record, an entry or a fault means is the visitor's business.
+// Also the check of a stored reference against the blocks. The loader makes the same checks in a
+// loop of its own (refdata/catalogue.cpp), built for speed; the fuzz target of the catalogue
+// tools holds the two to the same verdict on every file.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "refdata/records.h"
 
+#include "refdata/codepage.h"
 #include "refdata/vocabulary.h"
 
 namespace zemo {
@@ -13,26 +14,31 @@ std::string_view CatEntry::bytes(size_t at, size_t n) const {
     return {reinterpret_cast<const char*>(p_ + at), n};
 }
 
+CatText::CatText(const uint8_t* stored) : size_(kDescrBytes) {
+    ExtToAnsiCopy(stored, kDescrBytes, chars_.data());
+}
+
 CatRecord CatEntry::Target() const {
-    const uint8_t* r = cat_->Resolve(p_ + ent::Payload);
+    const EntryRefSite site = EntryReference(EntType());
+    if (!site || site.kind != BlockKind::Pool)
+        return {};
+    const uint8_t* r = cat_->Resolve(p_ + site.offset, BlockKind::Pool);
     return r ? CatRecord(cat_, r) : CatRecord();
 }
 
-std::string_view CatEntry::Text() const {
-    EntryRefSite site = EntryReference(EntType());
+CatText CatEntry::Text() const {
+    const EntryRefSite site = EntryReference(EntType());
     if (!site || site.kind != BlockKind::Text)
         return {};
-    const uint8_t* t = cat_->Resolve(p_ + site.offset);
-    if (!t)
+    if (site.zeroMeansNone && LoadU32(p_ + site.offset) == 0)
         return {};
-    return {reinterpret_cast<const char*>(t), kDescrBytes};
+    const uint8_t* t = cat_->Resolve(p_ + site.offset, BlockKind::Text);
+    return t ? CatText(t) : CatText();
 }
 
-std::string_view CatRecord::Descr() const {
-    const uint8_t* t = cat_->Resolve(p_ + rec::Descr);
-    if (!t)
-        return {};
-    return {reinterpret_cast<const char*>(t), kDescrBytes};
+CatText CatRecord::Descr() const {
+    const uint8_t* t = cat_->Resolve(p_ + rec::Descr, BlockKind::Text);
+    return t ? CatText(t) : CatText();
 }
 
 CatRecord ChainFrom(const Catalogue& cat, const uint8_t* p) {
@@ -43,7 +49,7 @@ CatRecord ChainFrom(const Catalogue& cat, const uint8_t* p) {
             return {};
         if (type != kRecLink)
             return {&cat, p};
-        p = cat.Resolve(p + rec::Descr);
+        p = cat.Resolve(p + rec::Descr, BlockKind::Pool);
     }
     return {};
 }

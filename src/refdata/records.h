@@ -2,13 +2,49 @@
 // Views over the records and attribute entries of a loaded catalogue, and the chain walk that
 // every reader of the pools follows (records in file order, link records followed).
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "common/bytes.h"
 #include "refdata/catalogue.h"
 
+#if defined(__clang__)
+// A view taken of a CatText lives no longer than the CatText (clang warns otherwise).
+#define ZEMO_LIFETIMEBOUND [[clang::lifetimebound]]
+#else
+#define ZEMO_LIFETIMEBOUND
+#endif
+
 namespace zemo {
+
+// A 30-character text of a text block in the window character set, or none (empty). The block
+// keeps the file's characters; a text is converted when it is looked up, into this value of its
+// own (keep it, not a view of it, for as long as the text is needed).
+class CatText {
+  public:
+    CatText() = default;
+    // The 30 characters at `stored`, converted.
+    explicit CatText(const uint8_t* stored);
+
+    std::string_view view() const ZEMO_LIFETIMEBOUND { return {chars_.data(), size_}; }
+    operator std::string_view() const ZEMO_LIFETIMEBOUND { return view(); }
+    const char* data() const ZEMO_LIFETIMEBOUND { return chars_.data(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* begin() const ZEMO_LIFETIMEBOUND { return chars_.data(); }
+    const char* end() const ZEMO_LIFETIMEBOUND { return chars_.data() + size_; }
+    std::string_view substr(size_t pos,
+                            size_t n = std::string_view::npos) const ZEMO_LIFETIMEBOUND {
+        return view().substr(pos, n);
+    }
+    friend bool operator==(const CatText& a, const CatText& b) { return a.view() == b.view(); }
+    friend bool operator==(const CatText& a, std::string_view b) { return a.view() == b; }
+
+  private:
+    std::array<char, kDescrBytes> chars_{};
+    uint8_t size_ = 0;
+};
 
 class CatEntry {
   public:
@@ -24,11 +60,11 @@ class CatEntry {
     // Bytes of the entry from offset `at`, as many as it holds (empty past its end).
     std::string_view bytes(size_t at, size_t n) const;
 
-    // The record an entry of type 0-4, 309 or 310 references (null view when none).
+    // The record an entry of type 0-4, 309 or 310 references (null view for other types).
     class CatRecord Target() const;
     // The 30 characters a type 308 entry references, or the label of a 317/328 entry (empty
-    // when the label is 0).
-    std::string_view Text() const;
+    // when the label is 0, and for other types).
+    CatText Text() const;
 
   private:
     const Catalogue* cat_ = nullptr;
@@ -52,7 +88,7 @@ class CatRecord {
         return {reinterpret_cast<const char*>(p_ + rec::PartNum), 7};
     }
     // The 30-character description in its text block.
-    std::string_view Descr() const;
+    CatText Descr() const;
 
     // The entries, visited from offset 17 by EntLen, EntryCount times.
     class EntryIterator {

@@ -199,8 +199,8 @@ inline constexpr std::array<int8_t, kEntryCodes> kEntryRow = [] {
     return rows;
 }();
 // The reference site of each entry type packed in a byte (offset, 0 for none, in the low six
-// bits; 0x40 a text reference; 0x80 zero means none), for the loader's walk over every entry:
-// one byte-sized load per entry.
+// bits; 0x40 a text reference; 0x80 zero means none), for the walks over every entry: one
+// byte-sized load per entry.
 inline constexpr uint8_t kRefText = 0x40, kRefZeroMeansNone = 0x80, kRefOffset = 0x3F;
 inline constexpr std::array<uint8_t, kEntryCodes> kEntryRefSites = [] {
     std::array<uint8_t, kEntryCodes> sites{};
@@ -223,7 +223,7 @@ inline const EntryTypeInfo* FindEntryType(uint16_t type) {
 inline bool EngineKnowsEntryType(uint16_t type) {
     return FindEntryType(type) != nullptr;
 }
-// The relocated reference of an entry type (none for a type without one).
+// The stored reference of an entry type (none for a type without one).
 inline EntryRefSite EntryReference(uint16_t type) {
     if (type >= vocab_detail::kEntryCodes)
         return {};

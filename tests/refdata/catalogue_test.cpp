@@ -158,7 +158,7 @@ TEST(CatalogueLoad, ZeroTextReferenceOfATextLineIsOffsetZeroOfBlockZero) {
     int16_t err = -1;
     ASSERT_EQ(cat.Load(file, err), 0);
     CatEntry e = *FirstRecord(cat, 0).entries().begin();
-    EXPECT_EQ(e.Text().data(), reinterpret_cast<const char*>(cat.head(0).data()));
+    EXPECT_EQ(e.Text().substr(0, 24), "First text of block zero");
 }
 
 // Each case breaks one rule of the framing or of a reference; the loader must refuse the file
@@ -300,6 +300,67 @@ TEST(CatalogueLoad, MalformedFilesAreRefusedWithCode1) {
         c.make(b, file);
         ASSERT_FALSE(file.empty()) << c.name << ": " << b.error();
         EXPECT_EQ(LoadCode(file), 1) << c.name;
+    }
+}
+
+// Records framed alike, one after the other, are confirmed by comparing their entry headers with
+// the record before them instead of being walked entry by entry: a fault in the last of them is
+// still found, whether it leaves the framing alike or not.
+struct AlikeRecords {
+    AlikeRecords() {
+        const auto k = b.Record(5, 301, "K", "k");
+        for (int n = 0; n < 4; ++n) {
+            last = b.Record(0, 303, "P" + std::to_string(n), "Part " + std::to_string(n));
+            include = b.Include(last, k);
+            text = b.Text(last, "Line " + std::to_string(n));
+            slots = b.Slots(last, 1, 16, 'F', "I", "Label " + std::to_string(n));
+            help = b.Help(last, "H");
+        }
+        file = b.Build();
+    }
+    OddCatalogueBuilder b;
+    CatalogueBuilder::Rec last;
+    CatalogueBuilder::Ent include, text, slots, help;
+    Bytes file;
+};
+
+TEST(CatalogueLoad, AFaultInARecordFramedLikeTheOnesBeforeIsFound) {
+    struct Case {
+        const char* name;
+        void (*patch)(AlikeRecords& a);
+        int code;  // -1: loads
+    };
+    const Case cases[] = {
+        {"as built", [](AlikeRecords&) {}, -1},
+        {"no label (0)", [](AlikeRecords& a) { PatchU32(a.file, a.b.FileOffset(a.slots) + 24, 0); },
+         -1},
+        {"include into the middle of a record",
+         [](AlikeRecords& a) {
+             const uint32_t k = LoadU32(&a.file[a.b.FileOffset(a.include) + 6]);
+             PatchU32(a.file, a.b.FileOffset(a.include) + 6, k + 3);
+         },
+         1},
+        {"include of a pool not loaded",
+         [](AlikeRecords& a) { PatchU32(a.file, a.b.FileOffset(a.include) + 6, 29 * 100000); }, 1},
+        {"text line of a block not loaded",
+         [](AlikeRecords& a) { PatchU32(a.file, a.b.FileOffset(a.text) + 6, 12 * 100000); }, 1},
+        {"label running past its block",
+         [](AlikeRecords& a) { PatchU32(a.file, a.b.FileOffset(a.slots) + 24, 65000); }, 1},
+        {"description running past its block",
+         [](AlikeRecords& a) { PatchU32(a.file, a.b.FileOffset(a.last) + 13, 65000); }, 1},
+        {"entry one byte longer",
+         [](AlikeRecords& a) {
+             PatchU16(a.file, a.b.FileOffset(a.help), LoadU16(&a.file[a.b.FileOffset(a.help)]) + 1);
+         },
+         1},
+        {"one entry more than it holds",
+         [](AlikeRecords& a) { PatchU16(a.file, a.b.FileOffset(a.last) + 4, 5); }, 1},
+    };
+    for (const Case& c : cases) {
+        AlikeRecords a;
+        ASSERT_FALSE(a.file.empty()) << a.b.error();
+        c.patch(a);
+        EXPECT_EQ(LoadCode(a.file), c.code) << c.name;
     }
 }
 
