@@ -526,12 +526,11 @@ struct LoadBlock {
     int index;
 };
 
-// Reads the blocks and checks each pool right after it arrives, while its bytes are still in the
-// cache, on the calling thread alone or shared with helper threads. The blocks
-// go in groups of consecutive ones read at once: all of them in one read on one thread, one each
-// when shared, so that the work spreads evenly. (On one thread, a single read followed by the
-// checks measured faster than reads of 256 KiB or 1 MiB each checked while still in the
-// cache: 2.0-2.1 times a plain read against 2.2, for the largest file.) Every
+// Reads the blocks and checks each pool, on the calling thread alone or shared with helper
+// threads. The blocks go in groups of consecutive ones read at once: all of them in one read on
+// one thread, one each when shared, so that the work spreads evenly. (On one thread, a single
+// read followed by the checks measured faster than reads of 256 KiB or 1 MiB each checked while
+// still in the cache: 2.0-2.1 times a plain read against 2.2, for the largest file.) Every
 // thread takes the next group not yet taken until none is left. Taking work rather than being
 // given a fixed part of it matters on a busy machine, where a new thread may start milliseconds
 // late: the others simply take more, and the calling thread never waits for a helper that has
