@@ -154,14 +154,16 @@ def wait_dialog(wanted):
           [d.name for d in open_dialogs()])
 
 
-def wait_gone(name):
+def wait_frame(name, wanted):
+    """Waits until a window of the main window whose name starts with `name` is open
+    (`wanted`) or gone."""
     for _ in range(50):
         _, pane = main_window()
-        if not any(c is not None and c.getRoleName() == "frame" and showing(c)
-                   and c.name.strip().startswith(name) for c in pane):
+        if any(c is not None and c.getRoleName() == "frame" and showing(c)
+               and c.name.strip().startswith(name) for c in pane) == wanted:
             return
         time.sleep(0.1)
-    check(False, "%r is still open" % name, "")
+    check(False, "%r is %s" % (name, "not open" if wanted else "still open"), "")
 
 
 command = sys.argv[1]
@@ -180,6 +182,8 @@ elif command == "dialog":
 elif command == "nodialog":
     wait_dialog(False)
 elif command == "gone":
-    wait_gone(sys.argv[2])
+    wait_frame(sys.argv[2], False)
+elif command == "shown":
+    wait_frame(sys.argv[2], True)
 else:
     sys.exit("desktop_outside: unknown check " + command)

@@ -34,6 +34,11 @@ start_openbox() {
     i=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         i=$((i + 1)); [ $i -le 200 ] || fail "openbox did not take the screen: $(cat "$1")"
+        # A server that has only just started may turn the first connection away: try again.
+        if ! kill -0 "$started" 2>/dev/null; then
+            openbox --sm-disable >"$1" 2>&1 &
+            started=$!
+        fi
         sleep 0.1
     done
 }

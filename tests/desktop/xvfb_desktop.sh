@@ -6,7 +6,7 @@
 # the main window is made 900x600), that the bay window leaves the slot window's table
 # readable, and that the slot window stays in front of the list after Ctrl+8, Ctrl+7, Ctrl+7
 # and a click in the list (a click on its first row opens the slot's details, not a line of
-# the list). The screens go to OUT_DIR: the side windows open (zemow-WxH-sides.png), a dialog
+# the list), and that the keys come back to the main window when a chain of dialogs closes. The screens go to OUT_DIR: the side windows open (zemow-WxH-sides.png), a dialog
 # over them (zemow-WxH-dialog.png) and the smaller main window (zemow-WxH-900x600.png).
 #
 #     xvfb_desktop.sh ZEMO ZEMOW DATA_DIR OUT_DIR
@@ -87,10 +87,6 @@ SCRIPT
 (cd "$work" && "$zemo" run -C "$data" long.zrun >/dev/null) || fail "zemo run could not save the quotation"
 [ -s "$work/LONGQ.CFF" ] || fail "no LONGQ.CFF was saved"
 
-list="List price"
-slots="Expansion Slots"
-bays="Drive Bays"
-
 # One screen: the X server, the session bus with the accessibility bus, the window manager.
 desktop() {
     size=$1
@@ -100,9 +96,37 @@ desktop() {
     pids="$pids $DBUS_SESSION_BUS_PID"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
     pids="$pids $!"
-    openbox >"$work/openbox.log" 2>&1 &
-    pids="$pids $!"
-    sleep 1
+    start_openbox "$work/openbox.log"
+    pids="$pids $started"
+}
+
+# activate WIN: gives zemow's window the keys; a window manager under load may not have taken
+# the new window on yet, so a few tries.
+activate() {
+    i=0
+    until xdotool windowactivate --sync "$1" >/dev/null 2>&1; do
+        i=$((i + 1)); [ $i -le 20 ] || fail "the window manager cannot activate zemow"
+        sleep 0.2
+    done
+}
+
+# start_zemow NAME [FILE...]: zemow on the accessibility bus with settings and a runtime
+# directory of NAME's own, given the keys; $app is its process id, $win its window.
+start_zemow() {
+    name=$1
+    shift
+    XDG_RUNTIME_DIR="$work/xdg-$name"
+    export XDG_RUNTIME_DIR
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir "$work/settings-$name"
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$zemow" -C "$data" -s "$work/settings-$name" "$@" \
+        >"$work/zemow.log" 2>&1 &
+    app=$!
+    pids="$pids $app"
+    wait_for_zemow "$app"
+    sleep 1.5
+    win=$(xdotool search --classname zemow | head -n 1)
+    activate "$win"
 }
 
 click() {
@@ -126,18 +150,7 @@ run_screen() {
     width=${size%x*}
     height=${size#*x}
     desktop "$size"
-    XDG_RUNTIME_DIR="$work/xdg-$size"
-    export XDG_RUNTIME_DIR
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    mkdir "$work/settings-$size"
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$zemow" -C "$data" -s "$work/settings-$size" \
-        "$work/LONGQ.CFF" >"$work/zemow.log" 2>&1 &
-    app=$!
-    pids="$pids $app"
-    wait_for_zemow "$app"
-    sleep 1.5
-    win=$(xdotool search --classname zemow | head -n 1)
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || fail "the window manager cannot activate zemow"
+    start_zemow "$size" "$work/LONGQ.CFF"
 
     $check places
     $check inside "$list" "$width" "$height" || fail "$size: the list does not fit"
@@ -179,5 +192,33 @@ run_screen() {
     cleanup
 }
 
+# The window with the keys (_NET_ACTIVE_WINDOW) as a number, or nothing.
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'
+}
+
+# A base system chosen by keys alone through three dialogs, one opened over another (the parts
+# list, its exclusive options, then the optional component over the parts list): once they
+# have closed, the main window has the keys again, without a click.
+keys_come_back() {
+    desktop 1024x768
+    start_zemow back
+    key ctrl+1
+    key Return
+    key Return
+    key Escape
+    sleep 0.5
+    [ "$(active_window)" = "$(printf '0x%x' "$win")" ] ||
+        fail "after the dialogs closed the keys went to $(active_window), not the main window"
+    key ctrl+8
+    $check shown "$slots" || fail "Ctrl+8 after the dialogs opened no slot window"
+    cleanup
+}
+
+list="List price"
+slots="Expansion Slots"
+bays="Drive Bays"
+
+keys_come_back
 run_screen 1024x768
 run_screen 1920x1080

@@ -65,6 +65,8 @@ xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key p
 wait_for_window "Print to File"
+# Typed once the dialog's name field has the keys (what comes before is lost).
+sleep 0.3
 xdotool type "$work/quote.pdf"
 xdotool key Return
 i=0

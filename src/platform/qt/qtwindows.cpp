@@ -27,6 +27,7 @@
 
 #include "platform/qt/dialog/scrollaction.h"
 #include "platform/qt/help/helpwindow.h"
+#include "platform/qt/keysback.h"
 #include "platform/qt/qttext.h"
 #include "resources/menu.h"
 
@@ -991,6 +992,7 @@ void QtWindowSystem::MakeMain(QtWindowHost& host, const WindowParams& params) {
 
     ui_.menu().Attach(frame->menuBar());
     qApp->installEventFilter(new CommandKeyFilter(frame, host));
+    qApp->installEventFilter(new KeysBack(frame));
     ui_.menu().SetSink([&host](int command) { host.Command(command); });
     for (const Accelerator& a : Accelerators()) {
         auto* action = new QAction(frame);
