@@ -42,6 +42,10 @@ class PriceListModel {
     virtual int MarkedLine() const = 0;
     // The catalogue's numbered texts (the program's own among them).
     virtual const Texts& Strings() const = 0;
+    // The list window `w` was painted from the list as it is now. The paint changes nothing of
+    // the list; the model only notes whether the window now shows something else than the
+    // settling last asked for (then the next settling paints it whole again).
+    virtual void ListPainted(const WindowHost& w) const = 0;
 };
 
 // What the price list window asks for; each request settles the windows afterwards.
@@ -59,6 +63,8 @@ class PriceListRequests {
     virtual void ShowLineTrace(int line) = 0;
     virtual void ShowMarkedTrace() = 0;
     virtual void ShowTotalTrace() = 0;
+    // F1: help for the marked group's part, else the extended help (Session::KeyHelp).
+    virtual void KeyHelp() = 0;
     // The list window was made: its first layout is due.
     virtual void ListWindowCreated() = 0;
     // The list window `w` has a new size or place: kept in the settings and inside the main
@@ -88,6 +94,8 @@ class MainWindowRequests {
     virtual void ScrollList(int bar, ScrollAction action, int pos) = 0;
     virtual bool ScrollByKey(Key key) = 0;
     virtual void ExplainRefusal() = 0;
+    // F1: help for the marked group's part, else the extended help (Session::KeyHelp).
+    virtual void KeyHelp() = 0;
     // The main window was made (its buttons go on it), was sized, is closed, is gone.
     virtual void MainWindowCreated(WindowHost& main) = 0;
     virtual void MainWindowSized(int32_t width, int32_t height) = 0;
