@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -152,6 +153,32 @@ TEST_F(ListRepaintTest, EachChangePaintsWhatAWholePaintShows) {
         EXPECT_EQ(OnScreen(), PaintedWhole());
         EXPECT_LE(Area(painted), step.mostOfTheWindow * clientArea)
             << "painted again: " << Area(painted) << " of " << clientArea;
+    }
+}
+
+// A side window over the list: the rows it leaves free still show what a whole paint shows (the
+// window system cannot move pixels from under it, and paints the rows instead).
+TEST_F(ListRepaintTest, RowsScrolledUnderASideWindowAreRight) {
+    Program& p = z.program;
+    p.CreateSlotsWindow();
+    Settle();
+    QtWindowHost* slotsWindow = z.Window(WindowKind::Slots);
+    ASSERT_NE(slotsWindow, nullptr) << "the quotation has slots";
+    QWidget* frame = slotsWindow->frame();
+    const QRect covered(client->mapFromGlobal(frame->mapToGlobal(QPoint(0, 0))), frame->size());
+    ASSERT_TRUE(covered.intersects(client->rect()));
+    // Both pictures with the side window's place blacked out.
+    const auto uncovered = [&](QImage image) {
+        for (int y = std::max(0, covered.top());
+             y <= std::min(image.height() - 1, covered.bottom()); ++y)
+            for (int x = std::max(0, covered.left());
+                 x <= std::min(image.width() - 1, covered.right()); ++x)
+                image.setPixel(x, y, 0);
+        return image;
+    };
+    for (const Key key : {Key::PageUp, Key::Down, Key::Down, Key::Up, Key::PageDown}) {
+        PaintedBy([&] { p.ScrollByKey(key); });
+        EXPECT_EQ(uncovered(OnScreen()), uncovered(PaintedWhole()));
     }
 }
 
