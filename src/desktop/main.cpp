@@ -316,7 +316,11 @@ int Main(int argc, char** argv) {
             windows.PostQuit(0);
         if (!iconSet) {
             iconSet = true;
-            QTimer::singleShot(0, qApp, SetWindowIcon);
+            // Windows about to close need none (a timing run ends at its first paint).
+            QTimer::singleShot(0, qApp, [&windows] {
+                if (!windows.QuitPosted())
+                    SetWindowIcon();
+            });
         }
     });
     ShowPriceListNotices(ui, program.session());

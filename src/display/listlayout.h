@@ -25,6 +25,7 @@ struct ColLayout {
     int16_t TextPos = 0;  // position of the text in a line
     int32_t Left = 0;     // pixel edges of the visible part
     int32_t Right = 0;
+    bool operator==(const ColLayout&) const = default;
 };
 
 struct PlWin {
@@ -41,6 +42,7 @@ struct PlWin {
     // The width of each column in characters as laid out: the settings' width, or more where
     // the column's texts need more (the part numbers in the list font).
     std::array<int16_t, kListColumns> ColChars{};
+    bool operator==(const PlWin&) const = default;
 };
 
 // Where the list window is: its client rectangle and the platform's scroll bar sizes.

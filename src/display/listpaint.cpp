@@ -3,48 +3,37 @@
 #include <algorithm>
 #include <string>
 
+#include "display/listpicture.h"
 #include "display/pricelist.h"
 
 namespace zemo {
 
-void PaintPriceList(const PriceList& list, Surface& hdc, bool focused) {
+void PaintPriceList(const PriceList& list, Surface& hdc, bool focused, const Rect& dirty) {
     const PlWin& win = list.layout();
-    const WorkConfig& cfg = list.cfg();
     hdc.FillRect(win.rcClient, kWhite);
     hdc.SelectFont(list.settings().hLineFont());
     const int32_t lw = list.metrics().LineWidth;
     for (int i = 0; i < win.VisLines; ++i) {
-        const int row = list.TopLine() + i;
-        if (row >= kMaxLines)
+        const Rect rowRect = RowRect(win, lw, i);
+        // A row outside what is painted again is not drawn (nor its cells worked out).
+        if (rowRect.bottom <= dirty.top || rowRect.top >= dirty.bottom)
+            continue;
+        const ShownRow row = ShownRowOf(list, i, focused);
+        if (!row.drawn)
             break;
-        LineColour colour = row >= 0 ? cfg.areas().lLine()[static_cast<size_t>(row)] : kUnmarked;
-        if (!focused && colour == kMarked)
-            colour = kMarkedElsewhere;
-        hdc.SetBkColor(colour.background);
-        hdc.SetTextColor(colour.text);
-        const int32_t top = win.rcData.top + i * lw;
+        hdc.SetBkColor(row.colour.background);
+        hdc.SetTextColor(row.colour.text);
+        const int32_t top = rowRect.top;
         // A marked row is one bar across the list, not a patch behind each text.
-        if (colour.background != kUnmarked.background)
+        if (row.colour.background != kUnmarked.background)
             hdc.FillRect(Rect{win.rcData.left, top, win.rcData.right, top + lw},
-                         colour.background);
+                         row.colour.background);
         for (int c = 0; c < kListColumns; ++c) {
             if (!ColumnVisible(win, c))
                 continue;
             const ColLayout& col = win.Col[static_cast<size_t>(c)];
-            ListCell cell = list.Cell(row, c);
-            std::string text;
-            if (c < 2) {
-                // The characters scrolled out at the left are not drawn.
-                if (static_cast<size_t>(col.Hidden) < cell.text.size())
-                    text = cell.text.substr(static_cast<size_t>(col.Hidden));
-            } else {
-                text = std::move(cell.text);
-                if (col.Right - cell.width < col.Left + win.Gap)
-                    text.assign(text.size(), '*');
-            }
-            if (text.empty())
-                text = " ";
-            hdc.DrawText(Rect{col.Left, top, col.Right, top + lw}, text, HAlign::Left, VAlign::Top);
+            hdc.DrawText(Rect{col.Left, top, col.Right, top + lw},
+                         row.texts[static_cast<size_t>(c)], HAlign::Left, VAlign::Top);
         }
     }
     DrawHeadLines(list, hdc);
@@ -53,31 +42,12 @@ void PaintPriceList(const PriceList& list, Surface& hdc, bool focused) {
 }
 
 void DrawFocusFrame(const PriceList& list, Surface& hdc) {
-    const PlWin& win = list.layout();
-    const WorkConfig& cfg = list.cfg();
-    const int32_t lw = list.metrics().LineWidth;
-    const int curline = cfg.areas().curline;
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < win.VisLines; ++i) {
-        const int row = list.TopLine() + i;
-        if (row >= 0 && row < curline && row < kMaxLines && cfg.IsMarked(row)) {
-            first = first < 0 ? i : first;
-            last = i;
-        }
-    }
-    Rect frame = win.rcData;
-    if (first >= 0) {
-        frame.top = win.rcData.top + first * lw;
-        frame.bottom = win.rcData.top + (last + 1) * lw;
-    } else {
-        frame.bottom = std::min(frame.bottom, frame.top + win.VisLines * lw);
-    }
-    if (frame.Width() < 4 || frame.Height() < 4)
+    const std::optional<Rect> frame = FocusFrameOf(list, true);
+    if (!frame)
         return;
     // Two pixels wide, inside the rows it frames.
     for (int32_t d = 0; d < 2; ++d) {
-        const Rect r{frame.left + d, frame.top + d, frame.right - 1 - d, frame.bottom - 1 - d};
+        const Rect r{frame->left + d, frame->top + d, frame->right - 1 - d, frame->bottom - 1 - d};
         hdc.DrawLine(r.left, r.top, r.right, r.top, kFocusFrame);
         hdc.DrawLine(r.right, r.top, r.right, r.bottom, kFocusFrame);
         hdc.DrawLine(r.right, r.bottom, r.left, r.bottom, kFocusFrame);

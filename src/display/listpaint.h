@@ -5,7 +5,9 @@
 // focus the frame round the marked group. The list is taken const: a paint may come at any
 // time, also in the middle of a command, and changes nothing.
 //
-//     PaintPriceList(list, surface, host.HasFocus());
+//     PaintPriceList(list, surface, host.HasFocus(), dirty);
+
+#include <limits>
 
 #include "platform/surface.h"
 
@@ -13,7 +15,12 @@ namespace zemo {
 
 class PriceList;
 
-void PaintPriceList(const PriceList& list, Surface& hdc, bool focused);
+// Only the rows that reach into `dirty` are drawn (the surface clips to what is painted).
+inline constexpr Rect kWholeWindow{
+    std::numeric_limits<int32_t>::min() / 2, std::numeric_limits<int32_t>::min() / 2,
+    std::numeric_limits<int32_t>::max() / 2, std::numeric_limits<int32_t>::max() / 2};
+void PaintPriceList(const PriceList& list, Surface& hdc, bool focused,
+                    const Rect& dirty = kWholeWindow);
 // The column headings, the rule and the vertical grid lines.
 void DrawHeadLines(const PriceList& list, Surface& hdc);
 // The focus frame: round the marked rows on view, or round every row when none is marked.

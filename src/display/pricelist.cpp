@@ -119,8 +119,8 @@ std::array<char, kLineChars> PriceList::ShownLine(int row) const {
     return text;
 }
 
-void PriceList::Paint(Surface& hdc, bool focused) const {
-    PaintPriceList(*this, hdc, focused);
+void PriceList::Paint(Surface& hdc, bool focused, const Rect& dirty) const {
+    PaintPriceList(*this, hdc, focused, dirty);
 }
 
 ScrollBars PriceList::ScrollBarState() const {

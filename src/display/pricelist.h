@@ -20,6 +20,7 @@
 #include "display/celltexts.h"
 #include "display/fields.h"
 #include "display/listlayout.h"
+#include "display/listpaint.h"
 #include "display/listscroll.h"
 #include "engine/changes.h"
 #include "engine/workcfg.h"
@@ -89,8 +90,8 @@ class PriceList {
     // label), the headings and the grid (PaintPriceList). `focused`: the window has the
     // keyboard focus, which the marked group shows (its colours and a focus frame round it,
     // or the frame round the rows when nothing is marked); without it a marked group is drawn
-    // in kMarkedElsewhere.
-    void Paint(Surface& hdc, bool focused = false) const;
+    // in kMarkedElsewhere. Rows wholly outside `dirty` are not drawn.
+    void Paint(Surface& hdc, bool focused = false, const Rect& dirty = kWholeWindow) const;
 
     ScrollBars ScrollBarState() const;
     // Scroll requests (the horizontal one counts LineUp and PageUp as left). Both return true

@@ -153,6 +153,11 @@ class WindowHost {
     //     w.InvalidateRect(Rect{0, top, width, bottom});
     virtual void Invalidate() = 0;
     virtual void InvalidateRect(const Rect& rect) = 0;
+    // Moves the pixels inside `band` of the client area by dy (down when positive), within the
+    // band; what the move leaves free is painted at the next paint. A host that cannot move
+    // what is on the screen (or that has a paint still due) paints the band again instead.
+    //     w.ScrollRect(Rect{0, rowsTop, width, rowsBottom}, -3 * rowHeight);
+    virtual void ScrollRect(const Rect& band, int32_t dy) = 0;
     // Paints now what is invalid (nothing when nothing is).
     virtual void Update() = 0;
 

@@ -17,8 +17,11 @@ void PrcWndProc::OnSize(WindowHost& w, int32_t, int32_t) {
     requests_->ListWindowSized();
 }
 
-void PrcWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect&) const {
-    model_.List().Paint(surface, w.HasFocus());
+void PrcWndProc::OnPaint(const WindowHost& w, Surface& surface, const Rect& dirty) const {
+    // Every pixel asked for is painted (the host does not erase the list's window).
+    surface.FillRect(dirty, kWhite);
+    model_.List().Paint(surface, w.HasFocus(), dirty);
+    model_.ListPainted(w);
 }
 
 void PrcWndProc::OnScroll(WindowHost&, int bar, ScrollAction action, int pos) {

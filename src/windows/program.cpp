@@ -38,8 +38,15 @@ Program::Program(Ui& ui, const Environment& env, WindowSystem& windows, FontHost
       baysProc_(WindowKind::Bays, *this, *this) {
     InfoArea& info = session_->info();
     info.AreaChanged = [this] {
-        if (WindowHost* main = windows_.Find(WindowKind::Main))
-            main->Invalidate();
+        // The main window paints the information area alone (the rest is its buttons and the
+        // list window): where it is now, and where it was when it has moved.
+        if (WindowHost* main = windows_.Find(WindowKind::Main)) {
+            const Rect area = session_->info().InfoRect();
+            if (infoShown_ != area)
+                main->InvalidateRect(infoShown_);
+            main->InvalidateRect(area);
+            infoShown_ = area;
+        }
         AreaChanged();
     };
 }
@@ -398,8 +405,36 @@ void Program::ShowResourceDetails(WindowKind kind, int index) {
 
 void Program::InvalidatePriceList() {
     session_->cfg().changes.Mark(kChangeListContent | kChangeListLayout);
-    if (WindowHost* list = windows_.Find(WindowKind::PriceList))
-        list->Invalidate();
+    // The settling that follows every event paints what changed; one that runs now may have
+    // passed the list already.
+    if (settling_)
+        if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
+            list->Invalidate();
+            listShownKnown_ = false;
+        }
+}
+
+void Program::ListPainted(const WindowHost& w) const {
+    if (listShownKnown_ && PictureOf(session_->list(), w.HasFocus()) != listShown_)
+        listShownKnown_ = false;
+}
+
+void Program::RepaintList(WindowHost& list) {
+    ListPicture next = PictureOf(session_->list(), list.HasFocus());
+    ListRepaint r;
+    if (listShownKnown_)
+        r = RepaintBetween(listShown_, next);
+    else
+        r.whole = true;
+    if (r.whole) {
+        list.Invalidate();
+    } else {
+        if (r.dy != 0)
+            list.ScrollRect(r.band, r.dy);
+        for (const Rect& rect : r.rects) list.InvalidateRect(rect);
+    }
+    listShown_ = std::move(next);
+    listShownKnown_ = true;
 }
 
 Rect Program::ListArea() {
@@ -524,7 +559,7 @@ void Program::SettleWindows(bool inDialog) {
         if (WindowHost* list = windows_.Find(WindowKind::PriceList)) {
             session_->list().Refresh(windows_.Measure(), ListGeometry(*list), due);
             SetListScrollBars(*list);
-            list->Invalidate();
+            RepaintList(*list);
         }
         FollowTrace();
         changes.Mark(kChangeSideOrder);

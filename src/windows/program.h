@@ -26,6 +26,7 @@
 
 #include "commands/mainwindow.h"
 #include "commands/session.h"
+#include "display/listpicture.h"
 #include "platform/environment.h"
 #include "platform/font.h"
 #include "platform/ui.h"
@@ -137,6 +138,7 @@ class Program : public MainWindow,
     const InfoArea& Info() const override { return session_->info(); }
     const Texts& Strings() const override { return session_->texts(); }
     const Settings& Fonts() const override { return session_->settings(); }
+    void ListPainted(const WindowHost& w) const override;
 
     // PriceListRequests.
     void MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) override {
@@ -185,6 +187,9 @@ class Program : public MainWindow,
     void FitSideWindows();
     void ExitSide(WindowKind kind);
     void SetListScrollBars(WindowHost& list);
+    // The list window asked to paint what changed since it was last settled: the rows that
+    // changed, the pixels of rows that moved together moved (listpicture.h), or all of it.
+    void RepaintList(WindowHost& list);
     // Settle, after an event of the main windows or, with `inDialog`, of an open dialog: the
     // side windows are then painted again when changed but not raised, and stay due for the
     // command's own settling.
@@ -226,9 +231,15 @@ class Program : public MainWindow,
     std::string title_;
     std::string listTitle_;
     std::optional<TraceTarget> trace_;  // the last trace shown, which an open window follows
-    bool starting_ = false;             // Start runs: the windows settle once it has finished
-    bool settling_ = false;             // a Settle runs: what it causes is taken by it
-    bool movingList_ = false;           // KeepListPlace is moving the list window
+    // What the list window shows once the paints asked for are done; unknown after a paint of
+    // something else (the list changed in the middle of a command, a scroll being dragged).
+    // (Noted by the const ListPainted of a paint: what the screen shows, not the list's state.)
+    ListPicture listShown_;
+    mutable bool listShownKnown_ = false;
+    Rect infoShown_;           // where the information area was last asked to be painted
+    bool starting_ = false;    // Start runs: the windows settle once it has finished
+    bool settling_ = false;    // a Settle runs: what it causes is taken by it
+    bool movingList_ = false;  // KeepListPlace is moving the list window
     // Pairing the message on display with the refusal recorded for it.
     uint64_t messagesSeen_ = 0;     // MessageLine::Shows() at the last AreaChanged
     uint64_t serialAtMessage_ = 0;  // the refusal log's serial when the last message showed

@@ -42,6 +42,10 @@ class PriceListModel {
     virtual int MarkedLine() const = 0;
     // The catalogue's numbered texts (the program's own among them).
     virtual const Texts& Strings() const = 0;
+    // The list window `w` was painted from the list as it is now. The paint changes nothing of
+    // the list; the model only notes whether the window now shows something else than the
+    // settling last asked for (then the next settling paints it whole again).
+    virtual void ListPainted(const WindowHost& w) const = 0;
 };
 
 // What the price list window asks for; each request settles the windows afterwards.

@@ -106,9 +106,12 @@ class DispatcherTest : public ::testing::Test {
         windows_.PaintInvalid();
     }
     // Whether the price list waits for a paint; then it is painted.
+    // Whether the list window was asked to be brought up to date (the settling after the
+    // command then paints what changed in it).
     bool TakeInvalidated() {
         const HeadlessWindow* list = windows_.Get(WindowKind::PriceList);
-        const bool was = list && list->invalid();
+        const bool was =
+            list && (list->invalid() || session_->cfg().changes.Pending(kChangeListContent));
         Paint();
         return was;
     }

@@ -89,6 +89,54 @@ TEST(ZemowOverDialog, HelpFromAPartsListStandsInFrontOfItAndClosesWithEscape) {
     EXPECT_FALSE(z.help.isVisible());
 }
 
+// Help and a price line's trace that were open before a dialog opened stay usable while it
+// waits: they stand over it as the windows opened from it do, the dialog keeping the keys, and
+// stand on their own again once it has closed.
+TEST(ZemowOverDialog, WindowsOpenBeforeADialogStayUsableWhileItWaits) {
+    Zemow z;
+    ASSERT_EQ(z.started, 0);
+    ChooseDesktopByKeys(z);
+    QApplication::setActiveWindow(z.Main());
+    // The system's trace (Enter on its marked group), then the help on the keys.
+    z.session().ClickLine(0);
+    QtWindowHost* list = z.Window(WindowKind::PriceList);
+    list->client()->setFocus();
+    QTest::keyClick(list->client(), Qt::Key_Return);
+    const QPointer<TextWindow> trace = z.windows.TextWindowOf(TextWindowKind::PriceTrace);
+    ASSERT_TRUE(trace && trace->isVisible());
+    z.session().Command(cmd::KeysHelp);
+    ASSERT_TRUE(z.help.isVisible());
+    WithModals({[&](QWidget& m) {
+                   for (QWidget* window :
+                        {static_cast<QWidget*>(&z.help), static_cast<QWidget*>(trace.data())}) {
+                       ASSERT_TRUE(window->isVisible());
+                       EXPECT_EQ(window->windowHandle()->transientParent(), m.windowHandle());
+                   }
+                   EXPECT_TRUE(TakesTheKeys(m)) << "the dialog keeps the keys";
+                   // The help chosen, as a click on it chooses it, and its Index button (Alt+I)
+                   // while the dialog waits.
+                   z.help.activateWindow();
+                   EXPECT_TRUE(TakesTheKeys(z.help));
+                   QTest::keyClick(z.help.windowHandle(), Qt::Key_I, Qt::AltModifier);
+                   EXPECT_TRUE(QTest::qWaitFor([&z] { return z.help.shownKey() == "index"; }));
+                   // The trace chosen: Escape closes it.
+                   trace->activateWindow();
+                   EXPECT_TRUE(TakesTheKeys(*trace));
+                   EscapeOver(*trace, m);
+                   QTest::keyClick(Focused(m), Qt::Key_Escape);
+               }},
+               [&] {
+                   QApplication::setActiveWindow(z.Main());
+                   QTest::keyClick(z.Main(), Qt::Key_4, Qt::ControlModifier);
+               });
+    ASSERT_TRUE(z.help.isVisible()) << "the help stays open after the dialog";
+    EXPECT_EQ(z.help.windowHandle()->transientParent(), nullptr);
+    z.help.activateWindow();
+    EXPECT_TRUE(TakesTheKeys(z.help));
+    QTest::keyClick(z.help.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(z.help.isVisible());
+}
+
 // A dialog without a Help button: F1 only beeps. Shift+F1 explains the refusal on the message
 // line over the dialog.
 TEST(ZemowOverDialog, TheExplanationOpensOverTheOpenDialogAndClosesWithEscape) {

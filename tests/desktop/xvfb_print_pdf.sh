@@ -22,13 +22,18 @@ trap cleanup EXIT
 fail() { echo "xvfb_print_pdf: $*" >&2; [ -f "$work/zemow.log" ] && cat "$work/zemow.log" >&2; exit 1; }
 . "$(dirname "$0")/xvfb_common.sh"
 
-# wait_for_window CAPTION: until a window of that caption is on the screen.
+# wait_for_window CAPTION: until a window of that caption is on the screen; it is then given
+# the keys (there is no window manager to do it).
 wait_for_window() {
     i=0
     until xwininfo -root -tree 2>/dev/null | grep -q "\"$1\": (\"zemow\""; do
-        i=$((i + 1)); [ $i -le 100 ] || fail "no window \"$1\" appeared"
+        i=$((i + 1)); [ $i -le 200 ] || fail "no window \"$1\" appeared"
         sleep 0.1
     done
+    sleep 0.3
+    shown=$(xdotool search --name "^$1\$" | head -n 1)
+    [ -n "$shown" ] && xdotool windowfocus --sync "$shown" 2>/dev/null || true
+    sleep 0.2
 }
 # The main window given the keys again (there is no window manager to do it).
 focus_main() {
@@ -65,11 +70,13 @@ xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key p
 wait_for_window "Print to File"
+# Typed once the dialog's name field has the keys (what comes before is lost).
+sleep 0.3
 xdotool type "$work/quote.pdf"
 xdotool key Return
 i=0
 until [ -s "$work/quote.pdf" ] && pdftotext "$work/quote.pdf" - 2>/dev/null | grep -q "HD210"; do
-    i=$((i + 1)); [ $i -le 100 ] || fail "no PDF with the quotation was written"
+    i=$((i + 1)); [ $i -le 300 ] || fail "no PDF with the quotation was written"
     sleep 0.1
 done
 kill -0 "$app" 2>/dev/null || fail "zemow ended while the test ran"

@@ -253,11 +253,13 @@ TEST_F(ContextHelpTest, TheInformationCursorShowsOnlyOverAPartNumberWithAPanel) 
     session_->MouseMovePriceList(inPartNum, RowY(0), cursor);
     const int invalidations = ListInvalidations();
     session_->ClickPriceList(RowY(0));
+    Paint();
     EXPECT_EQ(viewer_.shown, (std::vector<std::string>{"SYSHLP: The desktop"}));
     EXPECT_EQ(ListInvalidations(), invalidations);
     // Elsewhere a click marks the line's group.
     session_->MouseMovePriceList(inPrice, RowY(0), cursor);
     session_->ClickPriceList(RowY(0));
+    Paint();
     EXPECT_EQ(viewer_.shown.size(), 1u);
     EXPECT_GT(ListInvalidations(), invalidations);
 }

@@ -19,6 +19,9 @@ void HeadlessWindow::Update() {
 
 void HeadlessWindow::Paint(Surface& surface) {
     invalid_ = false;
+    whole_ = false;
+    invalidRects_.clear();
+    scrolls_.clear();
     if (system_.drawing())
         proc_.OnPaint(*this, surface, ClientRect());
 }

@@ -42,9 +42,19 @@ class HeadlessWindow : public WindowHost {
     WindowKind Kind() const override { return kind_; }
     void Invalidate() override {
         invalid_ = true;
+        whole_ = true;
         ++invalidations_;
     }
-    void InvalidateRect(const Rect&) override { Invalidate(); }
+    void InvalidateRect(const Rect& rect) override {
+        invalid_ = true;
+        invalidRects_.push_back(rect);
+        ++invalidations_;
+    }
+    // Nothing on the screen to move: the band is painted again.
+    void ScrollRect(const Rect& band, int32_t dy) override {
+        scrolls_.push_back({band, dy});
+        InvalidateRect(band);
+    }
     void Update() override;
     void SetCaption(std::string_view text) override { caption_ = std::string(text); }
     std::string Caption() const override { return caption_; }
@@ -75,6 +85,15 @@ class HeadlessWindow : public WindowHost {
     bool invalid() const { return invalid_; }
     // How often the window was invalidated.
     int invalidations() const { return invalidations_; }
+    // What waits for the next paint: the whole window, or these rectangles (the bands that
+    // ScrollRect was asked to move among them, also listed in scrolls()).
+    bool wholeInvalid() const { return invalid_ && whole_; }
+    const std::vector<Rect>& invalidRects() const { return invalidRects_; }
+    struct Scroll {
+        Rect band;
+        int32_t dy = 0;
+    };
+    const std::vector<Scroll>& scrolls() const { return scrolls_; }
     // The paint: the procedure draws on `surface` (when the system draws at all); the window no
     // longer waits for one.
     void Paint(Surface& surface);
@@ -98,6 +117,9 @@ class HeadlessWindow : public WindowHost {
     CursorShape cursor_ = CursorShape::Arrow;
     bool captured_ = false;
     bool invalid_ = true;
+    bool whole_ = true;
+    std::vector<Rect> invalidRects_;
+    std::vector<Scroll> scrolls_;
     bool destroyed_ = false;
     int raised_ = 0;
     int invalidations_ = 0;

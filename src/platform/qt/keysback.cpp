@@ -27,8 +27,10 @@ bool KeysBack::eventFilter(QObject* watched, QEvent* event) {
         if (widget == main_ || !IsDialogOrWindow(*widget))
             return QObject::eventFilter(watched, event);
         if (type == QEvent::Show) {
-            // A window opened since takes the keys itself.
-            ++opened_;
+            // A window opened since takes the keys itself; one shown again without taking them
+            // (a help window that moves over a dialog, OverModalDialogs) does not.
+            if (!widget->testAttribute(Qt::WA_ShowWithoutActivating))
+                ++opened_;
         } else if (widget->windowHandle() &&
                    widget->windowHandle() == QGuiApplication::focusWindow()) {
             // Qt has already named another window active by the time the hide arrives; the

@@ -51,7 +51,9 @@ QtUi::Modal::Modal(QtUi& ui) : before_(QApplication::focusWidget()) {
 
 QtUi::Modal::~Modal() {
     QWidget* widget = before_.data();
-    if (!widget || !widget->isVisible() || !widget->isEnabled())
+    // Not a menu bar that had the keys only while its menu was chosen from the keyboard.
+    if (!widget || !widget->isVisible() || !widget->isEnabled() ||
+        widget->focusPolicy() == Qt::NoFocus)
         return;
     // The keys go back where they were once the window system activates that window again:
     // meanwhile the main window's area may have handed its keys to the window inside it that

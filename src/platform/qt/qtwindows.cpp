@@ -399,6 +399,17 @@ void QtWindowHost::InvalidateRect(const Rect& rect) {
     client_->update(ToQRect(rect));
 }
 
+void QtWindowHost::ScrollRect(const Rect& band, int32_t dy) {
+    if (!client_)
+        return;
+    if (pendingPaint_ || dy == 0) {
+        InvalidateRect(band);
+        return;
+    }
+    pendingPaint_ = true;
+    client_->scroll(0, dy, ToQRect(band));
+}
+
 void QtWindowHost::Update() {
     if (client_ && pendingPaint_)
         client_->repaint();
@@ -1031,6 +1042,10 @@ bool QtWindowSystem::MakeChild(QtWindowHost& host, const WindowParams& params) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     auto* client = new ClientWidget(&host);
     client->setFocusPolicy(Qt::StrongFocus);
+    // The list paints every pixel of what it is asked to (white first): Qt need not erase it,
+    // and may move its pixels when it scrolls (ScrollRect).
+    if (params.kind == WindowKind::PriceList)
+        client->setAttribute(Qt::WA_OpaquePaintEvent);
     client->setAccessibleName(AccessibleText(params.caption));
     if (params.kind == WindowKind::PriceList) {
         // The window's own bars lie inside its client area, along its right and bottom edges

@@ -54,6 +54,10 @@ class QtWindowHost : public WindowHost {
     WindowKind Kind() const override { return kind_; }
     void Invalidate() override;
     void InvalidateRect(const Rect& rect) override;
+    // QWidget::scroll: the backing store's pixels are moved and only what is left free is
+    // painted, unless a paint is still due (which may lie in the band) or the window system
+    // cannot move them (a window over the band), when Qt paints the band again.
+    void ScrollRect(const Rect& band, int32_t dy) override;
     void Update() override;
     void SetCaption(std::string_view text) override;
     std::string Caption() const override;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/help/overmodaldialogs.h"
 #include "platform/qt/qttext.h"
 
 namespace zemo {
@@ -21,6 +22,8 @@ TextWindow::TextWindow(QWidget* parent, const QString& name)
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    // Open before a dialog opens, it stays usable while the dialog waits.
+    new OverModalDialogs(*this);
     text_->setObjectName(QStringLiteral("text"));
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

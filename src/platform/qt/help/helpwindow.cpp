@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/qt/help/overmodaldialogs.h"
+
 namespace zemo {
 
 namespace {
@@ -18,6 +20,7 @@ constexpr char kIndexKey[] = "index";
 
 HelpWindow::HelpWindow(QWidget* owner, const QString& title) : QWidget(owner, Qt::Window) {
     setWindowTitle(title);
+    new OverModalDialogs(*this);
     resize(560, 480);
     browser_ = new QTextBrowser(this);
     browser_->setOpenLinks(false);
@@ -94,23 +97,10 @@ void HelpWindow::ShowPage(const HelpPage& page,
     browser_->setAccessibleName(page.title.empty() ? windowTitle()
                                                    : QString::fromStdString(page.title));
     back_->setEnabled(!history_.empty());
-    StandOver(QApplication::activeModalWidget());
+    OverModalDialogs::StandOver(*this, QApplication::activeModalWidget());
     show();
     raise();
     activateWindow();
-}
-
-void HelpWindow::StandOver(QWidget* modal) {
-    QWindow* over = modal && modal != this ? modal->windowHandle() : nullptr;
-    winId();  // the window exists from here on
-    QWindow* own = windowHandle();
-    if (!own || own->transientParent() == over)
-        return;
-    // A window system takes a new owner, and the program the new modal state, when the window
-    // is shown again.
-    if (isVisible())
-        hide();
-    own->setTransientParent(over);
 }
 
 void HelpWindow::Follow(const std::string& key) {

@@ -3,7 +3,8 @@
 // panels followed in place, with Back, Index and Close (and Escape). One window for the run;
 // showing a panel brings it up in front of what asked for it: over a dialog that is open, the
 // window belongs to that dialog while it shows, so that it stands in front of it and can be used
-// while the dialog waits. Also the information cursor of the price list.
+// while the dialog waits; so does a help window that was open before the dialog opened
+// (OverModalDialogs). Also the information cursor of the price list.
 //
 //     HelpWindow viewer(mainWindow, "ZEMO Help Window");
 //     HelpFileLibrary library(dataDirectory, viewer);
@@ -41,9 +42,6 @@ class HelpWindow : public QWidget, public HelpViewer {
 
   private:
     void Follow(const std::string& key);
-    // Makes the window the transient child of `modal`'s window (none: of no window), which
-    // exempts it from that dialog's modality; a window shown is hidden for the change.
-    void StandOver(QWidget* modal);
 
     QTextBrowser* browser_;
     QPushButton* back_;
