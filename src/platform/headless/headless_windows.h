@@ -165,6 +165,7 @@ class HeadlessWindowSystem : public WindowSystem {
     // it turns drawing off, and a paint then only marks its window as painted.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     bool drawing() const { return drawing_; }
+    bool PaintsShown() const override { return drawing_; }
 
     HeadlessSurface& surface() { return surface_; }
     bool QuitPosted() const { return quit_; }
