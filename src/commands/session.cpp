@@ -103,6 +103,19 @@ void Session::MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor) {
     help_.SetInfoCursor(x, y, list_, cfg_, cursor);
 }
 
+void Session::KeyHelp(int line) {
+    if (!help_.HasHelp()) {
+        ui_.Beep();
+        return;
+    }
+    if (line >= 0 && line < cfg_.areas().curline) {
+        const std::string_view part = cfg_.ColPartNum(line);
+        if (!part.empty() && part.front() != ' ' && help_.TestHelp(part) == 1)
+            return help_.ShowHelpPan();
+    }
+    help_.HelpCommand(cmd::ExtendedHelp);
+}
+
 void Session::CloseMainWindow() {
     if (!MayQuit())
         return;

@@ -102,6 +102,11 @@ class Session {
     void ClickPriceList(int32_t y);
     // A mouse move over the price list window: the information cursor (ContextHelp).
     void MouseMovePriceList(int32_t x, int32_t y, CursorHost& cursor);
+    // F1 in the main window or the price list: the help panel of configuration line `line`'s
+    // part, as a click under the information cursor shows it, so that the keyboard reaches
+    // it too; without a line, or for a part without a panel, the extended help. A beep when
+    // the program runs without help.
+    void KeyHelp(int line);
     // The main window is closed from its window menu: the platform's help viewer is asked to
     // close its file, and the message loop ends.
     void CloseMainWindow();

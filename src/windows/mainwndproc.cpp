@@ -64,6 +64,10 @@ void MainWndProc::OnCommand(WindowHost&, int id) {
 }
 
 bool MainWndProc::OnKey(WindowHost&, Key key, unsigned) {
+    if (key == Key::F1) {
+        requests_->KeyHelp();
+        return true;
+    }
     static_cast<void>(requests_->ScrollByKey(key));
     return false;
 }

@@ -142,6 +142,8 @@ bool PrcWndProc::OnKey(WindowHost&, Key key, unsigned) {
         requests_->MarkNextGroup(key == Key::Down ? 1 : -1);
     else if (key == Key::Enter && model_.Config().areas().curline > 0)
         requests_->ShowMarkedTrace();
+    else if (key == Key::F1)
+        requests_->KeyHelp();
     else
         static_cast<void>(requests_->ScrollByKey(key));
     return true;

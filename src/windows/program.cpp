@@ -254,6 +254,10 @@ void Program::ShowMarkedTrace() {
     ShowTrace(std::move(target));
 }
 
+void Program::KeyHelp() {
+    session_->KeyHelp(MarkedLine());
+}
+
 void Program::ClickLine(int line) {
     session_->ClickLine(line);
     Settle();

@@ -105,6 +105,9 @@ class Program : public MainWindow,
     void ShowLineTrace(int line) override;
     void ShowMarkedTrace() override;
     void ShowTotalTrace() override;
+    // F1 in the main window or the list: the help panel of the marked group's part, else the
+    // extended help (Session::KeyHelp).
+    void KeyHelp() override;
     // The marked group's first line, or -1 when nothing is marked.
     int MarkedLine() const override;
 

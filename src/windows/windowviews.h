@@ -63,6 +63,8 @@ class PriceListRequests {
     virtual void ShowLineTrace(int line) = 0;
     virtual void ShowMarkedTrace() = 0;
     virtual void ShowTotalTrace() = 0;
+    // F1: help for the marked group's part, else the extended help (Session::KeyHelp).
+    virtual void KeyHelp() = 0;
     // The list window was made: its first layout is due.
     virtual void ListWindowCreated() = 0;
     // The list window `w` has a new size or place: kept in the settings and inside the main
@@ -92,6 +94,8 @@ class MainWindowRequests {
     virtual void ScrollList(int bar, ScrollAction action, int pos) = 0;
     virtual bool ScrollByKey(Key key) = 0;
     virtual void ExplainRefusal() = 0;
+    // F1: help for the marked group's part, else the extended help (Session::KeyHelp).
+    virtual void KeyHelp() = 0;
     // The main window was made (its buttons go on it), was sized, is closed, is gone.
     virtual void MainWindowCreated(WindowHost& main) = 0;
     virtual void MainWindowSized(int32_t width, int32_t height) = 0;

@@ -54,6 +54,17 @@ class ZemowWithHelp {
     int started = -1;
 };
 
+// A saved quotation opened by Get Configuration, the desktop D325SX on the first line of the
+// price list: the list window, or nullptr when it did not open.
+QtWindowHost* OpenQuotation(ZemowWithHelp& z) {
+    z.ui.AnswerNextFileDialog(std::string(ZEMO_SOURCE_DIR) +
+                              "/tests/golden/quotation.files/QUOTE.CFF");
+    z.program.Command(206);
+    if (z.session.areas().curline <= 1)
+        return nullptr;
+    return z.windows.Host(WindowKind::PriceList);
+}
+
 TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     ZemowWithHelp z;
     ASSERT_EQ(z.started, 0);
@@ -78,12 +89,7 @@ TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(z.helpWindow.shownKey(), "200");
 
-    // A saved quotation: the desktop D325SX on the first line of the price list.
-    z.ui.AnswerNextFileDialog(std::string(ZEMO_SOURCE_DIR) +
-                              "/tests/golden/quotation.files/QUOTE.CFF");
-    z.program.Command(206);
-    ASSERT_GT(z.session.areas().curline, 1);
-    QtWindowHost* list = z.windows.Host(WindowKind::PriceList);
+    QtWindowHost* list = OpenQuotation(z);
     ASSERT_NE(list, nullptr);
     QWidget* area = list->client();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(area->window()));
@@ -107,6 +113,32 @@ TEST(ZemowHelp, TheHelpMenuAndThePartNumbersOpenTheirPanels) {
     EXPECT_EQ(z.helpWindow.shownKey(), "D325SX");
     QTest::mouseMove(area, overPrice);
     QTest::mouseMove(area, overPrice);
+}
+
+// F1 reaches the same help from the keyboard, in the list and in the main window: the marked
+// group's part, else the extended help.
+TEST(ZemowHelp, FOneShowsTheMarkedPartsPanelElseTheExtendedHelp) {
+    ZemowWithHelp z;
+    ASSERT_EQ(z.started, 0);
+    ASSERT_TRUE(z.session.help().HasHelp()) << z.library.LastError();
+    QtWindowHost* list = OpenQuotation(z);
+    ASSERT_NE(list, nullptr);
+    QWidget* area = list->client();
+    ASSERT_EQ(z.program.MarkedLine(), -1);
+    QTest::keyClick(area, Qt::Key_F1);
+    EXPECT_TRUE(z.helpWindow.isVisible());
+    EXPECT_EQ(z.helpWindow.shownKey(), "1");
+
+    z.helpWindow.hide();
+    QTest::keyClick(area, Qt::Key_Down);
+    ASSERT_EQ(z.program.MarkedLine(), 0) << "Down marks the system's group";
+    QTest::keyClick(area, Qt::Key_F1);
+    EXPECT_EQ(z.helpWindow.shownKey(), "D325SX");
+
+    z.helpWindow.hide();
+    QTest::keyClick(z.windows.Host(WindowKind::Main)->client(), Qt::Key_F1);
+    EXPECT_TRUE(z.helpWindow.isVisible());
+    EXPECT_EQ(z.helpWindow.shownKey(), "D325SX");
 }
 
 }  // namespace
