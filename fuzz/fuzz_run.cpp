@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
     options.settingsDirectory = work.path();
     options.scriptPath = "-";
+    // Every window state a script reaches is painted too.
+    options.drawWindows = true;
     std::istringstream in(script);
     zemo::fuzz::NullBuffer null;
     std::ostream out(&null), err(&null);

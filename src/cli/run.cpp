@@ -586,6 +586,7 @@ int RunScript(const RunOptions& options, std::istream& in, std::ostream& out, st
     ui.SetErrorBoxStops(options.strict);
     ProcessEnvironment env;
     HeadlessWindowSystem windows;
+    windows.SetDrawing(options.drawWindows);
     // As a window system does, windows invalidated while a dialog is open are painted then.
     ui.InsideDialog = [&] { windows.PaintInvalid(); };
     // What the run did to a line without stopping (a text cut to what its field keeps).

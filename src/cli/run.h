@@ -22,6 +22,10 @@ struct RunOptions {
     bool strict = false;             // --strict: an error box or a refusal ends the run
     std::optional<PaperSize> paper;  // --paper: the paper printed on (default: the machine's)
     std::string scriptPath;          // a file, or "-" for standard input
+    // Tests and fuzzing: the windows draw every paint, as on a screen. What a run prints comes from
+    // the program's state, never from a paint, so it is the same either way; a run without it skips
+    // the drawing nobody sees.
+    bool drawWindows = false;
 };
 
 // The exit status of a run whose standard output cannot be written (a full disk, a closed

@@ -300,6 +300,11 @@ class WindowSystem {
     // price list keeps room for both.
     virtual int32_t ScrollBarSize() const { return 16; }
 
+    // Whether what the windows paint is seen. A host that shows nothing (a scripted run, which
+    // prints what its windows show from the program's state) answers false: a change then
+    // marks the whole window for its next paint instead of working out which parts changed.
+    virtual bool PaintsShown() const { return true; }
+
     // Whether the child window of kind `upper` lies above the child window of kind `lower` in
     // the window order (false when either is not open).
     //     if (system.Above(WindowKind::Bays, WindowKind::Slots)) ...   // the bays hide the slots

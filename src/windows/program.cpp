@@ -424,6 +424,11 @@ void Program::ListPainted(const WindowHost& w) const {
 }
 
 void Program::RepaintList(WindowHost& list) {
+    // Where nobody sees the paint, working out what changed would cost more than it saves.
+    if (!windows_.PaintsShown()) {
+        list.Invalidate();
+        return;
+    }
     ListPicture next = PictureOf(session_->list(), list.HasFocus());
     ListRepaint r;
     if (listShownKnown_)

@@ -2,11 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "cli/cataloguetest.h"
 #include "cli/run.h"
 #include "publisher/builder.h"
 #include "support/odd_catalogue_builder.h"
@@ -408,6 +414,79 @@ TEST(StrictRun, MisspeltWordsGetADidYouMean) {
         EXPECT_EQ(r.rc, c.rc) << c.script;
         EXPECT_EQ(r.err, c.err) << c.script;
     }
+}
+
+}  // namespace
+}  // namespace zemo
+
+namespace zemo {
+namespace {
+
+// The files a run left in `dir`, by name.
+std::map<std::string, std::string> FilesIn(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// A run draws none of its windows' paints, since what it prints comes from the program's state:
+// every golden script prints, ends and writes the same with each window drawn after every step
+// as on a screen (so a paint that changed what a run shows would fail here).
+TEST(DrawnWindows, EveryGoldenScriptRunsTheSameWithTheWindowsDrawn) {
+    ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+    ::setenv("PAPERSIZE", "a4", 1);
+    const TempDir noCups{"zemo-nocups"};
+    ::setenv("CUPS_SERVER", (noCups.path() + "none.sock").c_str(), 1);
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::string golden = std::string(ZEMO_SOURCE_DIR) + "/tests/golden";
+    int scripts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        if (entry.path().extension() != ".zrun")
+            continue;
+        ++scripts;
+        const std::string path = entry.path().string();
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        const TestScriptHeader header = ReadTestHeader(text);
+        RunResult runs[2];
+        std::map<std::string, std::string> written[2];
+        for (int drawn = 0; drawn < 2; ++drawn) {
+            const TempDir work{"zemo-drawn"};
+            ASSERT_EQ(::chdir(work.path().c_str()), 0);
+            RunOptions options;
+            options.dataDirectory = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+            options.scriptPath = path;
+            options.drawWindows = drawn == 1;
+            for (size_t i = 0; i < header.args.size(); ++i) {
+                const std::string& a = header.args[i];
+                if (a == "-a")
+                    options.altOutput = true;
+                else if (a == "--explain")
+                    options.explain = true;
+                else if (a == "-s" && i + 1 < header.args.size())
+                    options.settingsDirectory = header.args[++i];
+                else
+                    FAIL() << path << ": the test does not know the option " << a;
+            }
+            std::istringstream in;
+            std::ostringstream out, err;
+            runs[drawn].rc = RunScript(options, in, out, err);
+            runs[drawn].out = out.str();
+            runs[drawn].err = err.str();
+            written[drawn] = FilesIn(work.path());
+            ASSERT_EQ(::chdir(home.c_str()), 0);
+        }
+        EXPECT_EQ(runs[1].rc, runs[0].rc) << path;
+        EXPECT_EQ(runs[1].out, runs[0].out) << path;
+        EXPECT_EQ(runs[1].err, runs[0].err) << path;
+        EXPECT_EQ(written[1], written[0]) << path;
+    }
+    EXPECT_GT(scripts, 0) << "no golden scripts in " << golden;
 }
 
 }  // namespace

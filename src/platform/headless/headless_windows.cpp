@@ -22,7 +22,8 @@ void HeadlessWindow::Paint(Surface& surface) {
     whole_ = false;
     invalidRects_.clear();
     scrolls_.clear();
-    proc_.OnPaint(*this, surface, ClientRect());
+    if (system_.drawing())
+        proc_.OnPaint(*this, surface, ClientRect());
 }
 
 void HeadlessWindow::Move(const Rect& place) {
@@ -172,7 +173,7 @@ void HeadlessWindowSystem::Send(WindowKind kind,
 void HeadlessWindowSystem::PaintInvalid() {
     gone_.clear();
     // The record keeps what this round of paints draws, not every paint of the run.
-    if (AnyInvalid())
+    if (drawing_ && AnyInvalid())
         surface_.ClearRecord();
     for (auto& [kind, w] : windows_)
         if (w->invalid())

@@ -94,7 +94,8 @@ class HeadlessWindow : public WindowHost {
         int32_t dy = 0;
     };
     const std::vector<Scroll>& scrolls() const { return scrolls_; }
-    // The paint: the procedure draws on `surface`; the window no longer waits for one.
+    // The paint: the procedure draws on `surface` (when the system draws at all); the window no
+    // longer waits for one.
     void Paint(Surface& surface);
     WindowProc& proc() { return proc_; }
     const ScrollBar* scrollBar(int bar) const;
@@ -159,6 +160,12 @@ class HeadlessWindowSystem : public WindowSystem {
     void PaintInvalid();
     // Whether any window waits for a paint.
     bool AnyInvalid() const;
+    // Whether a paint draws (the default). A scripted run prints what its windows show from
+    // the program's state, never from a paint's drawing, and painting only reads that state:
+    // it turns drawing off, and a paint then only marks its window as painted.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+    bool PaintsShown() const override { return drawing_; }
 
     HeadlessSurface& surface() { return surface_; }
     bool QuitPosted() const { return quit_; }
@@ -197,6 +204,7 @@ class HeadlessWindowSystem : public WindowSystem {
     HeadlessWindow* focus_ = nullptr;
     bool quit_ = false;
     int quitCode_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace zemo
