@@ -396,6 +396,37 @@ constexpr ProgramTextInfo kProgramTexts[] = {
     {P::StartupNotTerm, "'%1' is not P, T, a number, + - * / or a bracket",
      "start-up failure: a formula"},
     {P::StartupFailed, "start-up failed", "start-up failure of no known reason"},
+    {P::NoticeControlBytes,
+     "%1: %2 of %3 bytes are control characters: it is no text file (%4 of parts read, %5 with "
+     "a price)",
+     "price list notice: the file, its control bytes, its bytes, the lines read (1470/1471), "
+     "those with a price"},
+    {P::NoticeNoPrices,
+     "%1: %2 of %3 lines hold no price that reads as a number: is it a price list?",
+     "price list notice: the file, the lines without a price, the lines read"},
+    {P::NoticeOnRequest, "%1; parts without a price are quoted as on request",
+     "price list notice: what follows 1460 or 1461"},
+    {P::NoticeMisreadOne,
+     "%1: %2 line reads as another price than written; the first, %3 (zemo prices check lists "
+     "them)",
+     "price list notice: the file, one misread line, the first (1465)"},
+    {P::NoticeMisreadMany,
+     "%1: %2 lines read as another price than written; the first, %3 (zemo prices check lists "
+     "them)",
+     "price list notice: the file, the misread lines, the first (1465)"},
+    {P::NoticeFirstMisread, "line %1, column %2: the %3 field %4",
+     "price list notice: the first misread line, its column, its field (1466/1467), how "
+     "(1468/1469)"},
+    {P::NoticeFieldPrice, "price", "price list notice: the price field"},
+    {P::NoticeFieldTax, "tax", "price list notice: the tax field"},
+    {P::NoticeDecimalComma,
+     "holds \"%1\": a comma is read as a thousands separator and left out, so it reads %2 "
+     "(write the decimals after a point)",
+     "price list notice: the field as written, the price it reads"},
+    {P::NoticePartlyRead, "holds \"%1\": only \"%2\" is read (%3), \"%4\" is left out",
+     "price list notice: the field as written, the part read, its price, the part left out"},
+    {P::NoticeLinesOne, "%1 line", "price list notice: one line read"},
+    {P::NoticeLinesMany, "%1 lines", "price list notice: the lines read"},
 };
 
 constexpr bool InNumberOrder() {

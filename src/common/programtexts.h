@@ -284,6 +284,19 @@ enum class ProgramText : uint16_t {
     StartupPastColumn = 1454,
     StartupNotTerm = 1455,
     StartupFailed = 1456,
+    // What start-up says once about a price list that it read, whose prices stay as read.
+    NoticeControlBytes = 1460,
+    NoticeNoPrices = 1461,
+    NoticeOnRequest = 1462,
+    NoticeMisreadOne = 1463,
+    NoticeMisreadMany = 1464,
+    NoticeFirstMisread = 1465,
+    NoticeFieldPrice = 1466,
+    NoticeFieldTax = 1467,
+    NoticeDecimalComma = 1468,
+    NoticePartlyRead = 1469,
+    NoticeLinesOne = 1470,
+    NoticeLinesMany = 1471,
 };
 
 struct ProgramTextInfo {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/programtexts.h"
 #include "common/trim.h"
 #include "pricing/numscan.h"
 #include "pricing/profile.h"
@@ -79,14 +80,12 @@ std::optional<FieldMisreading> CheckNumberField(std::string_view line, int pos, 
     return m;
 }
 
-std::string MisreadingText(const FieldMisreading& m) {
-    const std::string holds = "holds \"" + m.written + "\"";
+std::string MisreadingText(const ProgramWords& words, const FieldMisreading& m) {
     if (m.kind == FieldMisreading::Kind::DecimalComma)
-        return holds + ": a comma is read as a thousands separator and left out, so it reads " +
-               Money(m.value) + " (write the decimals after a point)";
+        return words.Say(ProgramText::NoticeDecimalComma, {m.written, Money(m.value)});
     const size_t read = m.written.size() - m.ignored.size();
-    return holds + ": only \"" + m.written.substr(0, read) + "\" is read (" + Money(m.value) +
-           "), \"" + m.ignored + "\" is left out";
+    return words.Say(ProgramText::NoticePartlyRead,
+                     {m.written, m.written.substr(0, read), Money(m.value), m.ignored});
 }
 
 }  // namespace zemo

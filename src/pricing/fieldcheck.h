@@ -10,6 +10,8 @@
 
 namespace zemo {
 
+class ProgramWords;
+
 struct FieldMisreading {
     enum class Kind { PartlyRead, DecimalComma };
     Kind kind = Kind::PartlyRead;
@@ -24,7 +26,7 @@ struct FieldMisreading {
 // field that is no number is told apart elsewhere).
 std::optional<FieldMisreading> CheckNumberField(std::string_view line, int pos, int lth);
 
-// "holds "4g5.00": only "4" is read (4.00), "g5.00" is left out".
-std::string MisreadingText(const FieldMisreading& m);
+// "holds "4g5.00": only "4" is read (4.00), "g5.00" is left out", in the words of `words`.
+std::string MisreadingText(const ProgramWords& words, const FieldMisreading& m);
 
 }  // namespace zemo

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/programtexts.h"
 #include "pricing/fieldcheck.h"
 
 namespace zemo {
@@ -20,6 +21,8 @@ struct PriceListReading {
     std::string firstMisread;
     size_t bytes = 0;         // of the file
     size_t controlBytes = 0;  // bytes below 32 other than tab, LF and CR
+    // The words firstMisread is written in (the catalogue's, for the user's own language).
+    const ProgramWords* words = &EnglishWords();
 
     // Counts a misread line, the misreading `m` of its field `field` ("price", "tax") at line
     // `lineNum` of the file.
@@ -28,10 +31,11 @@ struct PriceListReading {
 
 // What a file is when it is not a price list: mostly control characters, or lines most of
 // which hold no price that reads as a number ("NAME: ..."). Empty when it looks like one.
-std::string NotAPriceList(const std::string& name, size_t controlBytes, size_t bytes, int lines,
-                          int unreadable);
+std::string NotAPriceList(const ProgramWords& words, const std::string& name, size_t controlBytes,
+                          size_t bytes, int lines, int unreadable);
 
-// The notice start-up gives for the price list `name` read this way, or empty for none.
+// The notice start-up gives for the price list `name` read this way, or empty for none, in the
+// words `reading` was read with.
 std::string StartupNotice(const std::string& name, const PriceListReading& reading);
 
 }  // namespace zemo

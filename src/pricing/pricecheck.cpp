@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "common/atomicfile.h"
+#include "common/programtexts.h"
 #include "common/trim.h"
 #include "pricing/fieldcheck.h"
 #include "pricing/formulacheck.h"
@@ -193,8 +194,8 @@ class Checker {
                 listRead = true;
             first = false;
             const auto [lines, unreadable] = ReadFile(reader, name, desc, who, priced);
-            if (std::string why =
-                    NotAPriceList(name, reader.ControlBytes(), bytes->size(), lines, unreadable);
+            if (std::string why = NotAPriceList(EnglishWords(), name, reader.ControlBytes(),
+                                                bytes->size(), lines, unreadable);
                 !why.empty())
                 Add(Severity::Warning, name, why.substr(name.size() + 2));
         }
@@ -341,7 +342,7 @@ class Checker {
             return;
         Add(Severity::Warning, where + ":" + std::to_string(m->column),
             std::string("the ") + field + " field (" + Columns(pos, lth) + ") " +
-                MisreadingText(*m));
+                MisreadingText(EnglishWords(), *m));
     }
 
     static std::string Shown(const FieldValue& v) {

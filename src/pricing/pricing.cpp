@@ -68,6 +68,7 @@ int Pricing::LoadPriceFile(const std::string& name, const PriceDesc& desc) {
     if (reader.ZEMOOpenFile(startup_.szDefPath + name) != 0)
         return 2;
     PriceListReading reading;
+    reading.words = &noticeWords_;
     if (table_.ProcessPrice(reader, desc, status_.InitError, &reading) != 0) {
         status_.LineNum = reader.LineNum();
         return 8;

@@ -75,7 +75,8 @@ class Pricing : public PricingStartup {
     const PriceTable& table() const { return table_; }
     // What start-up says once about the price lists the last ReadPrices loaded (see
     // StartupNotice): one line per file that reads as other prices than written, or that does
-    // not look like a price list; none when they read as written. Gathered by the load itself.
+    // not look like a price list; none when they read as written. Gathered by the load itself,
+    // in the catalogue's words, in UTF-8.
     const std::vector<std::string>& ListNotices() const { return listNotices_; }
 
     // The price shown for a part under the active option (or `desc`): 1 and the price in `out`,
@@ -147,6 +148,8 @@ class Pricing : public PricingStartup {
     int loadSettingsResult_ = 0;
     int mainRecords_ = 0;  // the records of the price list file; the addenda's follow
     std::vector<std::string> listNotices_;
+    // The notices' words: the catalogue's, in UTF-8 as the file names in them are.
+    Utf8Words noticeWords_{texts_};
 
     int16_t PriceType_ = 0;
     float TotPrice_ = 0.0f;

@@ -118,10 +118,11 @@ TEST(GermanDemo, ShowsNoWordOfTheEnglishDemo) {
         EXPECT_NE(german.find(shown), std::string::npos) << shown << "\n" << german;
 }
 
-// What `zemo run` says when start-up fails on a copy of `data` that `damage` has changed: the
-// reason it prints.
-std::string StartupFailure(const std::string& data, const std::string& work,
-                           const std::function<void(const std::filesystem::path&)>& damage) {
+// What `zemo run` of the script "info" says on its standard error on a copy of `data` that
+// `damage` has changed, and its exit status.
+std::pair<int, std::string> RunOnDamagedCopy(
+    const std::string& data, const std::string& work,
+    const std::function<void(const std::filesystem::path&)>& damage) {
     const std::filesystem::path copy = std::filesystem::path(work) / "data";
     std::filesystem::remove_all(copy);
     std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
@@ -132,8 +133,17 @@ std::string StartupFailure(const std::string& data, const std::string& work,
     options.scriptPath = "-";
     std::istringstream in("info\n");
     std::ostringstream out, err;
-    EXPECT_NE(RunScript(options, in, out, err), 0) << out.str();
-    return err.str();
+    const int status = RunScript(options, in, out, err);
+    return {status, err.str()};
+}
+
+// What `zemo run` says when start-up fails on a copy of `data` that `damage` has changed: the
+// reason it prints.
+std::string StartupFailure(const std::string& data, const std::string& work,
+                           const std::function<void(const std::filesystem::path&)>& damage) {
+    const auto [status, err] = RunOnDamagedCopy(data, work, damage);
+    EXPECT_NE(status, 0) << err;
+    return err;
 }
 
 // The profile with its first match of `pattern` replaced.
@@ -184,6 +194,43 @@ TEST(GermanDemo, SaysInGermanWhyStartUpFailed) {
         }
         EXPECT_NE(german.find(c.german), std::string::npos) << german;
     }
+}
+
+// The notice start-up gives of a price list line that reads as another price than written is
+// German too (on the terminal here, in a box in the desktop).
+TEST(GermanDemo, WarnsInGermanOfAMisreadPrice) {
+    const std::string de = std::string(ZEMO_BINARY_DIR) + "/data/demo-de";
+    const std::string en = std::string(ZEMO_BINARY_DIR) + "/data/demo";
+    TempDir work("zemo-notice");
+    // A decimal comma: "1495,50" reads as 149,550.00.
+    const auto misread = [&work](const std::string& data) {
+        const auto [status, err] =
+            RunOnDamagedCopy(data, work.path(), [](const std::filesystem::path& copy) {
+                std::ifstream in(copy / "PRICES.DAT", std::ios::binary);
+                std::string text((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+                in.close();
+                const std::string line = "D320SX     1,495.00";
+                const size_t at = text.find(line);
+                EXPECT_NE(at, std::string::npos);
+                text.replace(at, line.size(), "D320SX      1495,50");
+                std::ofstream(copy / "PRICES.DAT", std::ios::binary) << text;
+            });
+        EXPECT_EQ(status, 0) << err;
+        return err;
+    };
+    const std::string english = misread(en);
+    const std::string german = misread(de);
+    for (const char* word : {"line", "reads", "another", "price", "written", "first", "column",
+                             "field", "holds", "comma", "thousands", "lists"}) {
+        const std::regex whole(std::string("\\b") + word + "\\b");
+        EXPECT_TRUE(std::regex_search(english, whole)) << word << " in: " << english;
+        EXPECT_FALSE(std::regex_search(german, whole)) << word << " in: " << german;
+    }
+    EXPECT_NE(german.find("PRICES.DAT: 1 Zeile ergibt einen anderen Preis als geschrieben"),
+              std::string::npos)
+        << german;
+    EXPECT_NE(german.find("das Feld Preis enthält „1495,50“"), std::string::npos) << german;
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST(PriceRecords, LoadedValuesAndMisreadingsAreThoseOfThePlainReading) {
                     if (misread++ == 0)
                         first = "line " + std::to_string(i + 1) + ", column " +
                                 std::to_string(m->column) + ": the " + field + " field " +
-                                MisreadingText(*m);
+                                MisreadingText(EnglishWords(), *m);
                     break;
                 }
             }
