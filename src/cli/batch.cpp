@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/help.h"
 #include "commands/dispatcher.h"
 #include "output/cff.h"
 #include "pricing/discountdlg.h"
@@ -25,6 +26,40 @@ std::string DiscountRefusal(const std::string& percent) {
 }
 
 }  // namespace
+
+std::optional<int> WalkBatchArguments(
+    int argc, char** argv, std::string_view topic, std::ostream& out, std::ostream& err,
+    BatchOptions& o, const std::function<void(const std::string& arg, std::string& why)>& operand,
+    const std::function<bool(const std::string& arg, int& i, std::string& why)>& option) {
+    bool optionsEnded = false;
+    std::string why;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-')
+            operand(a, why);
+        else if (a == "--")
+            optionsEnded = true;
+        else if (IsHelpOption(a))
+            return PrintHelpText(HelpSummary(topic), out, err);
+        else if (ParseBatchOption(argc, argv, i, o, why) == 0 && !option(a, i, why) && why.empty())
+            why = "unknown option '" + a + "'";
+        if (!why.empty()) {
+            err << "zemo: " << topic << ": " << why << "\n" << HelpUsage(topic);
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TakeOptionValue(int argc, char** argv, int& i, std::string& value, const std::string& missing,
+                     std::string& why) {
+    if (i + 1 == argc) {
+        why = missing;
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
 
 int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string& why) {
     const std::string a = argv[i];

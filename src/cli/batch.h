@@ -9,6 +9,8 @@
 //     if (batch.Start(o, err, "zemo: export: ", HelpUsage("export")) != 0) return 2;
 //     batch.session().files().LoadConfigImage(image); ...
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -33,6 +35,22 @@ struct BatchOptions {
 // Reads the option at argv[i] when it is -C, -p or -d, with its value (i then stands on the
 // value): 1 read, 0 not one of them, -1 a usage error with `why` set.
 int ParseBatchOption(int argc, char** argv, int& i, BatchOptions& o, std::string& why);
+
+// The argument walk the batch commands share, from argv[2]: an operand (every argument after
+// "--" too) goes to `operand`; -h or --help ends the walk with the summary of `topic` printed;
+// -C, -p and -d go to `o` (ParseBatchOption); any other option goes to `option`, which reads
+// its values through `i` and answers false when it does not know it. Either may set `why`
+// for a usage error, which is said on `err` with the usage of `topic`. The exit status when the
+// command ends here (0 after its help, 2 after a usage error), nullopt when it goes on.
+std::optional<int> WalkBatchArguments(
+    int argc, char** argv, std::string_view topic, std::ostream& out, std::ostream& err,
+    BatchOptions& o, const std::function<void(const std::string& arg, std::string& why)>& operand,
+    const std::function<bool(const std::string& arg, int& i, std::string& why)>& option);
+
+// The value of the option at argv[i] (i then stands on it) into `value`; false with `why` set
+// to `missing` when the command line ends first.
+bool TakeOptionValue(int argc, char** argv, int& i, std::string& value, const std::string& missing,
+                     std::string& why);
 
 // The words of a saved configuration that cannot be loaded: `refusal` the message that refused
 // it (33 for an old release).

@@ -42,43 +42,29 @@ std::optional<ListOptions> ParseOptions(std::string_view tool, int argc, char** 
                                         std::ostream& out, std::ostream& err, int& status) {
     const bool build = tool == "build";
     ListOptions o;
-    bool optionsEnded = false;
-    status = 2;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
-        std::string why;
-        if (!option) {
-            if (!o.list.empty()) {
-                UsageError(err, tool, "more than one list given");
-                return std::nullopt;
-            }
+    const std::optional<int> ended = WalkBatchArguments(
+        argc, argv, tool, out, err, o,
+        [&o](const std::string& a, std::string& why) {
+            if (!o.list.empty())
+                why = "more than one list given";
             o.list = a;
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (IsHelpOption(a)) {
-            out << HelpSummary(tool);
-            status = 0;
-            return std::nullopt;
-        } else if (build && (a == "-o" || a == "--system")) {
-            if (i + 1 == argc) {
-                UsageError(err, tool,
-                           a + (a == "-o" ? " needs a file name" : " needs a part number"));
-                return std::nullopt;
-            }
-            (a == "-o" ? o.output : o.system) = argv[++i];
-        } else if (!build && a == "--json") {
+        },
+        [&](const std::string& a, int& i, std::string& why) {
+            if (build && a == "-o")
+                return TakeOptionValue(argc, argv, i, o.output, "-o needs a file name", why);
+            if (build && a == "--system")
+                return TakeOptionValue(argc, argv, i, o.system, "--system needs a part number",
+                                       why);
+            if (build || a != "--json")
+                return false;
             o.json = true;
-        } else if (const int read = ParseBatchOption(argc, argv, i, o, why); read != 0) {
-            if (read < 0) {
-                UsageError(err, tool, why);
-                return std::nullopt;
-            }
-        } else {
-            UsageError(err, tool, "unknown option '" + a + "'");
-            return std::nullopt;
-        }
+            return true;
+        });
+    if (ended) {
+        status = *ended;
+        return std::nullopt;
     }
+    status = 2;
     if (o.list.empty()) {
         UsageError(err, tool, "no part list given");
         return std::nullopt;

@@ -40,43 +40,25 @@ int UsageError(std::ostream& err, const std::string& why) {
 std::optional<ExportOptions> ParseOptions(int argc, char** argv, std::ostream& out,
                                           std::ostream& err, int& status) {
     ExportOptions o;
-    bool optionsEnded = false;
-    status = 2;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
-        std::string why;
-        if (!option) {
-            o.files.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (IsHelpOption(a)) {
-            out << HelpSummary("export");
-            status = 0;
-            return std::nullopt;
-        } else if (a == "--csv" || a == "--json") {
-            const ExportFormat f = a == "--csv" ? ExportFormat::Csv : ExportFormat::Json;
-            if (o.format && *o.format != f) {
-                UsageError(err, "--csv and --json exclude each other");
-                return std::nullopt;
+    const std::optional<int> ended = WalkBatchArguments(
+        argc, argv, "export", out, err, o,
+        [&o](const std::string& a, std::string&) { o.files.push_back(a); },
+        [&](const std::string& a, int& i, std::string& why) {
+            if (a == "--csv" || a == "--json") {
+                const ExportFormat f = a == "--csv" ? ExportFormat::Csv : ExportFormat::Json;
+                if (o.format && *o.format != f)
+                    why = "--csv and --json exclude each other";
+                o.format = f;
+                return true;
             }
-            o.format = f;
-        } else if (a == "-o") {
-            if (i + 1 == argc) {
-                UsageError(err, "-o needs a directory");
-                return std::nullopt;
-            }
-            o.outputDirectory = argv[++i];
-        } else if (const int read = ParseBatchOption(argc, argv, i, o, why); read != 0) {
-            if (read < 0) {
-                UsageError(err, why);
-                return std::nullopt;
-            }
-        } else {
-            UsageError(err, "unknown option '" + a + "'");
-            return std::nullopt;
-        }
+            return a == "-o" &&
+                   TakeOptionValue(argc, argv, i, o.outputDirectory, "-o needs a directory", why);
+        });
+    if (ended) {
+        status = *ended;
+        return std::nullopt;
     }
+    status = 2;
     if (!o.format) {
         UsageError(err, "--csv or --json is needed");
         return std::nullopt;

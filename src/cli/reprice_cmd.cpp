@@ -84,34 +84,18 @@ int UsageError(std::ostream& err, const std::string& why) {
 std::optional<RepriceOptions> ParseOptions(int argc, char** argv, std::ostream& out,
                                            std::ostream& err, int& status) {
     RepriceOptions o;
-    bool optionsEnded = false;
-    status = 2;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool option = !optionsEnded && a.size() > 1 && a[0] == '-';
-        if (!option) {
-            o.files.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (IsHelpOption(a)) {
-            status = PrintHelpText(HelpSummary("reprice"), out, err);
-            return std::nullopt;
-        } else if (std::string why; ParseBatchOption(argc, argv, i, o, why) != 0) {
-            if (!why.empty()) {
-                UsageError(err, why);
-                return std::nullopt;
-            }
-        } else if (a == "-o") {
-            if (i + 1 == argc) {
-                UsageError(err, "-o needs a directory");
-                return std::nullopt;
-            }
-            o.outputDirectory = argv[++i];
-        } else {
-            UsageError(err, "unknown option '" + a + "'");
-            return std::nullopt;
-        }
+    const std::optional<int> ended = WalkBatchArguments(
+        argc, argv, "reprice", out, err, o,
+        [&o](const std::string& a, std::string&) { o.files.push_back(a); },
+        [&](const std::string& a, int& i, std::string& why) {
+            return a == "-o" &&
+                   TakeOptionValue(argc, argv, i, o.outputDirectory, "-o needs a directory", why);
+        });
+    if (ended) {
+        status = *ended;
+        return std::nullopt;
     }
+    status = 2;
     if (o.files.empty()) {
         UsageError(err, "no configuration file given");
         return std::nullopt;
